@@ -1,0 +1,61 @@
+#include "shell/application.h"
+
+#include <glib.h>
+
+namespace shell {
+
+Application::Application(ApplicationContext context, LaunchInfo launch, SetupHook setup)
+    : context_(std::move(context)),
+      launch_(std::move(launch)),
+      folders_(resolve_user_folders(context_.identifier)),
+      setup_(std::move(setup)) {}
+
+Application::~Application() {
+  // Plugins go in reverse order, so a later plugin never outlives one it may use.
+  while (!plugins_.empty()) plugins_.pop_back();
+}
+
+std::string Application::instance_key() const {
+  return launch_.automation ? context_.identifier + ".automation" : context_.identifier;
+}
+
+void Application::post_to_main(std::function<void()> task) {
+  auto* boxed = new std::function<void()>(std::move(task));  // owned by the idle source below
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+std::optional<std::string> Application::run_setup_hook() {
+  return setup_ ? setup_(*this) : std::nullopt;
+}
+
+Builder& Builder::plugin(std::unique_ptr<Plugin> plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+
+Builder& Builder::setup(SetupHook hook) {
+  setup_ = std::move(hook);
+  return *this;
+}
+
+BuildResult Builder::build(ApplicationContext context, LaunchInfo launch) {
+  auto app = std::make_unique<Application>(std::move(context), std::move(launch), std::move(setup_));
+  for (auto& plugin : plugins_) {
+    app->plugins_.push_back(std::move(plugin));
+    auto outcome = app->plugins_.back()->initialize(*app);
+    if (auto* stop = std::get_if<ExitProcess>(&outcome)) return *stop;
+    if (auto* error = std::get_if<std::string>(&outcome)) {
+      return std::string(app->plugins_.back()->name()) + ": " + *error;
+    }
+  }
+  plugins_.clear();
+  return app;
+}
+
+}  // namespace shell

@@ -1,0 +1,83 @@
+// What a program hands the shell when it builds its application: identity, windows, plugin
+// configuration, web files, icon and the access rules of the page.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/assets.h"
+
+namespace shell {
+
+struct Rgba {
+  std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
+};
+
+struct WindowDefinition {
+  std::string label;
+  std::string title;
+  std::string url;  // a page of the embedded assets
+  int width = 800;
+  int height = 600;
+  bool maximized = false;
+  // When false the shell leaves drag and drop to the page (HTML5 drag events arrive).
+  bool drag_drop_enabled = true;
+  Rgba background_color;
+};
+
+struct DeepLinkConfig {
+  std::vector<std::string> desktop_schemes;
+};
+
+struct PluginConfig {
+  DeepLinkConfig deep_link;
+};
+
+struct SecurityConfig {
+  // Left empty: no content security policy is added to served HTML.
+  std::string content_security_policy;
+  bool asset_protocol_enabled = false;
+};
+
+struct Icon {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, row by row
+};
+
+// One permission for a command key: who may call it.
+struct CommandGrant {
+  std::string window;       // the calling window's label
+  bool local_only = true;   // only the application's own pages, never a remote origin
+};
+
+// "plugin:<plugin>|<command>" -> grants.
+using CommandAllowList = std::map<std::string, std::vector<CommandGrant>, std::less<>>;
+
+// A path pattern with variables such as "$APPDATA/**".
+struct ScopePattern {
+  std::string path;
+};
+
+struct FileAccessScope {
+  std::vector<ScopePattern> allow;
+  std::vector<ScopePattern> deny;
+};
+
+struct ApplicationContext {
+  std::string product_name;
+  std::string version;
+  std::string identifier;    // reverse-domain name; names the per-user folders
+  std::string package_name;  // also the name given to automation sessions
+  std::vector<WindowDefinition> windows;
+  PluginConfig plugins;
+  SecurityConfig security;
+  AssetTable assets;
+  Icon default_icon;
+  CommandAllowList allow_list;
+  FileAccessScope file_scope;
+};
+
+}  // namespace shell

@@ -1,0 +1,96 @@
+#include "shell/gtk/run.h"
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "shell/glib_ptr.h"
+#include "shell/gtk/asset_scheme.h"
+#include "shell/gtk/main_window.h"
+
+namespace shell::gtk {
+namespace {
+
+// Local storage and caches live in the application's own folders, so they survive restarts.
+GObjectPtr<WebKitWebContext> create_web_context(const UserFolders& folders) {
+  const auto data = folders.local_data / "webview";
+  const auto cache = folders.cache / "webview";
+  std::error_code ignored;
+  std::filesystem::create_directories(data, ignored);
+  std::filesystem::create_directories(cache, ignored);
+  GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+  return GObjectPtr<WebKitWebContext>(
+      webkit_web_context_new_with_website_data_manager(manager.get()));
+}
+
+struct AutomationTarget {
+  const ApplicationContext* context;
+  WebKitWebView* web_view;
+};
+
+WebKitWebView* hand_view_to_session(WebKitAutomationSession*, gpointer user_data) {
+  return static_cast<AutomationTarget*>(user_data)->web_view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* target = static_cast<AutomationTarget*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, target->context->package_name.c_str());
+  unsigned major = 0, minor = 0, micro = 0;
+  std::sscanf(target->context->version.c_str(), "%u.%u.%u", &major, &minor, &micro);
+  webkit_application_info_set_version(info, major, minor, micro);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(hand_view_to_session), target);
+}
+
+struct LoadWatch {
+  const RunHooks* hooks;
+  bool reported = false;
+};
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* watch = static_cast<LoadWatch*>(data);
+  if (event != WEBKIT_LOAD_FINISHED || watch->reported || !watch->hooks->on_page_loaded) return;
+  watch->reported = true;
+  watch->hooks->on_page_loaded(view);
+}
+
+}  // namespace
+
+std::optional<std::string> run_event_loop(Application& app, const RunHooks& hooks) {
+  if (!gtk_init_check(nullptr, nullptr)) return std::string("cannot open the display");
+  const ApplicationContext& context = app.context();
+  if (context.windows.empty()) return std::string("the application defines no window");
+
+  auto web_context = create_web_context(app.folders());
+  AssetServer assets(context.assets);
+  register_asset_scheme(web_context.get(), assets);
+
+  const bool automation = app.launch().automation;
+  AutomationTarget target{&context, nullptr};
+  if (automation) {
+    webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
+    g_signal_connect(web_context.get(), "automation-started", G_CALLBACK(on_automation_started),
+                     &target);
+  }
+  MainWindow main = open_main_window(context, context.windows.front(), web_context.get(), automation);
+  target.web_view = main.web_view;
+  LoadWatch watch{&hooks};
+  g_signal_connect(main.web_view, "load-changed", G_CALLBACK(on_load_changed), &watch);
+  g_signal_connect(main.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  std::optional<std::string> failure;
+  Application::post_to_main([&app, &failure] {
+    if (auto error = app.run_setup_hook()) {
+      failure = "Failed to setup app: " + *error;
+      gtk_main_quit();
+    }
+  });
+  gtk_main();
+  return failure;
+}
+
+}  // namespace shell::gtk

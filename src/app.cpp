@@ -1,0 +1,111 @@
+#include "app.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "context/application_context.h"
+#include "shell/gtk/run.h"
+#include "shell/plugins/deep_link.h"
+#include "shell/plugins/single_instance.h"
+
+namespace korvan {
+namespace {
+
+constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+constexpr int kFailureStatus = 101;
+
+[[noreturn]] void fail(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  std::_Exit(kFailureStatus);
+}
+
+struct ContextBuild {
+  std::optional<shell::ApplicationContext> context;
+  std::string panic;
+};
+
+// The context is built on its own thread with a large stack while the main thread waits.
+shell::ApplicationContext build_context_on_thread() {
+  ContextBuild build;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kContextStackBytes);
+  pthread_t thread;
+  const int started = pthread_create(
+      &thread, &attributes,
+      [](void* data) -> void* {
+        auto& result = *static_cast<ContextBuild*>(data);
+        pthread_setname_np(pthread_self(), "context");
+        try {
+          result.context = build_application_context();
+        } catch (const std::exception& error) {
+          result.panic = error.what();
+        } catch (...) {
+          result.panic = "unknown error";
+        }
+        return nullptr;
+      },
+      &build);
+  pthread_attr_destroy(&attributes);
+  if (started != 0) fail("unable to create thread with 8MiB stack");
+  pthread_join(thread, nullptr);
+  if (!build.context) fail("the application context panicked during creation: " + build.panic);
+  return std::move(*build.context);
+}
+
+// The command line as the kernel keeps it, so `run` needs no arguments of its own.
+std::vector<std::string> command_line_args() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string arg; std::getline(file, arg, '\0');) args.push_back(arg);
+  if (!args.empty()) args.erase(args.begin());  // the program name
+  return args;
+}
+
+shell::LaunchInfo launch_info() {
+  shell::LaunchInfo launch;
+  launch.args = command_line_args();
+  std::error_code error;
+  launch.cwd = std::filesystem::current_path(error).string();
+  launch.program_path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  const char* automation = std::getenv("KORVAN_DEDOD_AUTOMATION");
+  launch.automation = automation != nullptr && std::string_view(automation) == "1";
+  return launch;
+}
+
+}  // namespace
+
+std::optional<std::string> setup_app(shell::Application& app) {
+  auto* deep_link = app.plugin<shell::DeepLinkPlugin>();
+  if (deep_link == nullptr) return std::string("the deep-link plugin is missing");
+  return deep_link->register_all();
+}
+
+void run() {
+  shell::Builder builder;
+  // The single-instance plugin comes first, so a second start ends before anything else starts.
+  builder.plugin(std::make_unique<shell::SingleInstancePlugin>())
+      .plugin(std::make_unique<shell::DeepLinkPlugin>())
+      .setup(setup_app);
+
+  auto context = build_context_on_thread();
+  auto built = builder.build(std::move(context), launch_info());
+  if (auto* stop = std::get_if<shell::ExitProcess>(&built)) std::exit(stop->status);
+  if (auto* error = std::get_if<std::string>(&built)) {
+    fail("error while running KORVAN Dedod: " + *error);
+  }
+  auto app = std::move(std::get<std::unique_ptr<shell::Application>>(built));
+  if (auto failure = shell::gtk::run_event_loop(*app)) fail(*failure);
+}
+
+}  // namespace korvan

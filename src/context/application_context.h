@@ -1,0 +1,30 @@
+// Everything fixed about the application before its window opens.
+#pragma once
+
+#include "shell/context.h"
+
+namespace korvan {
+
+inline constexpr const char* kProductName = "KORVAN Dedod";
+inline constexpr const char* kVersion = "0.1.3";
+inline constexpr const char* kIdentifier = "app.korvan.dedod";
+inline constexpr const char* kPackageName = "korvan-learn";
+inline constexpr const char* kMainWindow = "main";
+inline constexpr const char* kDeepLinkScheme = "korvan-learn";
+
+// The resolved permission of window "main": 134 plugin command keys.
+shell::CommandAllowList command_allow_list();
+
+// The file-system plugin's global scope: 14 allowed patterns, in order.
+shell::FileAccessScope file_access_scope();
+
+// 32 x 32 RGBA.
+shell::Icon default_window_icon();
+
+// Identity, window, plugin configuration, icon and access rules around the given web files.
+shell::ApplicationContext make_application_context(shell::AssetTable assets);
+
+// The context with the embedded web UI.
+shell::ApplicationContext build_application_context();
+
+}  // namespace korvan
