@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "context/application_context.h"
-#include "shell/gtk/run.h"
 #include "shell/plugins/deep_link.h"
 #include "shell/plugins/single_instance.h"
 
@@ -32,11 +31,12 @@ constexpr int kFailureStatus = 101;
 struct ContextBuild {
   std::optional<shell::ApplicationContext> context;
   std::string panic;
+  ContextFactory factory;
 };
 
 // The context is built on its own thread with a large stack while the main thread waits.
-shell::ApplicationContext build_context_on_thread() {
-  ContextBuild build;
+shell::ApplicationContext build_context_on_thread(ContextFactory build_context) {
+  ContextBuild build{.context = std::nullopt, .panic = {}, .factory = build_context};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, kContextStackBytes);
@@ -47,7 +47,7 @@ shell::ApplicationContext build_context_on_thread() {
         auto& result = *static_cast<ContextBuild*>(data);
         pthread_setname_np(pthread_self(), "context");
         try {
-          result.context = build_application_context();
+          result.context = result.factory();
         } catch (const std::exception& error) {
           result.panic = error.what();
         } catch (...) {
@@ -91,21 +91,23 @@ std::optional<std::string> setup_app(shell::Application& app) {
   return deep_link->register_all();
 }
 
-void run() {
+void run() { run_application(build_application_context, {}); }
+
+void run_application(ContextFactory build_context, const shell::gtk::RunHooks& hooks) {
   shell::Builder builder;
   // The single-instance plugin comes first, so a second start ends before anything else starts.
   builder.plugin(std::make_unique<shell::SingleInstancePlugin>())
       .plugin(std::make_unique<shell::DeepLinkPlugin>())
       .setup(setup_app);
 
-  auto context = build_context_on_thread();
+  auto context = build_context_on_thread(build_context);
   auto built = builder.build(std::move(context), launch_info());
   if (auto* stop = std::get_if<shell::ExitProcess>(&built)) std::exit(stop->status);
   if (auto* error = std::get_if<std::string>(&built)) {
     fail("error while running KORVAN Dedod: " + *error);
   }
   auto app = std::move(std::get<std::unique_ptr<shell::Application>>(built));
-  if (auto failure = shell::gtk::run_event_loop(*app)) fail(*failure);
+  if (auto failure = shell::gtk::run_event_loop(*app, hooks)) fail(*failure);
 }
 
 }  // namespace korvan

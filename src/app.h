@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/application.h"
+#include "shell/gtk/run.h"
 
 namespace korvan {
 
@@ -14,5 +15,9 @@ std::optional<std::string> setup_app(shell::Application& app);
 // Builds and runs the application; does not return while the window is open. Every failure
 // ends the process (status 101; a second instance ends with 0).
 void run();
+
+// `run` with another context or hooks into the window (benchmarks).
+using ContextFactory = shell::ApplicationContext (*)();
+void run_application(ContextFactory build_context, const shell::gtk::RunHooks& hooks);
 
 }  // namespace korvan

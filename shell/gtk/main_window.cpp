@@ -64,7 +64,8 @@ void set_background(GtkWidget* window, WebKitWebView* view, Rgba color) {
 }  // namespace
 
 MainWindow open_main_window(const ApplicationContext& app_context, const WindowDefinition& definition,
-                            WebKitWebContext* context, bool automation) {
+                            WebKitWebContext* context, bool automation,
+                            const std::function<void(WebKitWebView*)>& prepare) {
   MainWindow main;
   main.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(main.window);
@@ -87,6 +88,7 @@ MainWindow open_main_window(const ApplicationContext& app_context, const WindowD
   g_signal_connect_swapped(main.web_view, "close", G_CALLBACK(gtk_widget_destroy), main.window);
 
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(main.web_view));
+  if (prepare) prepare(main.web_view);
   const std::string url = std::string(kAppOrigin) + "/" + definition.url;
   webkit_web_view_load_uri(main.web_view, url.c_str());
   gtk_widget_show_all(main.window);

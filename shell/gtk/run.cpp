@@ -46,18 +46,6 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(hand_view_to_session), target);
 }
 
-struct LoadWatch {
-  const RunHooks* hooks;
-  bool reported = false;
-};
-
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  auto* watch = static_cast<LoadWatch*>(data);
-  if (event != WEBKIT_LOAD_FINISHED || watch->reported || !watch->hooks->on_page_loaded) return;
-  watch->reported = true;
-  watch->hooks->on_page_loaded(view);
-}
-
 }  // namespace
 
 std::optional<std::string> run_event_loop(Application& app, const RunHooks& hooks) {
@@ -76,10 +64,9 @@ std::optional<std::string> run_event_loop(Application& app, const RunHooks& hook
     g_signal_connect(web_context.get(), "automation-started", G_CALLBACK(on_automation_started),
                      &target);
   }
-  MainWindow main = open_main_window(context, context.windows.front(), web_context.get(), automation);
+  MainWindow main = open_main_window(context, context.windows.front(), web_context.get(), automation,
+                                     hooks.on_web_view_created);
   target.web_view = main.web_view;
-  LoadWatch watch{&hooks};
-  g_signal_connect(main.web_view, "load-changed", G_CALLBACK(on_load_changed), &watch);
   g_signal_connect(main.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   std::optional<std::string> failure;

@@ -12,8 +12,8 @@
 namespace shell::gtk {
 
 struct RunHooks {
-  // Called once the main window's page has finished loading (benchmarks).
-  std::function<void(WebKitWebView*)> on_page_loaded;
+  // Called once the main window's web view exists, before its page loads (benchmarks).
+  std::function<void(WebKitWebView*)> on_web_view_created;
 };
 
 // Opens the context's first window, runs the setup hook, then the main loop. Returns the text

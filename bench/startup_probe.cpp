@@ -1,0 +1,57 @@
+// Starts the program the way `run` does, with the real or a bare page, and prints "painted" once
+// the page's first content has been painted; then ends. Driven by startup_bench.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app.h"
+#include "context/application_context.h"
+
+std::span<const shell::EmbeddedAsset> korvan_ui_assets();
+std::span<const shell::EmbeddedAsset> korvan_bare_assets();
+
+namespace {
+
+// Runs when the document has been parsed: reports after the root has its first child (at once
+// for a page without a root) and two animation frames, so that frame has been painted.
+constexpr const char* kReportPaint = R"js(
+(() => {
+  const report = () => requestAnimationFrame(() => requestAnimationFrame(() =>
+    window.webkit.messageHandlers.benchPainted.postMessage(true)));
+  const root = document.getElementById('root');
+  if (!root || root.firstElementChild) return report();
+  new MutationObserver((_, observer) => {
+    if (root.firstElementChild) { observer.disconnect(); report(); }
+  }).observe(root, { childList: true });
+})();
+)js";
+
+void on_painted(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
+  std::puts("painted");
+  std::fflush(stdout);
+  gtk_main_quit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+  shell::gtk::RunHooks hooks;
+  hooks.on_web_view_created = [](WebKitWebView* view) {
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    g_signal_connect(content, "script-message-received::benchPainted", G_CALLBACK(on_painted),
+                     nullptr);
+    webkit_user_content_manager_register_script_message_handler(content, "benchPainted");
+    WebKitUserScript* script = webkit_user_script_new(
+        kReportPaint, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  };
+  korvan::run_application(
+      bare ? +[] { return korvan::make_application_context(korvan_bare_assets()); }
+           : +[] { return korvan::make_application_context(korvan_ui_assets()); },
+      hooks);
+  return 0;
+}
