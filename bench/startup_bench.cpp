@@ -1,6 +1,6 @@
 // Time from process start to the first paint: the real page against a bare one-line page,
-// alternating runs in one session, each variant with its own warm HOME. Prints both medians and
-// their ratio. Needs a display (make bench provides one).
+// alternating runs in one session. Prints both medians and their ratio, for a first start and
+// for a returning user. Needs a display (make bench provides one).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,38 +61,60 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+fs::path make_home(const fs::path& path) {
+  fs::remove_all(path);
+  fs::create_directories(path / "run");
+  fs::permissions(path / "run", fs::perms::owner_all);
+  return path;
+}
+
+struct Medians {
+  double real_ms;
+  double bare_ms;
+};
+
+// Alternates the two pages. A first start gets a new HOME every run; a returning start reuses
+// one HOME per page, after a warm-up start.
+std::optional<Medians> measure(const fs::path& probe, const fs::path& base, int runs,
+                               bool returning) {
+  const char* names[] = {"real", "bare"};
+  std::vector<double> times[2];
+  for (int page = 0; page < 2 && returning; ++page) {
+    time_start(probe, names[page], make_home(base / names[page]));
+  }
+  for (int i = 0; i < runs; ++i) {
+    for (int page = 0; page < 2; ++page) {
+      const fs::path home = returning ? base / names[page]
+                                      : make_home(base / (std::string(names[page]) + "-fresh"));
+      const double ms = time_start(probe, names[page], home);
+      if (ms < 0) {
+        std::fprintf(stderr, "the %s page never reported its first paint\n", names[page]);
+        return std::nullopt;
+      }
+      times[page].push_back(ms);
+    }
+  }
+  return Medians{median(times[0]), median(times[1])};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   const fs::path probe = fs::canonical("/proc/self/exe").parent_path() / "startup_probe";
-  const fs::path base = fs::temp_directory_path() / ("korvan-startup-bench-" + std::to_string(getpid()));
-  const struct {
-    const char* name;
-    fs::path home;
-  } variants[] = {{"real", base / "real"}, {"bare", base / "bare"}};
-  for (const auto& variant : variants) {
-    fs::create_directories(variant.home / "run");
-    fs::permissions(variant.home / "run", fs::perms::owner_all);
-    time_start(probe, variant.name, variant.home);  // warm-up: first start, caches filled
-  }
-
-  std::vector<double> real, bare;
-  for (int i = 0; i < runs; ++i) {
-    for (auto* times : {&real, &bare}) {
-      const auto& variant = variants[times == &real ? 0 : 1];
-      const double ms = time_start(probe, variant.name, variant.home);
-      if (ms < 0) {
-        std::fprintf(stderr, "the %s page never reported its first paint\n", variant.name);
-        return 1;
-      }
-      times->push_back(ms);
-    }
-  }
+  const fs::path base =
+      fs::temp_directory_path() / ("korvan-startup-bench-" + std::to_string(getpid()));
+  const auto first = measure(probe, base, runs, false);
+  if (!first) return 1;
+  const auto again = measure(probe, base, runs, true);
   fs::remove_all(base);
-  const double real_ms = median(real), bare_ms = median(bare);
-  std::printf("start-up to first paint, median of %d runs\n", runs);
-  std::printf("  real page: %8.1f ms\n  bare page: %8.1f ms\n  ratio:     %8.2f (goal <= 1.3)\n",
-              real_ms, bare_ms, real_ms / bare_ms);
+  if (!again) return 1;
+
+  std::printf("start-up to first paint of the mounted page, median of %d runs each\n", runs);
+  std::printf("  first start: real %7.1f ms, bare %7.1f ms, ratio %.2f (goal <= 1.3)\n",
+              first->real_ms, first->bare_ms, first->real_ms / first->bare_ms);
+  // A returning user sees the animated splash from the first frame until the root mounts.
+  std::printf("  returning:   real %7.1f ms, bare %7.1f ms, ratio %.2f (splash shown)\n",
+              again->real_ms, again->bare_ms, again->real_ms / again->bare_ms);
   return 0;
 }
