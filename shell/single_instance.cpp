@@ -116,6 +116,10 @@ std::variant<ForwardedToPrimary, std::string> forward(const std::filesystem::pat
   }
 }
 
+std::filesystem::path fallback_folder(const std::string& key) {
+  return std::filesystem::path("/tmp") / (key + "-" + std::to_string(::getuid()));
+}
+
 }  // namespace
 
 std::filesystem::path instance_runtime_folder(const std::string& key) {
@@ -123,19 +127,22 @@ std::filesystem::path instance_runtime_folder(const std::string& key) {
     struct stat info {};
     if (::stat(runtime, &info) == 0 && S_ISDIR(info.st_mode)) return runtime;
   }
-  return std::filesystem::path("/tmp") / (key + "-" + std::to_string(::getuid()));
+  return fallback_folder(key);
 }
 
 InstanceClaim claim_single_instance(const std::string& key, const InstanceMessage& self) {
   const auto folder = instance_runtime_folder(key);
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return system_error("cannot create " + folder.string());
-  }
-  // A shared /tmp folder must be ours alone, or another user could pose as the primary.
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-      (info.st_mode & 0077) != 0) {
-    if (folder.string().starts_with("/tmp/")) return "unsafe instance folder " + folder.string();
+  if (folder == fallback_folder(key)) {
+    // In the shared /tmp the folder must be ours alone, or another user could pose as the
+    // primary or read the command lines handed over.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      return system_error("cannot create " + folder.string());
+    }
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & 0077) != 0) {
+      return "unsafe instance folder " + folder.string();
+    }
   }
 
   const auto lock_path = folder / (key + ".lock");

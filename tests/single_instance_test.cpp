@@ -83,3 +83,26 @@ TEST(SingleInstance, KeysDoNotMeet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SingleInstance, SharedTmpFallbackMustBePrivate) {
+  korvan::testing::TempHome home;
+  unsetenv("XDG_RUNTIME_DIR");  // TempHome puts it back
+  const std::string key = "test.fallback." + std::to_string(getpid());
+  const auto folder = shell::instance_runtime_folder(key);
+  EXPECT_EQ(folder.parent_path(), "/tmp");
+  {
+    auto claim = claim_single_instance(key, {{}, "/"});
+    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<PrimaryInstance>>(claim));
+  }
+  // A folder others can enter is refused rather than trusted.
+  std::filesystem::permissions(folder, std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+  auto refused = claim_single_instance(key, {{}, "/"});
+  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+  EXPECT_NE(std::get<std::string>(refused).find("unsafe instance folder"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -9,7 +9,12 @@ namespace shell::gtk {
 namespace {
 
 bool is_app_page(const char* uri) {
-  return uri != nullptr && std::string_view(uri).starts_with(std::string(kAppOrigin) + "/");
+  if (uri == nullptr) return false;
+  const std::string_view text(uri);
+  const std::string_view origin(kAppOrigin);
+  return text.starts_with(origin) &&
+         (text.size() == origin.size() || std::string_view("/?#").find(text[origin.size()]) !=
+                                              std::string_view::npos);
 }
 
 // The window shows only the application's own pages and never opens a second window.
