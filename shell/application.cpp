@@ -2,13 +2,17 @@
 
 #include <glib.h>
 
+#include "shell/plugins/event.h"
+
 namespace shell {
 
 Application::Application(ApplicationContext context, LaunchInfo launch, SetupHook setup)
     : context_(std::move(context)),
       launch_(std::move(launch)),
       folders_(resolve_user_folders(context_.identifier)),
-      setup_(std::move(setup)) {}
+      setup_(std::move(setup)),
+      router_(context_),
+      file_scope_(context_.file_scope, folders_) {}
 
 Application::~Application() {
   // Plugins go in reverse order, so a later plugin never outlives one it may use.
@@ -44,8 +48,16 @@ Builder& Builder::setup(SetupHook hook) {
   return *this;
 }
 
+Builder& Builder::command_handler(CommandHandler handler) {
+  command_handler_ = std::move(handler);
+  return *this;
+}
+
 BuildResult Builder::build(ApplicationContext context, LaunchInfo launch) {
   auto app = std::make_unique<Application>(std::move(context), std::move(launch), std::move(setup_));
+  app->router_.set_program_handler(std::move(command_handler_));
+  // The shell's own parts come before the plugins.
+  plugins_.insert(plugins_.begin(), std::make_unique<EventPlugin>());
   for (auto& plugin : plugins_) {
     app->plugins_.push_back(std::move(plugin));
     auto outcome = app->plugins_.back()->initialize(*app);

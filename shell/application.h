@@ -10,7 +10,11 @@
 #include <variant>
 #include <vector>
 
+#include "shell/command.h"
 #include "shell/context.h"
+#include "shell/events.h"
+#include "shell/file_scope.h"
+#include "shell/router.h"
 #include "shell/user_folders.h"
 
 namespace shell {
@@ -56,6 +60,20 @@ class Application {
   // Keys the single-instance lock; automation sessions run apart from the user's instance.
   std::string instance_key() const;
 
+  CommandRouter& router() { return router_; }
+  FileScope& file_scope() { return file_scope_; }
+  EventHub& events() { return events_; }
+
+  // The front reports every new page load of the main window; listeners of the old page go.
+  void page_loaded() {
+    ++page_loads_;
+    events_.forget_listeners();
+  }
+  int page_loads() const { return page_loads_; }
+
+  // Main thread: a call from the page, answered through `responder` exactly once.
+  void handle_call(const Call& call, Responder responder) const { router_.route(call, responder); }
+
   template <typename T>
   T* plugin() const {
     for (const auto& plugin : plugins_) {
@@ -75,6 +93,10 @@ class Application {
   LaunchInfo launch_;
   UserFolders folders_;
   SetupHook setup_;
+  CommandRouter router_;
+  FileScope file_scope_;
+  EventHub events_;
+  int page_loads_ = 0;
   std::vector<std::unique_ptr<Plugin>> plugins_;
 };
 
@@ -84,6 +106,7 @@ class Builder {
  public:
   Builder& plugin(std::unique_ptr<Plugin> plugin);
   Builder& setup(SetupHook hook);
+  Builder& command_handler(CommandHandler handler);
   // Adds the plugins to the application and initializes them in order; the first plugin that
   // fails or asks the process to end stops the build.
   BuildResult build(ApplicationContext context, LaunchInfo launch);
@@ -91,6 +114,7 @@ class Builder {
  private:
   std::vector<std::unique_ptr<Plugin>> plugins_;
   SetupHook setup_;
+  CommandHandler command_handler_;
 };
 
 }  // namespace shell

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "shell/desktop_scheme.h"
 
 namespace shell {
@@ -20,6 +22,20 @@ PluginInitResult DeepLinkPlugin::initialize(Application& app) {
   app_ = &app;
   schemes_ = app.context().plugins.deep_link.desktop_schemes;
   current_ = links_in(app.launch().args);
+  // Links from later starts become one page event per start, kept until the page listens.
+  set_sink([&app](std::vector<std::string> links) {
+    app.events().emit(kNewUrlEvent, nlohmann::json(links).dump());
+  });
+  // The links of the command line belong to the first page load; a reload must not see a
+  // transfer again.
+  app.router().add_plugin_command("deep-link", "get_current",
+                                  [this, &app](const nlohmann::json&, Responder r) {
+                                    if (app.page_loads() > 1 || current_.empty()) {
+                                      r.resolve("null");
+                                    } else {
+                                      r.resolve(nlohmann::json(current_).dump());
+                                    }
+                                  });
   return std::monostate{};
 }
 

@@ -11,6 +11,8 @@
 
 namespace shell {
 
+inline constexpr const char* kNewUrlEvent = "deep-link://new-url";
+
 class DeepLinkPlugin : public Plugin {
  public:
   using LinkSink = std::function<void(std::vector<std::string>)>;

@@ -1,0 +1,49 @@
+// One call from the page: its name, who made it, its arguments, and the one answer it gets.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace shell {
+
+struct Call {
+  std::string name;       // "plugin:sql|load" for a plugin command, else a program command
+  std::string window;     // label of the calling window
+  std::string origin;     // origin of the calling page, "app://localhost" for our own
+  bool main_frame = true; // false when an inner frame made the call
+  std::string args_json;  // the argument object as JSON text
+};
+
+// The answer: a JSON value, or an error text that the page receives as a plain string.
+struct Reply {
+  bool ok = false;
+  std::string body;  // ok: JSON text of the value; otherwise the error text
+
+  static Reply value(std::string json) { return {true, std::move(json)}; }
+  static Reply error(std::string text) { return {false, std::move(text)}; }
+};
+
+// Answers a call exactly once; copies share the call, and every answer after the first is
+// dropped. Callable from any thread: the deliverer decides where the answer goes.
+class Responder {
+ public:
+  using Deliver = std::function<void(Reply)>;
+
+  explicit Responder(Deliver deliver);
+
+  void resolve(std::string json) { answer(Reply::value(std::move(json))); }
+  void reject(std::string text) { answer(Reply::error(std::move(text))); }
+  void answer(Reply reply);
+  bool answered() const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+// The program's own commands (everything that is not "plugin:…"). Returns false when the name
+// is unknown, and the shell answers the call itself.
+using CommandHandler = std::function<bool(const Call&, Responder)>;
+
+}  // namespace shell

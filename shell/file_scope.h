@@ -1,0 +1,50 @@
+// Which paths the file-system plugin may touch: the context's patterns with their variables
+// replaced by the real folders, plus what the user opened to the program at run time.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/context.h"
+#include "shell/user_folders.h"
+
+namespace shell {
+
+// Lexically normalised absolute form of `path`; relative paths are refused (nullopt) unless a
+// base folder is given. ".." that climbs above the base is refused too.
+std::optional<std::filesystem::path> normalize_path(const std::filesystem::path& path,
+                                                    const std::filesystem::path& base = {});
+
+class FileScope {
+ public:
+  struct Entry {
+    std::filesystem::path path;
+    bool recursive = false;  // everything below `path`, not only `path` itself
+  };
+  using ExtensionListener = std::function<void(const Entry&)>;
+
+  FileScope(const FileAccessScope& patterns, const UserFolders& folders);
+
+  // True when `path` (absolute) lies in the scope. Symbolic links are resolved as far as the
+  // path exists, so a link inside the scope cannot lead outside it.
+  bool allows(const std::filesystem::path& path) const;
+
+  // Extends the scope at run time and tells the listener (which persists extensions).
+  void allow(const Entry& entry);
+  // Extends without telling the listener (restoring saved extensions).
+  void restore(const Entry& entry);
+  void on_extension(ExtensionListener listener);
+
+ private:
+  bool matches(const std::filesystem::path& path) const;
+
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
+  ExtensionListener listener_;
+};
+
+}  // namespace shell
