@@ -7,15 +7,12 @@ import { readFile, readdir } from 'node:fs/promises';
 import path from 'node:path';
 
 import { SCREEN, startDisplay } from './harness/display.mjs';
-import { IDENTIFIER, PROGRAM, createAppEnv } from './harness/app-env.mjs';
-import { Driver } from './harness/webdriver.mjs';
+import { IDENTIFIER, PROGRAM } from './harness/app-env.mjs';
+import { MOUNTED, TITLE, launch as launchProgram } from './harness/session.mjs';
 import { spawnGroup, until } from './harness/process.mjs';
 import { windowsNamed } from './harness/x11.mjs';
 
-const TITLE = 'KORVAN Dedod';
 const LAUNCHED_KEY = 'korvan-learn:has-launched';
-const MOUNTED = `document.documentElement.dataset.korvanMounted === 'true' &&
-  (document.getElementById('root')?.textContent ?? '').includes(${JSON.stringify(TITLE)})`;
 
 /** @type {import('./harness/display.mjs').Display} */
 let display;
@@ -27,21 +24,11 @@ after(async () => {
 });
 
 /**
- * A fresh user (or `appEnv`, to start again as the same user) and a WebDriver session on a
- * newly launched program; both are torn down when the test ends, whatever its outcome.
  * @param {import('node:test').TestContext} t
  * @param {{appEnv?: import('./harness/app-env.mjs').AppEnv}} [options]
  */
-async function launch(t, { appEnv } = {}) {
-  if (!appEnv) {
-    const created = await createAppEnv(display);
-    t.after(() => created.cleanup());
-    appEnv = created;
-  }
-  const driver = await Driver.start(appEnv.env);
-  t.after(() => driver.stop());
-  await driver.newSession();
-  return { appEnv, driver };
+function launch(t, options) {
+  return launchProgram(t, display, options);
 }
 
 /** @param {string} name */
@@ -88,7 +75,7 @@ const WATCH_SPLASH = `
   return record;
 `;
 
-/** @param {Driver} driver */
+/** @param {import('./harness/webdriver.mjs').Driver} driver */
 async function splashRecord(driver) {
   await driver.waitFor('window.__korvanSplash?.removed', { message: 'the startup splash to be removed' });
   return driver.execute('return window.__korvanSplash;');

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "context/application_context.h"
+#include "shell/gtk/dialog_plugin.h"
+#include "shell/gtk/opener_plugin.h"
 #include "shell/plugins/deep_link.h"
 #include "shell/plugins/single_instance.h"
 
@@ -98,6 +100,8 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
   // The single-instance plugin comes first, so a second start ends before anything else starts.
   builder.plugin(std::make_unique<shell::SingleInstancePlugin>())
       .plugin(std::make_unique<shell::DeepLinkPlugin>())
+      .plugin(std::make_unique<shell::gtk::DialogPlugin>())
+      .plugin(std::make_unique<shell::gtk::OpenerPlugin>())
       .setup(setup_app);
 
   auto context = build_context_on_thread(build_context);

@@ -7,6 +7,8 @@
 
 #include "shell/glib_ptr.h"
 #include "shell/gtk/asset_scheme.h"
+#include "shell/gtk/bridge.h"
+#include "shell/gtk/dialog_plugin.h"
 #include "shell/gtk/main_window.h"
 
 namespace shell::gtk {
@@ -64,9 +66,14 @@ std::optional<std::string> run_event_loop(Application& app, const RunHooks& hook
     g_signal_connect(web_context.get(), "automation-started", G_CALLBACK(on_automation_started),
                      &target);
   }
-  MainWindow main = open_main_window(context, context.windows.front(), web_context.get(), automation,
-                                     hooks.on_web_view_created);
+  const WindowDefinition& definition = context.windows.front();
+  MainWindow main = open_main_window(
+      context, definition, web_context.get(), automation, [&](WebKitWebView* view) {
+        attach_bridge(app, view, definition.label);
+        if (hooks.on_web_view_created) hooks.on_web_view_created(view);
+      });
   target.web_view = main.web_view;
+  if (auto* dialogs = app.plugin<DialogPlugin>()) dialogs->set_parent(GTK_WINDOW(main.window));
   g_signal_connect(main.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   std::optional<std::string> failure;

@@ -1,0 +1,101 @@
+#include "shell/gtk/bridge.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+#include "shell/glib_ptr.h"
+#include "shell_shim.h"
+
+namespace shell::gtk {
+namespace {
+
+struct BridgeState {
+  Application* app;
+  WebKitWebView* view;
+  std::string label;
+};
+
+struct ReplyDeleter {
+  void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
+};
+using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyDeleter>;
+
+std::string envelope(const Reply& reply) {
+  if (reply.ok) return R"({"ok":true,"value":)" + reply.body + "}";
+  return nlohmann::json{{"ok", false}, {"error", reply.body}}.dump();
+}
+
+// The origin of the page the view shows ("app://localhost" for our own pages).
+std::string page_origin(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  if (uri == nullptr) return {};
+  const std::string text(uri);
+  const auto scheme_end = text.find("://");
+  if (scheme_end == std::string::npos) return text;
+  const auto path_start = text.find_first_of("/?#", scheme_end + 3);
+  return text.substr(0, path_start);
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                    gpointer data) {
+  auto* state = static_cast<BridgeState*>(data);
+  GCharPtr text(jsc_value_to_string(value));
+  auto message = nlohmann::json::parse(text ? text.get() : "", nullptr, false);
+  Call call;
+  call.window = state->label;
+  call.origin = page_origin(state->view);
+  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
+    webkit_script_message_reply_return_error_message(reply, "malformed call");
+    return TRUE;
+  }
+  call.name = message["cmd"].get<std::string>();
+  call.main_frame = message.value("topFrame", false);
+  call.args_json = message.contains("args") ? message["args"].dump() : "{}";
+
+  // The answer may come from any thread; WebKit is touched on the main thread only.
+  auto held = std::make_shared<ReplyPtr>(webkit_script_message_reply_ref(reply));
+  GObjectPtr<JSCContext> context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))));
+  auto shared_context = std::make_shared<GObjectPtr<JSCContext>>(std::move(context));
+  Responder responder([held, shared_context](Reply answer) {
+    Application::post_to_main([held, shared_context, answer = std::move(answer)] {
+      GObjectPtr<JSCValue> result(jsc_value_new_string(shared_context->get(), envelope(answer).c_str()));
+      webkit_script_message_reply_return_value(held->get(), result.get());
+    });
+  });
+  state->app->handle_call(call, std::move(responder));
+  return TRUE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<BridgeState*>(data)->app->page_loaded();
+}
+
+}  // namespace
+
+void attach_bridge(Application& app, WebKitWebView* view, const std::string& label) {
+  auto* state = new BridgeState{&app, view, label};  // freed with the view, below
+  g_object_set_data_full(G_OBJECT(view), "korvan-bridge", state,
+                         [](gpointer data) { delete static_cast<BridgeState*>(data); });
+
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  WebKitUserScript* shim = webkit_user_script_new(kShellShim, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                  nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, shim);
+  webkit_user_script_unref(shim);
+  g_signal_connect(content, "script-message-with-reply-received::korvan", G_CALLBACK(on_message),
+                   state);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "korvan", nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), state);
+
+  app.events().set_page_sink([view](const std::string& event, const std::string& payload) {
+    const std::string script = "window.korvanShell && window.korvanShell.dispatch(" +
+                               nlohmann::json(event).dump() + ", " + payload + ");";
+    webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+  });
+}
+
+}  // namespace shell::gtk
