@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "context/application_context.h"
+#include "dispatcher.h"
 #include "shell/gtk/dialog_plugin.h"
 #include "shell/gtk/opener_plugin.h"
 #include "shell/plugins/deep_link.h"
@@ -102,7 +103,8 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
       .plugin(std::make_unique<shell::DeepLinkPlugin>())
       .plugin(std::make_unique<shell::gtk::DialogPlugin>())
       .plugin(std::make_unique<shell::gtk::OpenerPlugin>())
-      .setup(setup_app);
+      .setup(setup_app)
+      .command_handler(dispatch_command);
 
   auto context = build_context_on_thread(build_context);
   auto built = builder.build(std::move(context), launch_info());

@@ -1,0 +1,62 @@
+#include "dispatcher.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "shell/task_pool.h"
+
+namespace korvan {
+namespace {
+
+// Worker threads for async commands, for the life of the process.
+shell::TaskPool& command_pool() {
+  static shell::TaskPool pool;
+  return pool;
+}
+
+// Reads the arguments and runs the body; nothing a body throws gets past here.
+shell::Reply run_command(const CommandRunner& run, const std::string& name,
+                         std::string args_json) {
+  try {
+    return run(json::Arguments(name, std::move(args_json)));
+  } catch (const std::exception& error) {
+    return shell::Reply::error("command " + name + " failed: " + error.what());
+  } catch (...) {
+    return shell::Reply::error("command " + name + " failed");
+  }
+}
+
+}  // namespace
+
+std::span<const CommandEntry> program_commands() {
+  static const std::vector<CommandEntry> table = {};
+  return table;
+}
+
+bool dispatch_command(const shell::Call& call, shell::Responder responder) {
+  return dispatch_command_with(program_commands(), call, std::move(responder));
+}
+
+bool dispatch_command_with(std::span<const CommandEntry> table, const shell::Call& call,
+                           shell::Responder responder) {
+  const auto entry = std::find_if(table.begin(), table.end(), [&](const CommandEntry& entry) {
+    return entry.name == call.name;
+  });
+  if (entry == table.end()) return false;
+  if (entry->kind == CommandKind::sync) {
+    responder.answer(run_command(entry->run, call.name, call.args_json));
+    return true;
+  }
+  try {
+    command_pool().post(
+        [run = entry->run, name = call.name, args_json = call.args_json, responder]() mutable {
+          responder.answer(run_command(run, name, std::move(args_json)));
+        });
+  } catch (const std::exception& error) {
+    responder.reject("command " + call.name + " failed: " + error.what());
+  }
+  return true;
+}
+
+}  // namespace korvan
