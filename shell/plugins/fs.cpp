@@ -1,0 +1,381 @@
+#include "shell/plugins/fs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <optional>
+#include <system_error>
+
+#include "shell/plugins/path.h"
+#include "shell/unique_fd.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+FileError os_error(std::string_view action, const fs::path& path, const std::error_code& error) {
+  return FileError("failed to " + std::string(action) + " at path: " + path.string() +
+                   " with error: " + error.message() + " (os error " +
+                   std::to_string(error.value()) + ")");
+}
+
+FileError os_error(std::string_view action, const fs::path& path, int error) {
+  return os_error(action, path, std::error_code(error, std::generic_category()));
+}
+
+constexpr char kBase64Alphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string encode_base64(std::string_view bytes) {
+  std::string text((bytes.size() + 2) / 3 * 4, '=');
+  const auto byte = [&bytes](std::size_t i) {
+    return i < bytes.size() ? static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])) : 0u;
+  };
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+    const std::size_t digits = std::min<std::size_t>(bytes.size() - i, 3) + 1;  // rest is '='
+    for (std::size_t d = 0; d < digits; ++d) {
+      text[out + d] = kBase64Alphabet[(group >> (18 - 6 * d)) & 63];
+    }
+    out += 4;
+  }
+  return text;
+}
+
+constexpr std::array<std::int8_t, 256> kBase64Values = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(-1);
+  for (int i = 0; i < 64; ++i) values[static_cast<std::uint8_t>(kBase64Alphabet[i])] = i;
+  return values;
+}();
+
+// Padding is optional; anything outside the alphabet is refused.
+std::optional<std::string> decode_base64(std::string_view text) {
+  std::size_t end = text.size();
+  if (end % 4 == 0 && end > 0 && text[end - 1] == '=') --end;
+  if (end % 4 == 3 && text[end - 1] == '=') --end;
+  if (end % 4 == 1) return std::nullopt;
+  std::string bytes(end * 6 / 8, '\0');
+  std::uint32_t bits = 0;
+  int count = 0;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    const int value = kBase64Values[static_cast<std::uint8_t>(text[i])];
+    if (value < 0) return std::nullopt;
+    bits = bits << 6 | static_cast<std::uint32_t>(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes[out++] = static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+// Invalid sequences become U+FFFD, one for each maximal ill-formed part, as browsers decode.
+std::string valid_utf8(std::string_view bytes) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string text;
+  text.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<std::uint8_t>(bytes[i]);
+    if (lead < 0x80) {
+      text += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    std::uint8_t low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    }
+    std::size_t valid = 1;
+    while (length > 0 && valid < length && i + valid < bytes.size()) {
+      const auto next = static_cast<std::uint8_t>(bytes[i + valid]);
+      if (valid == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF)) break;
+      ++valid;
+    }
+    if (length > 0 && valid == length) {
+      text.append(bytes.substr(i, length));
+    } else {
+      text += kReplacement;
+    }
+    i += valid;
+  }
+  return text;
+}
+
+void write_all(int fd, std::string_view bytes, const fs::path& path) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw os_error("write file", path, errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// Removes a temporary file unless it was renamed into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const fs::path& path() const { return path_; }
+  void keep() { path_.clear(); }
+
+ private:
+  fs::path path_;
+};
+
+// The options object of a call (empty when the page gave none).
+const json& options_of(const json& args) {
+  static const json kNone = json::object();
+  const auto found = args.find("options");
+  return found != args.end() && found->is_object() ? *found : kNone;
+}
+
+bool flag(const json& args, const char* name, bool fallback) {
+  const auto& options = options_of(args);
+  const auto found = options.find(name);
+  return found != options.end() && found->is_boolean() ? found->get<bool>() : fallback;
+}
+
+class CheckedPaths {
+ public:
+  CheckedPaths(const FileScope& scope, const UserFolders& folders)
+      : scope_(scope), folders_(folders) {}
+
+  // args[key], resolved under options[base_key] when given, and inside the file scope.
+  fs::path operator()(const json& args, const char* key, const char* base_key = "baseDir") const {
+    const auto given = args.at(key).get<std::string>();
+    const auto& options = options_of(args);
+    const auto base_kind = options.find(base_key);
+    std::optional<fs::path> resolved;
+    if (base_kind != options.end() && !base_kind->is_null()) {
+      const auto base = base_directory(*base_kind, folders_);
+      if (!base) throw FileError("unknown " + std::string(base_key) + ": " + base_kind->dump());
+      if (fs::path(given).is_absolute()) {
+        throw FileError("forbidden path: " + given + " (a path with a base folder is relative)");
+      }
+      resolved = normalize_path(given, *base);
+      if (!resolved) throw FileError("forbidden path: " + given + " (leaves its base folder)");
+    } else {
+      resolved = normalize_path(given);
+      if (!resolved) throw FileError("forbidden path: " + given + " (not an absolute path)");
+    }
+    if (!scope_.allows(*resolved)) throw FileError("forbidden path: " + resolved->string());
+    return *resolved;
+  }
+
+ private:
+  const FileScope& scope_;
+  const UserFolders& folders_;
+};
+
+std::string bytes_of(const json& data) {
+  const auto text = data.is_object() ? data.find("base64") : data.end();
+  if (text == data.end() || !text->is_string()) {
+    throw std::invalid_argument(R"(data must be {"base64": "<bytes>"})");
+  }
+  auto bytes = decode_base64(text->get_ref<const std::string&>());
+  if (!bytes) throw std::invalid_argument("data.base64 is not valid base64");
+  return std::move(*bytes);
+}
+
+void write_bytes(const fs::path& path, std::string_view bytes, const json& args) {
+  const bool create = flag(args, "create", true);
+  if (flag(args, "append", false)) {
+    UniqueFd fd(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
+    if (!fd) throw os_error("open file", path, errno);
+    write_all(fd.get(), bytes, path);
+    return;
+  }
+  if (!create && ::access(path.c_str(), F_OK) != 0) throw os_error("open file", path, errno);
+  write_file_atomically(path, bytes);
+}
+
+// Runs a command body and answers with its value; a FileError becomes the page's error text.
+template <typename Body>
+PluginCommand answering(Body body) {
+  return [body = std::move(body)](const json& args, Responder responder) {
+    json result;
+    try {
+      result = body(args);
+    } catch (const FileError& error) {
+      responder.reject(error.what());
+      return;
+    }
+    responder.resolve(result.dump(-1, ' ', false, json::error_handler_t::replace));
+  };
+}
+
+}  // namespace
+
+std::string read_whole_file(const fs::path& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) throw os_error("open file", path, errno);
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
+  std::array<char, 64 * 1024> buffer;
+  for (;;) {
+    const ssize_t count = ::read(fd.get(), buffer.data(), buffer.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw os_error("read file", path, errno);
+    }
+    if (count == 0) return bytes;
+    bytes.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+}
+
+void write_file_atomically(const fs::path& path, std::string_view bytes) {
+  // Through a link, the file it names is replaced, not the link.
+  fs::path target = path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    std::error_code error;
+    target = fs::weakly_canonical(path, error);
+    if (error) throw os_error("write file", path, error);
+  }
+
+  static std::atomic<unsigned> counter{0};
+  std::optional<TemporaryFile> temporary;
+  UniqueFd fd;
+  while (!fd) {
+    temporary.emplace(target.parent_path() /
+                      ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter++) + ".tmp"));
+    fd = UniqueFd(::open(temporary->path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd) {
+      const int reason = errno;
+      temporary->keep();  // not ours to remove
+      if (reason != EEXIST) throw os_error("write file", path, reason);
+    }
+  }
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd.get(), existing.st_mode & 07777);
+  write_all(fd.get(), bytes, path);
+  if (::fsync(fd.get()) != 0) throw os_error("write file", path, errno);
+  fd.reset();
+  if (::rename(temporary->path().c_str(), target.c_str()) != 0) {
+    throw os_error("write file", path, errno);
+  }
+  temporary->keep();
+}
+
+PluginInitResult FsPlugin::initialize(Application& app) {
+  auto& router = app.router();
+  const CheckedPaths checked(app.file_scope(), app.folders());
+  const auto add = [&router](const char* command, PluginCommand handler) {
+    router.add_plugin_command("fs", command, std::move(handler));
+  };
+
+  add("exists", answering([checked](const json& args) {
+        struct stat info {};
+        return json(::stat(checked(args, "path").c_str(), &info) == 0);
+      }));
+  add("mkdir", answering([checked](const json& args) {
+        const auto path = checked(args, "path");
+        if (flag(args, "recursive", false)) {
+          std::error_code error;
+          fs::create_directories(path, error);
+          if (error) throw os_error("create directory", path, error);
+        } else if (::mkdir(path.c_str(), 0777) != 0) {
+          throw os_error("create directory", path, errno);
+        }
+        return json();
+      }));
+  add("remove", answering([checked](const json& args) {
+        const auto path = checked(args, "path");
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) throw os_error("remove", path, errno);
+        if (S_ISDIR(info.st_mode) && flag(args, "recursive", false)) {
+          std::error_code error;
+          fs::remove_all(path, error);  // links below are removed, never followed
+          if (error) throw os_error("remove", path, error);
+        } else if ((S_ISDIR(info.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str())) != 0) {
+          throw os_error("remove", path, errno);
+        }
+        return json();
+      }));
+  add("read_file", answering([checked](const json& args) {
+        return json{{"base64", encode_base64(read_whole_file(checked(args, "path")))}};
+      }));
+  add("read_text_file", answering([checked](const json& args) {
+        const auto bytes = read_whole_file(checked(args, "path"));
+        std::string_view text = bytes;
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        return json(valid_utf8(text));
+      }));
+  add("write_file", answering([checked](const json& args) {
+        const auto path = checked(args, "path");
+        write_bytes(path, bytes_of(args.at("data")), args);
+        return json();
+      }));
+  add("write_text_file", answering([checked](const json& args) {
+        const auto path = checked(args, "path");
+        write_bytes(path, args.at("data").get_ref<const std::string&>(), args);
+        return json();
+      }));
+  add("read_dir", answering([checked](const json& args) {
+        const auto path = checked(args, "path");
+        std::error_code error;
+        json entries = json::array();
+        for (fs::directory_iterator it(path, error), end; !error && it != end;
+             it.increment(error)) {
+          std::error_code ignored;
+          entries.push_back({{"name", it->path().filename().string()},
+                             {"isDirectory", it->is_directory(ignored)},
+                             {"isFile", it->is_regular_file(ignored)},
+                             {"isSymlink", it->is_symlink(ignored)}});
+        }
+        if (error) throw os_error("read directory", path, error);
+        std::sort(entries.begin(), entries.end(), [](const json& a, const json& b) {
+          return a["name"].get_ref<const std::string&>() < b["name"].get_ref<const std::string&>();
+        });
+        return entries;
+      }));
+  add("copy_file", answering([checked](const json& args) {
+        const auto from = checked(args, "fromPath", "fromPathBaseDir");
+        const auto to = checked(args, "toPath", "toPathBaseDir");
+        std::error_code error;
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+        if (error) {
+          throw FileError("failed to copy file at path: " + from.string() + " to " + to.string() +
+                          " with error: " + error.message() + " (os error " +
+                          std::to_string(error.value()) + ")");
+        }
+        return json();
+      }));
+  return std::monostate{};
+}
+
+}  // namespace shell

@@ -1,0 +1,116 @@
+#include "shell/plugins/persisted_scope.h"
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "shell/plugins/fs.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+void warn(const fs::path& file, const std::string& reason) {
+  std::fprintf(stderr, "persisted-scope: ignoring %s: %s\n", file.c_str(), reason.c_str());
+}
+
+// The file's JSON; nullopt (with a warning) when it is unreadable or not JSON, and quietly when
+// it does not exist.
+std::optional<json> read_json(const fs::path& file) {
+  if (::access(file.c_str(), F_OK) != 0 && errno == ENOENT) return std::nullopt;
+  try {
+    const auto text = read_whole_file(file);
+    json value = json::parse(text, nullptr, false);
+    if (value.is_discarded()) {
+      warn(file, "not valid JSON");
+      return std::nullopt;
+    }
+    return value;
+  } catch (const FileError& error) {
+    warn(file, error.what());
+    return std::nullopt;
+  }
+}
+
+bool same(const FileScope::Entry& a, const FileScope::Entry& b) {
+  return a.path == b.path && a.recursive == b.recursive;
+}
+
+}  // namespace
+
+struct PersistedScopePlugin::Saved {
+  std::mutex mutex;
+  fs::path file;
+  std::vector<FileScope::Entry> entries;
+
+  void load() {
+    const auto saved = read_json(file);
+    if (!saved) return;
+    if (!saved->is_array()) {
+      warn(file, "not a list of scope entries");
+      return;
+    }
+    for (const auto& item : *saved) {
+      const auto path = item.is_object() ? item.value("path", json()) : json();
+      if (!path.is_string() || !fs::path(path.get<std::string>()).is_absolute()) continue;
+      entries.push_back(
+          {fs::path(path.get<std::string>()).lexically_normal(), item.value("recursive", false)});
+    }
+  }
+
+  void add(FileScope::Entry entry) {
+    entry.path = entry.path.lexically_normal();
+    std::lock_guard lock(mutex);
+    if (std::ranges::any_of(entries, [&](const auto& known) { return same(known, entry); })) {
+      return;
+    }
+    entries.push_back(std::move(entry));
+    json list = json::array();
+    for (const auto& known : entries) {
+      list.push_back({{"path", known.path.string()}, {"recursive", known.recursive}});
+    }
+    try {
+      std::error_code ignored;  // a folder that cannot be made fails the write, which says why
+      fs::create_directories(file.parent_path(), ignored);
+      write_file_atomically(file, list.dump(2) + "\n");
+    } catch (const FileError& error) {
+      // The extension still holds for this run; a later one retries the whole list.
+      std::fprintf(stderr, "persisted-scope: %s\n", error.what());
+    }
+  }
+};
+
+PersistedScopePlugin::PersistedScopePlugin() : saved_(std::make_shared<Saved>()) {}
+PersistedScopePlugin::~PersistedScopePlugin() = default;
+
+PluginInitResult PersistedScopePlugin::initialize(Application& app) {
+  auto& scope = app.file_scope();
+  saved_->file = app.folders().data / kPersistedScopeFile;
+  saved_->load();
+  for (const auto& entry : saved_->entries) scope.restore(entry);
+
+  // The storage folder the user chose lives outside the default scope.
+  const auto bootstrap_file = app.folders().data / kStorageBootstrapFile;
+  if (const auto bootstrap = read_json(bootstrap_file); bootstrap && bootstrap->is_object()) {
+    const auto root = bootstrap->value("dataRoot", json());
+    if (root.is_string()) {
+      const auto& text = root.get_ref<const std::string&>();
+      const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+      if (!blank && fs::path(text).is_absolute()) scope.restore({fs::path(text), true});
+    }
+  }
+
+  scope.on_extension([saved = saved_](const FileScope::Entry& entry) { saved->add(entry); });
+  return std::monostate{};
+}
+
+}  // namespace shell

@@ -1,0 +1,148 @@
+#include "shell/file_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "context/application_context.h"
+#include "shell/plugins/persisted_scope.h"
+#include "support/plugin_harness.h"
+#include "support/temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvan::testing::PluginHarness;
+using korvan::testing::read_text;
+using korvan::testing::TempHome;
+using korvan::testing::write_text;
+
+std::vector<std::unique_ptr<shell::Plugin>> persisted_scope() {
+  std::vector<std::unique_ptr<shell::Plugin>> plugins;
+  plugins.push_back(std::make_unique<shell::PersistedScopePlugin>());
+  return plugins;
+}
+
+TEST(FileScope, AllowsThePerUserFoldersAndNothingElse) {
+  TempHome home;
+  PluginHarness harness({});
+  const auto& folders = harness.app().folders();
+  const auto& scope = harness.app().file_scope();
+  const fs::path outside = home.path() / "outside";
+  write_text(outside / "secret.txt", "secret");
+  fs::create_directories(folders.data / "real");
+  fs::create_directory_symlink(outside, folders.data / "link-out");
+  fs::create_directory_symlink(folders.data / "real", folders.data / "link-in");
+
+  const struct {
+    fs::path path;
+    bool allowed;
+  } cases[] = {
+      {folders.data / "deck.json", true},
+      {folders.data, true},
+      {folders.config / "settings.json", true},
+      {folders.local_data / "a/b/c", true},
+      {folders.cache / "thumbs/1.png", true},
+      {folders.log / "korvan.log", true},
+      {folders.data / "link-in/file", true},
+      {"/etc/passwd", false},
+      {home.path() / "other", false},
+      {home.path(), false},
+      {folders.data / "../other/x", false},
+      {"deck.json", false},
+      {folders.data / "link-out", false},
+      {folders.data / "link-out/secret.txt", false},
+      {folders.user_data_home / "app.korvan.dedod-evil/x", false},
+      {folders.user_data_home, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(scope.allows(c.path), c.allowed) << c.path;
+}
+
+TEST(FileScope, NormalizePathKeepsRelativePathsInsideTheirBase) {
+  const fs::path base = "/base/folder";
+  const struct {
+    fs::path path;
+    fs::path base;
+    std::optional<fs::path> expected;
+  } cases[] = {
+      {"a/b.json", base, base / "a/b.json"},
+      {"a/../b.json", base, base / "b.json"},
+      {"./a/./b", base, base / "a/b"},
+      {"..", base, std::nullopt},
+      {"../x", base, std::nullopt},
+      {"a/../../x", base, std::nullopt},
+      {"/abs/../x", {}, fs::path("/x")},
+      {"relative", {}, std::nullopt},
+      {"", base, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shell::normalize_path(c.path, c.base), c.expected) << c.path << " in " << c.base;
+  }
+}
+
+TEST(FileScope, ExtensionsSurviveARestartOnceEach) {
+  TempHome home;
+  const fs::path decks = home.path() / "Decks";
+  const fs::path single = home.path() / "export.json";
+  fs::path saved;
+  {
+    PluginHarness first(persisted_scope());
+    auto& scope = first.app().file_scope();
+    EXPECT_FALSE(scope.allows(decks / "a.json"));
+    scope.allow({decks, true});
+    scope.allow({decks, true});
+    scope.allow({single, false});
+    EXPECT_TRUE(scope.allows(decks / "a.json"));
+    saved = first.app().folders().data / shell::kPersistedScopeFile;
+  }
+  EXPECT_EQ(nlohmann::json::parse(read_text(saved)).size(), 2u);
+
+  PluginHarness restarted(persisted_scope());
+  const auto& scope = restarted.app().file_scope();
+  EXPECT_TRUE(scope.allows(decks / "sub/a.json"));
+  EXPECT_TRUE(scope.allows(single));
+  EXPECT_FALSE(scope.allows(home.path() / "export.json.bak"));
+
+  // Without the plugin the extensions are gone: the plugin is what brings them back.
+  PluginHarness bare({});
+  EXPECT_FALSE(bare.app().file_scope().allows(decks / "a.json"));
+}
+
+TEST(FileScope, ChosenDataRootIsReachableFromTheStart) {
+  TempHome home;
+  const fs::path data = shell::resolve_user_folders(korvan::kIdentifier).data;
+  const struct {
+    std::string bootstrap;
+    bool allowed;
+  } cases[] = {
+      {R"({"dataRoot": ")" + (home.path() / "Storage").string() + R"("})", true},
+      {R"({"dataRoot": "   "})", false},
+      {R"({"dataRoot": "Storage"})", false},
+      {R"({"dataRoot": 7})", false},
+      {"{not json", false},
+  };
+  for (const auto& c : cases) {
+    write_text(data / shell::kStorageBootstrapFile, c.bootstrap);
+    PluginHarness harness(persisted_scope());
+    EXPECT_EQ(harness.app().file_scope().allows(home.path() / "Storage/decks/1.json"), c.allowed)
+        << c.bootstrap;
+  }
+}
+
+TEST(FileScope, CorruptSavedExtensionsDoNotBlockStartUp) {
+  TempHome home;
+  const fs::path data = shell::resolve_user_folders(korvan::kIdentifier).data;
+  for (const char* saved : {"[{\"path\": ", R"({"path": "/x"})", R"([{"path": 1}, 5])"}) {
+    write_text(data / shell::kPersistedScopeFile, saved);
+    PluginHarness harness(persisted_scope());
+    EXPECT_TRUE(harness.app().file_scope().allows(data / "deck.json")) << saved;
+    EXPECT_FALSE(harness.app().file_scope().allows("/x")) << saved;
+  }
+}
+
+}  // namespace

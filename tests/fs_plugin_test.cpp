@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "shell/plugins/fs.h"
+#include "support/plugin_harness.h"
+#include "support/temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvan::testing::PluginHarness;
+using korvan::testing::read_text;
+using korvan::testing::TempHome;
+using korvan::testing::value_of;
+using korvan::testing::write_text;
+using nlohmann::json;
+
+std::vector<std::unique_ptr<shell::Plugin>> fs_plugin() {
+  std::vector<std::unique_ptr<shell::Plugin>> plugins;
+  plugins.push_back(std::make_unique<shell::FsPlugin>());
+  return plugins;
+}
+
+const json kInData = {{"baseDir", "AppData"}};
+
+class FsPlugin : public ::testing::Test {
+ protected:
+  shell::Reply call(const std::string& command, const json& args) {
+    return harness.call("plugin:fs|" + command, args.dump());
+  }
+  json value(const std::string& command, const json& args) {
+    return json::parse(value_of(call(command, args)), nullptr, false);
+  }
+  const fs::path& data() { return harness.app().folders().data; }
+
+  std::vector<fs::path> entries_of(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      entries.push_back(entry.path());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+  TempHome home;
+  PluginHarness harness{fs_plugin()};
+};
+
+TEST_F(FsPlugin, BinaryFileRoundTripsWhole) {
+  std::string bytes(10 * 1024 * 1024, '\0');
+  std::mt19937 random(7);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<char>(i < 256 ? i : random());  // every byte value, then noise
+  }
+  write_text(data() / "in.bin", bytes);
+
+  const json read = value("read_file", {{"path", (data() / "in.bin").string()}});
+  ASSERT_TRUE(read.contains("base64")) << read.dump().substr(0, 200);
+  EXPECT_EQ(value("write_file", {{"path", "out.bin"}, {"data", read}, {"options", kInData}}),
+            nullptr);
+  EXPECT_TRUE(read_text(data() / "out.bin") == bytes);
+  EXPECT_EQ(entries_of(data()), (std::vector{data() / "in.bin", data() / "out.bin"}))
+      << "no temporary file is left behind";
+}
+
+TEST_F(FsPlugin, Base64IsTheStandardAlphabetWithPadding) {
+  const struct {
+    std::string base64;
+    std::string bytes;
+  } cases[] = {
+      {"", ""},        {"Zg==", "f"},        {"Zm8=", "fo"},
+      {"Zm9v", "foo"}, {"+/8=", "\xFB\xFF"}, {std::string("AAEC"), std::string("\0\1\2", 3)},
+  };
+  fs::create_directories(data());
+  for (const auto& c : cases) {
+    value("write_file",
+          {{"path", "v.bin"}, {"data", {{"base64", c.base64}}}, {"options", kInData}});
+    EXPECT_TRUE(read_text(data() / "v.bin") == c.bytes) << c.base64;
+    EXPECT_EQ(value("read_file", {{"path", "v.bin"}, {"options", kInData}}),
+              json({{"base64", c.base64}}));
+  }
+  for (const json& bad :
+       {json({{"base64", "Zm9v!"}}), json({{"base64", "Z"}}), json("Zm9v"), json::array({1, 2})}) {
+    const auto reply =
+        call("write_file", {{"path", "bad.bin"}, {"data", bad}, {"options", kInData}});
+    EXPECT_FALSE(reply.ok) << bad;
+    EXPECT_FALSE(fs::exists(data() / "bad.bin")) << bad;
+  }
+}
+
+TEST_F(FsPlugin, TextIsReadAsUtf8WithoutBom) {
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}"},
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"\xE2\x82", "\xEF\xBF\xBD"},                              // cut short: one replacement
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate is not UTF-8
+  };
+  for (const auto& c : cases) {
+    write_text(data() / "t.txt", c.bytes);
+    EXPECT_EQ(value("read_text_file", {{"path", "t.txt"}, {"options", kInData}}), c.text)
+        << c.bytes;
+  }
+  value("write_text_file", {{"path", "w.txt"}, {"data", "h\xC3\xA9"}, {"options", kInData}});
+  EXPECT_EQ(read_text(data() / "w.txt"), "h\xC3\xA9");
+}
+
+TEST_F(FsPlugin, RefusesPathsOutsideTheScopeBeforeTouchingThem) {
+  const fs::path outside = home.path() / "outside";
+  write_text(outside / "secret.txt", "secret");
+  fs::create_directories(data());
+  fs::create_directory_symlink(outside, data() / "link-out");
+  const std::string missing = (data() / "missing.txt").string();
+
+  const struct {
+    std::string command;
+    json args;
+    std::string error;
+  } cases[] = {
+      {"read_text_file", {{"path", "/etc/passwd"}}, "forbidden path: /etc/passwd"},
+      {"write_text_file",
+       {{"path", (outside / "new.txt").string()}, {"data", "x"}},
+       "forbidden path: " + (outside / "new.txt").string()},
+      {"read_text_file", {{"path", "../../x"}, {"options", kInData}}, "forbidden path: ../../x"},
+      {"mkdir",
+       {{"path", "../../../made"}, {"options", {{"baseDir", 14}, {"recursive", true}}}},
+       "forbidden path: ../../../made"},
+      {"read_text_file", {{"path", (data() / "link-out/secret.txt").string()}}, "forbidden path"},
+      {"write_text_file",
+       {{"path", "link-out/new.txt"}, {"data", "x"}, {"options", kInData}},
+       "forbidden path"},
+      {"remove",
+       {{"path", "link-out"}, {"options", {{"baseDir", "AppData"}, {"recursive", true}}}},
+       "forbidden path"},
+      {"exists", {{"path", "deck.json"}}, "forbidden path: deck.json"},
+      {"exists", {{"path", (data() / "x").string()}, {"options", kInData}}, "forbidden path"},
+      {"exists", {{"path", "x"}, {"options", {{"baseDir", "Documents"}}}}, "unknown baseDir"},
+      {"read_file",
+       {{"path", missing}},
+       "failed to open file at path: " + missing +
+           " with error: No such file or directory (os error 2)"},
+  };
+  for (const auto& c : cases) {
+    const auto reply = call(c.command, c.args);
+    EXPECT_FALSE(reply.ok) << c.args;
+    EXPECT_NE(reply.body.find(c.error), std::string::npos) << c.args << " -> " << reply.body;
+  }
+  EXPECT_EQ(entries_of(outside), std::vector{outside / "secret.txt"});
+  EXPECT_EQ(read_text(outside / "secret.txt"), "secret");
+  EXPECT_FALSE(fs::exists(home.path() / "made"));
+}
+
+TEST_F(FsPlugin, CreatesListsCopiesAndRemovesFolders) {
+  const auto in_data = [](json args) {
+    args["options"]["baseDir"] = "AppData";
+    return args;
+  };
+  EXPECT_EQ(value("exists", in_data({{"path", "a"}})), false);
+  EXPECT_FALSE(call("mkdir", in_data({{"path", "a/b/c"}})).ok) << "the parents are missing";
+  value("mkdir", in_data({{"path", "a/b/c"}, {"options", {{"recursive", true}}}}));
+  EXPECT_EQ(value("exists", in_data({{"path", "a/b/c"}})), true);
+  value("write_text_file", in_data({{"path", "a/b/c/t.txt"}, {"data", "one"}}));
+  value("write_text_file",
+        in_data({{"path", "a/b/c/t.txt"}, {"data", "+two"}, {"options", {{"append", true}}}}));
+  EXPECT_EQ(read_text(data() / "a/b/c/t.txt"), "one+two");
+  EXPECT_FALSE(
+      call("write_text_file",
+           in_data({{"path", "a/new.txt"}, {"data", "x"}, {"options", {{"create", false}}}}))
+          .ok);
+  EXPECT_FALSE(fs::exists(data() / "a/new.txt"));
+
+  value("copy_file", {{"fromPath", "a/b/c/t.txt"},
+                      {"toPath", "a/copy.txt"},
+                      {"options", {{"fromPathBaseDir", "AppData"}, {"toPathBaseDir", "AppData"}}}});
+  EXPECT_EQ(value("read_dir", in_data({{"path", "a"}})),
+            json::parse(R"([
+              {"name": "b", "isDirectory": true, "isFile": false, "isSymlink": false},
+              {"name": "copy.txt", "isDirectory": false, "isFile": true, "isSymlink": false}])"));
+
+  const auto not_empty = call("remove", in_data({{"path", "a"}}));
+  EXPECT_NE(not_empty.body.find("Directory not empty"), std::string::npos) << not_empty.body;
+  value("remove", in_data({{"path", "a"}, {"options", {{"recursive", true}}}}));
+  EXPECT_EQ(value("exists", in_data({{"path", "a"}})), false);
+}
+
+}  // namespace
