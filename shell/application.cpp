@@ -24,14 +24,16 @@ std::string Application::instance_key() const {
 }
 
 void Application::post_to_main(std::function<void()> task) {
-  auto* boxed = new std::function<void()>(std::move(task));  // owned by the idle source below
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  // Always queued, never run in place: the caller may be a worker while the main thread is
+  // between iterations, or the main thread in the middle of something the task touches.
+  auto boxed = std::make_unique<std::function<void()>>(std::move(task));
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      boxed.release(), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 std::optional<std::string> Application::run_setup_hook() {

@@ -17,7 +17,12 @@
 #include "shell/gtk/dialog_plugin.h"
 #include "shell/gtk/opener_plugin.h"
 #include "shell/plugins/deep_link.h"
+#include "shell/plugins/fs.h"
+#include "shell/plugins/path.h"
+#include "shell/plugins/persisted_scope.h"
 #include "shell/plugins/single_instance.h"
+#include "shell/plugins/sql.h"
+#include "shell/plugins/store.h"
 
 namespace korvan {
 namespace {
@@ -101,8 +106,13 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
   // The single-instance plugin comes first, so a second start ends before anything else starts.
   builder.plugin(std::make_unique<shell::SingleInstancePlugin>())
       .plugin(std::make_unique<shell::DeepLinkPlugin>())
+      .plugin(std::make_unique<shell::StorePlugin>())
       .plugin(std::make_unique<shell::gtk::DialogPlugin>())
       .plugin(std::make_unique<shell::gtk::OpenerPlugin>())
+      .plugin(std::make_unique<shell::FsPlugin>())
+      .plugin(std::make_unique<shell::PersistedScopePlugin>())
+      .plugin(std::make_unique<shell::SqlPlugin>())
+      .plugin(std::make_unique<shell::PathPlugin>())
       .setup(setup_app)
       .command_handler(dispatch_command);
 

@@ -1,0 +1,300 @@
+#include "shell/plugins/sql.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "support/plugin_harness.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+std::vector<std::unique_ptr<shell::Plugin>> sql_plugin() {
+  std::vector<std::unique_ptr<shell::Plugin>> plugins;
+  plugins.push_back(std::make_unique<shell::SqlPlugin>());
+  return plugins;
+}
+
+// A second connection to the same file, as another process would hold it.
+using RawDb = std::unique_ptr<sqlite3, decltype([](sqlite3* db) { sqlite3_close(db); })>;
+
+RawDb open_raw(const fs::path& file) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  return RawDb(db);
+}
+
+int exec_raw(const RawDb& db, const char* sql) {
+  return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
+}
+
+class SqlPlugin : public ::testing::Test {
+ protected:
+  shell::Reply call(const std::string& command, const json& args) {
+    return harness.call("plugin:sql|" + command, args.dump());
+  }
+  // The answer of a call that must succeed.
+  std::string ok(const std::string& command, const json& args) {
+    return korvan::testing::value_of(call(command, args));
+  }
+  std::string load(const std::string& db) { return ok("load", {{"db", db}}); }
+  std::string execute(const std::string& db, const std::string& query,
+                      const json& values = json::array()) {
+    return ok("execute", {{"db", db}, {"query", query}, {"values", values}});
+  }
+  std::string select(const std::string& db, const std::string& query,
+                     const json& values = json::array()) {
+    return ok("select", {{"db", db}, {"query", query}, {"values", values}});
+  }
+  fs::path config() const { return home.path() / ".config/app.korvan.dedod"; }
+
+  korvan::testing::TempHome home;
+  korvan::testing::PluginHarness harness{sql_plugin()};
+};
+
+TEST_F(SqlPlugin, BindsParametersAndAnswersEveryColumnType) {
+  struct Case {
+    const char* query;
+    const char* values;
+    const char* rows;
+  };
+  const Case cases[] = {
+      // $N binds by its number, not by where it stands.
+      {"SELECT $2 AS a, $1 AS b", R"(["x","y"])", R"([{"a":"y","b":"x"}])"},
+      {"SELECT ? AS a, ? AS b", R"(["x","y"])", R"([{"a":"x","b":"y"}])"},
+      {"SELECT ? AS a, ? AS b", R"(["x"])", R"([{"a":"x","b":null}])"},
+      {"SELECT ? AS n, ? AS t, ? AS i, ? AS u, ? AS r, ? AS s, ? AS j",
+       R"([null, true, 9223372036854775807, 18446744073709551615, 2.5,
+           "it's; DROP TABLE x; --", {"k":[1,2]}])",
+       R"([{"n":null,"t":1,"i":9223372036854775807,"u":1.8446744073709552e+19,"r":2.5,)"
+       R"("s":"it's; DROP TABLE x; --","j":"{\"k\":[1,2]}"}])"},
+      {"SELECT 9223372036854775807 AS i, -1.25 AS r, 'a''b;c' AS t, NULL AS n, x'00ff' AS b2, "
+       "x'00fbff' AS b3, x'ff' AS b1, x'' AS b0",
+       "[]",
+       R"([{"i":9223372036854775807,"r":-1.25,"t":"a'b;c","n":null,"b2":"AP8=","b3":"APv/",)"
+       R"("b1":"/w==","b0":""}])"},
+      // Stored text that is not UTF-8 still gets an answer.
+      {"SELECT CAST(x'61ff' AS TEXT) AS t", "[]", "[{\"t\":\"a\xEF\xBF\xBD\"}]"},
+      {"SELECT v FROM (SELECT 1 AS v UNION ALL SELECT 2) ORDER BY v", "[]",
+       R"([{"v":1},{"v":2}])"},
+  };
+  load("sqlite:types.db");
+  for (const auto& c : cases) {
+    EXPECT_EQ(select("sqlite:types.db", c.query, json::parse(c.values)), c.rows) << c.query;
+  }
+}
+
+TEST_F(SqlPlugin, ExecuteCountsOnlyRowsItsOwnStatementsChanged) {
+  struct Step {
+    const char* query;
+    const char* answer;
+  };
+  const Step steps[] = {
+      {"CREATE TABLE t(id INTEGER PRIMARY KEY, v); INSERT INTO t(v) VALUES (1), (2)",
+       R"({"rowsAffected":2,"lastInsertId":2})"},
+      // SQLite keeps the last INSERT's count across a CREATE; it changed nothing.
+      {"CREATE TABLE u(x)", R"({"rowsAffected":0,"lastInsertId":2})"},
+      {"UPDATE t SET v = v + 1", R"({"rowsAffected":2,"lastInsertId":2})"},
+      {"INSERT INTO t(v) VALUES ('a'); INSERT INTO t(v) VALUES ('b')",
+       R"({"rowsAffected":2,"lastInsertId":4})"},
+  };
+  load("sqlite:count.db");
+  for (const auto& step : steps) {
+    EXPECT_EQ(execute("sqlite:count.db", step.query), step.answer) << step.query;
+  }
+}
+
+TEST_F(SqlPlugin, ForeignKeysAreEnforcedOnEveryConnection) {
+  for (const char* db : {"sqlite:one.db", "sqlite:two.db"}) {
+    load(db);
+    EXPECT_EQ(select(db, "PRAGMA foreign_keys"), R"([{"foreign_keys":1}])") << db;
+  }
+  execute("sqlite:one.db",
+          "CREATE TABLE deck(id INTEGER PRIMARY KEY);"
+          "CREATE TABLE card(id INTEGER PRIMARY KEY, deck INTEGER NOT NULL REFERENCES deck(id));");
+  const auto orphan = call("execute", {{"db", "sqlite:one.db"},
+                                       {"query", "INSERT INTO card(deck) VALUES (?)"},
+                                       {"values", {7}}});
+  EXPECT_FALSE(orphan.ok);
+  EXPECT_EQ(orphan.body, "FOREIGN KEY constraint failed");
+  EXPECT_EQ(select("sqlite:one.db", "SELECT count(*) AS n FROM card"), R"([{"n":0}])");
+}
+
+TEST_F(SqlPlugin, FailedScriptLeavesNoTransactionOpen) {
+  load("sqlite:script.db");
+  execute("sqlite:script.db", "CREATE TABLE t(v)");
+  const auto failed = call("execute", {{"db", "sqlite:script.db"},
+                                       {"query", "BEGIN; INSERT INTO t VALUES (1); "
+                                                 "INSERT INTO missing VALUES (1); COMMIT"}});
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.body, "no such table: missing");
+  EXPECT_EQ(select("sqlite:script.db", "SELECT count(*) AS n FROM t"), R"([{"n":0}])");
+  // A write lock left behind would make this busy.
+  const auto other = open_raw(config() / "script.db");
+  EXPECT_EQ(exec_raw(other, "INSERT INTO t VALUES (2)"), SQLITE_OK);
+}
+
+TEST_F(SqlPlugin, CloseWithoutNameClosesEveryFileAndWithNameOnlyThatOne) {
+  const auto loaded_both = [&] {
+    for (const char* db : {"sqlite:a.db", "sqlite:b.db"}) {
+      load(db);
+      execute(db, "CREATE TABLE IF NOT EXISTS t(v)");
+    }
+  };
+  const auto not_loaded = [&](const std::string& db) {
+    const auto reply = call("execute", {{"db", db}, {"query", "SELECT 1"}});
+    EXPECT_FALSE(reply.ok) << db;
+    EXPECT_EQ(reply.body, "database " + db + " is not loaded");
+  };
+
+  loaded_both();
+  EXPECT_EQ(ok("close", json::object()), "true");
+  not_loaded("sqlite:a.db");
+  not_loaded("sqlite:b.db");
+
+  loaded_both();  // opens anew
+  EXPECT_EQ(ok("close", {{"db", "sqlite:a.db"}}), "true");
+  not_loaded("sqlite:a.db");
+  EXPECT_EQ(select("sqlite:b.db", "SELECT count(*) AS n FROM t"), R"([{"n":0}])");
+  EXPECT_EQ(ok("close", {{"db", "sqlite:a.db"}}), "false");
+  EXPECT_EQ(ok("close", {{"db", nullptr}}), "true");
+  not_loaded("sqlite:b.db");
+}
+
+TEST_F(SqlPlugin, ConnectionsSeeEachOthersCommits) {
+  load("sqlite:shared.db");
+  execute("sqlite:shared.db", "CREATE TABLE t(v); INSERT INTO t VALUES ('plugin')");
+  const auto other = open_raw(config() / "shared.db");
+  EXPECT_EQ(exec_raw(other, "INSERT INTO t SELECT 'raw' FROM t WHERE v = 'plugin'"), SQLITE_OK);
+  EXPECT_EQ(select("sqlite:shared.db", "SELECT v FROM t ORDER BY rowid"),
+            R"([{"v":"plugin"},{"v":"raw"}])");
+}
+
+TEST_F(SqlPlugin, BareNameLivesInConfigFolderAndLoadingAgainReusesTheConnection) {
+  ASSERT_FALSE(fs::exists(config()));
+  EXPECT_EQ(load("sqlite:deck.db"), R"("sqlite:deck.db")");
+  EXPECT_TRUE(fs::exists(config() / "deck.db"));
+
+  // Temporary tables belong to one connection: the absolute name must reach the same one.
+  execute("sqlite:deck.db", "CREATE TEMP TABLE scratch(x)");
+  const auto absolute = "sqlite:" + (config() / "deck.db").string();
+  EXPECT_EQ(load(absolute), json(absolute).dump());
+  EXPECT_EQ(select(absolute, "SELECT count(*) AS n FROM scratch"), R"([{"n":0}])");
+
+  const auto elsewhere = home.path() / "elsewhere.db";
+  load("sqlite:" + elsewhere.string());
+  EXPECT_TRUE(fs::exists(elsewhere));
+}
+
+TEST_F(SqlPlugin, RejectsWithClearErrorsAndKeepsAnswering) {
+  load("sqlite:deck.db");
+  struct Case {
+    const char* command;
+    json args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"load", {{"db", "deck.db"}},
+       R"(invalid database "deck.db": expected "sqlite:" followed by a file name or an absolute path)"},
+      {"load", {{"db", "sqlite:/nonexistent-dir/x.db"}}, "unable to open database file"},
+      // The failed open left nothing behind.
+      {"select", {{"db", "sqlite:/nonexistent-dir/x.db"}, {"query", "SELECT 1"}},
+       "database sqlite:/nonexistent-dir/x.db is not loaded"},
+      {"execute", {{"db", "sqlite:deck.db"}, {"query", "SELEC 1"}},
+       R"(near "SELEC": syntax error)"},
+      {"select", {{"db", "sqlite:deck.db"}, {"query", "SELECT * FROM missing"}},
+       "no such table: missing"},
+  };
+  for (const auto& c : cases) {
+    const auto reply = call(c.command, c.args);
+    EXPECT_FALSE(reply.ok) << c.args.dump();
+    EXPECT_EQ(reply.body, c.error) << c.args.dump();
+  }
+  EXPECT_EQ(ok("close", {{"db", "sqlite:/nonexistent-dir/x.db"}}), "false");
+  EXPECT_EQ(select("sqlite:deck.db", "SELECT 1 AS one"), R"([{"one":1}])");
+
+  // A failed open is not remembered: once its folder exists, the same file opens.
+  const auto later = "sqlite:" + (home.path() / "later/x.db").string();
+  EXPECT_FALSE(call("load", {{"db", later}}).ok);
+  fs::create_directories(home.path() / "later");
+  EXPECT_EQ(load(later), json(later).dump());
+}
+
+// Collects answers given on any thread, by call number.
+class Answers {
+ public:
+  explicit Answers(size_t count) : replies_(count) {}
+  shell::Responder responder(size_t index) {
+    return shell::Responder([this, index](shell::Reply reply) {
+      std::lock_guard lock(mutex_);
+      replies_[index] = std::move(reply);
+      ++answered_;
+      changed_.notify_all();
+    });
+  }
+  size_t answered() {
+    std::lock_guard lock(mutex_);
+    return answered_;
+  }
+  std::vector<std::optional<shell::Reply>> wait_all() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(20),
+                      [this] { return answered_ == replies_.size(); });
+    return replies_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::optional<shell::Reply>> replies_;
+  size_t answered_ = 0;
+};
+
+TEST_F(SqlPlugin, QueuedCallsRunInOrderWhileTheMainThreadGoesOn) {
+  fs::create_directories(config());
+  const auto other = open_raw(config() / "queue.db");
+  ASSERT_EQ(exec_raw(other, "CREATE TABLE t(v); BEGIN EXCLUSIVE"), SQLITE_OK);
+
+  // load, the inserts, then a select: fired at once while another connection holds the file.
+  constexpr size_t kInserts = 20;
+  Answers answers(kInserts + 2);
+  const auto fire = [&](size_t index, const std::string& command, const json& args) {
+    harness.app().handle_call(
+        {"plugin:sql|" + command, "main", shell::kOwnOrigin, true, args.dump()},
+        answers.responder(index));
+  };
+  fire(0, "load", {{"db", "sqlite:queue.db"}});
+  for (size_t i = 0; i < kInserts; ++i) {
+    fire(i + 1, "execute",
+         {{"db", "sqlite:queue.db"}, {"query", "INSERT INTO t VALUES (?)"}, {"values", {i}}});
+  }
+  fire(kInserts + 1, "select", {{"db", "sqlite:queue.db"}, {"query", "SELECT v FROM t"}});
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_LE(answers.answered(), 1u);  // at most the load: the rest wait for the lock
+  ASSERT_EQ(exec_raw(other, "COMMIT"), SQLITE_OK);
+
+  const auto replies = answers.wait_all();
+  json expected_rows = json::array();
+  for (size_t i = 0; i < kInserts; ++i) {
+    ASSERT_TRUE(replies[i + 1].has_value());
+    EXPECT_EQ(replies[i + 1]->body,
+              R"({"rowsAffected":1,"lastInsertId":)" + std::to_string(i + 1) + "}");
+    expected_rows.push_back({{"v", i}});
+  }
+  ASSERT_TRUE(replies[kInserts + 1].has_value());
+  EXPECT_EQ(replies[kInserts + 1]->body, expected_rows.dump());
+}
+
+}  // namespace
