@@ -27,7 +27,8 @@ test-e2e:
 	node --test e2e/
 
 bench: build
-	scripts/with-display $(BUILD_DIR)/bench/startup_bench
+	scripts/with-display sh -c '$(BUILD_DIR)/bench/startup_bench && $(BUILD_DIR)/bench/bridge_bench'
+
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -77,7 +77,7 @@ TEST_F(SqlPlugin, BindsParametersAndAnswersEveryColumnType) {
       {"SELECT ? AS n, ? AS t, ? AS i, ? AS u, ? AS r, ? AS s, ? AS j",
        R"([null, true, 9223372036854775807, 18446744073709551615, 2.5,
            "it's; DROP TABLE x; --", {"k":[1,2]}])",
-       R"([{"n":null,"t":1,"i":9223372036854775807,"u":1.8446744073709552e+19,"r":2.5,)"
+       R"([{"n":null,"t":1,"i":9223372036854775807,"u":18446744073709551616,"r":2.5,)"
        R"("s":"it's; DROP TABLE x; --","j":"{\"k\":[1,2]}"}])"},
       {"SELECT 9223372036854775807 AS i, -1.25 AS r, 'a''b;c' AS t, NULL AS n, x'00ff' AS b2, "
        "x'00fbff' AS b3, x'ff' AS b1, x'' AS b0",

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "shell/plugins/path.h"
+#include "shell/text_codec.h"
 #include "shell/unique_fd.h"
 
 namespace shell {
@@ -30,56 +31,6 @@ FileError os_error(std::string_view action, const fs::path& path, const std::err
 
 FileError os_error(std::string_view action, const fs::path& path, int error) {
   return os_error(action, path, std::error_code(error, std::generic_category()));
-}
-
-constexpr char kBase64Alphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string encode_base64(std::string_view bytes) {
-  std::string text((bytes.size() + 2) / 3 * 4, '=');
-  const auto byte = [&bytes](std::size_t i) {
-    return i < bytes.size() ? static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])) : 0u;
-  };
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-    const std::size_t digits = std::min<std::size_t>(bytes.size() - i, 3) + 1;  // rest is '='
-    for (std::size_t d = 0; d < digits; ++d) {
-      text[out + d] = kBase64Alphabet[(group >> (18 - 6 * d)) & 63];
-    }
-    out += 4;
-  }
-  return text;
-}
-
-constexpr std::array<std::int8_t, 256> kBase64Values = [] {
-  std::array<std::int8_t, 256> values{};
-  values.fill(-1);
-  for (int i = 0; i < 64; ++i) values[static_cast<std::uint8_t>(kBase64Alphabet[i])] = i;
-  return values;
-}();
-
-// Padding is optional; anything outside the alphabet is refused.
-std::optional<std::string> decode_base64(std::string_view text) {
-  std::size_t end = text.size();
-  if (end % 4 == 0 && end > 0 && text[end - 1] == '=') --end;
-  if (end % 4 == 3 && text[end - 1] == '=') --end;
-  if (end % 4 == 1) return std::nullopt;
-  std::string bytes(end * 6 / 8, '\0');
-  std::uint32_t bits = 0;
-  int count = 0;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < end; ++i) {
-    const int value = kBase64Values[static_cast<std::uint8_t>(text[i])];
-    if (value < 0) return std::nullopt;
-    bits = bits << 6 | static_cast<std::uint32_t>(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes[out++] = static_cast<char>((bits >> count) & 0xFF);
-    }
-  }
-  return bytes;
 }
 
 // Invalid sequences become U+FFFD, one for each maximal ill-formed part, as browsers decode.

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -18,6 +19,8 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "shell/text_codec.h"
 
 namespace shell {
 namespace {
@@ -44,24 +47,6 @@ std::string not_loaded(const std::string& db) { return "database " + db + " is n
 // Stored TEXT need not be valid UTF-8; the page gets U+FFFD rather than no answer at all.
 std::string to_text(const ordered_json& value) {
   return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-}
-
-std::string base64(const unsigned char* bytes, size_t size) {
-  static constexpr char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((size + 2) / 3 * 4);
-  for (size_t i = 0; i < size; i += 3) {
-    const size_t n = std::min<size_t>(3, size - i);
-    std::uint32_t chunk = std::uint32_t{bytes[i]} << 16;
-    if (n > 1) chunk |= std::uint32_t{bytes[i + 1]} << 8;
-    if (n > 2) chunk |= bytes[i + 2];
-    out += kDigits[(chunk >> 18) & 63];
-    out += kDigits[(chunk >> 12) & 63];
-    out += n > 1 ? kDigits[(chunk >> 6) & 63] : '=';
-    out += n > 2 ? kDigits[chunk & 63] : '=';
-  }
-  return out;
 }
 
 // `$N` (or :N, @N, ?N) takes values[N-1] wherever it stands: SQLite numbers named parameters by
@@ -126,24 +111,41 @@ void bind(sqlite3* db, sqlite3_stmt* stmt, const json& values) {
   }
 }
 
-ordered_json column_value(sqlite3_stmt* stmt, int column) {
+// Rows are written as JSON text directly: a tree of 10,000 row objects costs several times more.
+void append_column(std::string& out, sqlite3_stmt* stmt, int column) {
+  char number[32];
   switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-      return sqlite3_column_int64(stmt, column);
-    case SQLITE_FLOAT:
-      return sqlite3_column_double(stmt, column);
+    case SQLITE_INTEGER: {
+      const auto end = std::to_chars(number, number + sizeof number, sqlite3_column_int64(stmt, column));
+      out.append(number, end.ptr);
+      return;
+    }
+    case SQLITE_FLOAT: {
+      const double value = sqlite3_column_double(stmt, column);
+      if (!std::isfinite(value)) {
+        out += "null";  // JSON has no infinities
+        return;
+      }
+      const auto end = std::to_chars(number, number + sizeof number, value);
+      out.append(number, end.ptr);
+      return;
+    }
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
       const auto size = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
-      return text != nullptr ? std::string(text, size) : std::string();
+      append_json_string(out, text != nullptr ? std::string_view(text, size) : std::string_view());
+      return;
     }
     case SQLITE_BLOB: {
-      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
       const auto size = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
-      return bytes != nullptr ? base64(bytes, size) : std::string();
+      out += '"';
+      out += encode_base64(bytes != nullptr ? std::string_view(bytes, size) : std::string_view());
+      out += '"';
+      return;
     }
     default:
-      return nullptr;
+      out += "null";
   }
 }
 
@@ -211,23 +213,31 @@ std::string run_execute(sqlite3* db, const std::string& query, const json& value
 
 // Rows of the first statement, as objects keyed by column name in column order.
 std::string run_select(sqlite3* db, const std::string& query, const json& values) {
-  auto rows = ordered_json::array();
   Script script(db, query);
   const auto stmt = script.next();
-  if (!stmt) return to_text(rows);
+  if (!stmt) return "[]";
   bind(db, stmt.get(), values);
   const int columns = sqlite3_column_count(stmt.get());
+  std::vector<std::string> keys(columns);  // `"name":`, written once
+  for (int column = 0; column < columns; ++column) {
+    const char* name = sqlite3_column_name(stmt.get(), column);
+    append_json_string(keys[column], name != nullptr ? name : "");
+    keys[column] += ':';
+  }
+  std::string out = "[";
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    auto row = ordered_json::object();
+    if (out.size() > 1) out += ',';
+    out += '{';
     for (int column = 0; column < columns; ++column) {
-      const char* name = sqlite3_column_name(stmt.get(), column);
-      row[name != nullptr ? name : ""] = column_value(stmt.get(), column);
+      if (column > 0) out += ',';
+      out += keys[column];
+      append_column(out, stmt.get(), column);
     }
-    rows.push_back(std::move(row));
+    out += '}';
   }
   if (rc != SQLITE_DONE) throw sql_error(db);
-  return to_text(rows);
+  return out + "]";
 }
 
 // One database file: its handle, used only by the connection's own worker thread, which runs the

@@ -164,6 +164,11 @@ PluginInitResult StorePlugin::initialize(Application& app) {
     write_file_atomically(store.file, store.values.dump(2) + "\n");
     return json();
   });
+  // Stores are the shell's only resources the page holds by id; closing one forgets it
+  // without saving.
+  app.router().add_plugin_command("resources", "close", [this](const json& args, Responder r) {
+    r.resolve(json(close(args.at("rid").get<std::int64_t>())).dump());
+  });
   return std::monostate{};
 }
 

@@ -1,0 +1,129 @@
+#include "shell/text_codec.h"
+
+#include <array>
+#include <cstdint>
+
+namespace shell {
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of `bytes`; for an ill-formed one,
+// the negated length of its longest valid prefix (at least 1), which becomes one U+FFFD.
+int utf8_sequence(std::string_view bytes) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(0);
+  int length = 0;
+  unsigned char low = 0x80, high = 0xbf;  // range of the second byte
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;  // no surrogates
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+  } else {
+    return -1;
+  }
+  for (int i = 1; i < length; ++i) {
+    if (static_cast<std::size_t>(i) >= bytes.size()) return -i;
+    const unsigned char next = byte(i);
+    if (i == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xbf)) return -i;
+  }
+  return length;
+}
+
+
+constexpr char kBase64Alphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.reserve(out.size() + text.size() + 2);
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          if (c < 0x20) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+          } else {
+            out += static_cast<char>(c);
+          }
+      }
+      ++i;
+      continue;
+    }
+    const int length = utf8_sequence(text.substr(i));
+    if (length > 0) {
+      out.append(text.substr(i, length));
+      i += length;
+    } else {
+      out += "\xef\xbf\xbd";
+      i += -length;
+    }
+  }
+  out += '"';
+}
+
+std::string encode_base64(std::string_view bytes) {
+  std::string text((bytes.size() + 2) / 3 * 4, '=');
+  const auto byte = [&bytes](std::size_t i) {
+    return i < bytes.size() ? static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])) : 0u;
+  };
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+    const std::size_t digits = std::min<std::size_t>(bytes.size() - i, 3) + 1;  // rest is '='
+    for (std::size_t d = 0; d < digits; ++d) {
+      text[out + d] = kBase64Alphabet[(group >> (18 - 6 * d)) & 63];
+    }
+    out += 4;
+  }
+  return text;
+}
+
+constexpr std::array<std::int8_t, 256> kBase64Values = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(-1);
+  for (int i = 0; i < 64; ++i) values[static_cast<std::uint8_t>(kBase64Alphabet[i])] = i;
+  return values;
+}();
+
+// Padding is optional; anything outside the alphabet is refused.
+std::optional<std::string> decode_base64(std::string_view text) {
+  std::size_t end = text.size();
+  if (end % 4 == 0 && end > 0 && text[end - 1] == '=') --end;
+  if (end % 4 == 3 && text[end - 1] == '=') --end;
+  if (end % 4 == 1) return std::nullopt;
+  std::string bytes(end * 6 / 8, '\0');
+  std::uint32_t bits = 0;
+  int count = 0;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    const int value = kBase64Values[static_cast<std::uint8_t>(text[i])];
+    if (value < 0) return std::nullopt;
+    bits = bits << 6 | static_cast<std::uint32_t>(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes[out++] = static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+}  // namespace shell
