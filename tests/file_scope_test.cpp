@@ -22,12 +22,6 @@ using korvan::testing::read_text;
 using korvan::testing::TempHome;
 using korvan::testing::write_text;
 
-std::vector<std::unique_ptr<shell::Plugin>> persisted_scope() {
-  std::vector<std::unique_ptr<shell::Plugin>> plugins;
-  plugins.push_back(std::make_unique<shell::PersistedScopePlugin>());
-  return plugins;
-}
-
 TEST(FileScope, AllowsThePerUserFoldersAndNothingElse) {
   TempHome home;
   PluginHarness harness({});
@@ -91,7 +85,7 @@ TEST(FileScope, ExtensionsSurviveARestartOnceEach) {
   const fs::path single = home.path() / "export.json";
   fs::path saved;
   {
-    PluginHarness first(persisted_scope());
+    PluginHarness first(korvan::testing::plugins<shell::PersistedScopePlugin>());
     auto& scope = first.app().file_scope();
     EXPECT_FALSE(scope.allows(decks / "a.json"));
     scope.allow({decks, true});
@@ -102,7 +96,7 @@ TEST(FileScope, ExtensionsSurviveARestartOnceEach) {
   }
   EXPECT_EQ(nlohmann::json::parse(read_text(saved)).size(), 2u);
 
-  PluginHarness restarted(persisted_scope());
+  PluginHarness restarted(korvan::testing::plugins<shell::PersistedScopePlugin>());
   const auto& scope = restarted.app().file_scope();
   EXPECT_TRUE(scope.allows(decks / "sub/a.json"));
   EXPECT_TRUE(scope.allows(single));
@@ -128,7 +122,7 @@ TEST(FileScope, ChosenDataRootIsReachableFromTheStart) {
   };
   for (const auto& c : cases) {
     write_text(data / shell::kStorageBootstrapFile, c.bootstrap);
-    PluginHarness harness(persisted_scope());
+    PluginHarness harness(korvan::testing::plugins<shell::PersistedScopePlugin>());
     EXPECT_EQ(harness.app().file_scope().allows(home.path() / "Storage/decks/1.json"), c.allowed)
         << c.bootstrap;
   }
@@ -139,7 +133,7 @@ TEST(FileScope, CorruptSavedExtensionsDoNotBlockStartUp) {
   const fs::path data = shell::resolve_user_folders(korvan::kIdentifier).data;
   for (const char* saved : {"[{\"path\": ", R"({"path": "/x"})", R"([{"path": 1}, 5])"}) {
     write_text(data / shell::kPersistedScopeFile, saved);
-    PluginHarness harness(persisted_scope());
+    PluginHarness harness(korvan::testing::plugins<shell::PersistedScopePlugin>());
     EXPECT_TRUE(harness.app().file_scope().allows(data / "deck.json")) << saved;
     EXPECT_FALSE(harness.app().file_scope().allows("/x")) << saved;
   }

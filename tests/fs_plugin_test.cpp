@@ -23,12 +23,6 @@ using korvan::testing::value_of;
 using korvan::testing::write_text;
 using nlohmann::json;
 
-std::vector<std::unique_ptr<shell::Plugin>> fs_plugin() {
-  std::vector<std::unique_ptr<shell::Plugin>> plugins;
-  plugins.push_back(std::make_unique<shell::FsPlugin>());
-  return plugins;
-}
-
 const json kInData = {{"baseDir", "AppData"}};
 
 class FsPlugin : public ::testing::Test {
@@ -51,7 +45,7 @@ class FsPlugin : public ::testing::Test {
   }
 
   TempHome home;
-  PluginHarness harness{fs_plugin()};
+  PluginHarness harness{korvan::testing::plugins<shell::FsPlugin>()};
 };
 
 TEST_F(FsPlugin, BinaryFileRoundTripsWhole) {

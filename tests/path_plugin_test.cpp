@@ -18,12 +18,6 @@ using korvan::testing::TempHome;
 using korvan::testing::value_of;
 using nlohmann::json;
 
-std::vector<std::unique_ptr<shell::Plugin>> path_plugin() {
-  std::vector<std::unique_ptr<shell::Plugin>> plugins;
-  plugins.push_back(std::make_unique<shell::PathPlugin>());
-  return plugins;
-}
-
 class PathPlugin : public ::testing::Test {
  protected:
   json value(const std::string& command, const json& args) {
@@ -32,7 +26,7 @@ class PathPlugin : public ::testing::Test {
   }
 
   TempHome home;
-  PluginHarness harness{path_plugin()};
+  PluginHarness harness{korvan::testing::plugins<shell::PathPlugin>()};
 };
 
 TEST_F(PathPlugin, ResolvesEachFolderByNameAndCode) {

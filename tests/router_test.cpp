@@ -10,12 +10,6 @@ namespace {
 using korvan::testing::PluginHarness;
 using korvan::testing::TempHome;
 
-std::vector<std::unique_ptr<shell::Plugin>> deep_link_only() {
-  std::vector<std::unique_ptr<shell::Plugin>> plugins;
-  plugins.push_back(std::make_unique<shell::DeepLinkPlugin>());
-  return plugins;
-}
-
 // A program command that answers its arguments back.
 bool echo_command(const shell::Call& call, shell::Responder responder) {
   if (call.name != "echo") return false;
@@ -25,7 +19,7 @@ bool echo_command(const shell::Call& call, shell::Responder responder) {
 
 TEST(CommandRouter, OnlyTheOwnPageInTheMainWindowMayCall) {
   TempHome home;
-  PluginHarness harness(deep_link_only(), echo_command);
+  PluginHarness harness(korvan::testing::plugins<shell::DeepLinkPlugin>(), echo_command);
   const struct {
     const char* window;
     const char* origin;
@@ -48,7 +42,7 @@ TEST(CommandRouter, OnlyTheOwnPageInTheMainWindowMayCall) {
 
 TEST(CommandRouter, AllowListAndUnknownNames) {
   TempHome home;
-  PluginHarness harness(deep_link_only(), echo_command);
+  PluginHarness harness(korvan::testing::plugins<shell::DeepLinkPlugin>(), echo_command);
   const struct {
     const char* command;
     const char* error;
@@ -72,7 +66,7 @@ TEST(CommandRouter, AllowListAndUnknownNames) {
 
 TEST(Events, KeptUntilTheFirstListenerThenDeliveredOnce) {
   TempHome home;
-  PluginHarness harness(deep_link_only());
+  PluginHarness harness(korvan::testing::plugins<shell::DeepLinkPlugin>());
   auto* deep_link = harness.app().plugin<shell::DeepLinkPlugin>();
   deep_link->handle_forwarded({"--automation", "korvan-learn://card-transfer/abc_123", "x"});
   deep_link->handle_forwarded({"no links here"});

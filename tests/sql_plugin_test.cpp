@@ -20,12 +20,6 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-std::vector<std::unique_ptr<shell::Plugin>> sql_plugin() {
-  std::vector<std::unique_ptr<shell::Plugin>> plugins;
-  plugins.push_back(std::make_unique<shell::SqlPlugin>());
-  return plugins;
-}
-
 // A second connection to the same file, as another process would hold it.
 using RawDb = std::unique_ptr<sqlite3, decltype([](sqlite3* db) { sqlite3_close(db); })>;
 
@@ -60,7 +54,7 @@ class SqlPlugin : public ::testing::Test {
   fs::path config() const { return home.path() / ".config/app.korvan.dedod"; }
 
   korvan::testing::TempHome home;
-  korvan::testing::PluginHarness harness{sql_plugin()};
+  korvan::testing::PluginHarness harness{korvan::testing::plugins<shell::SqlPlugin>()};
 };
 
 TEST_F(SqlPlugin, BindsParametersAndAnswersEveryColumnType) {

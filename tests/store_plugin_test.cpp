@@ -20,12 +20,6 @@ using korvan::testing::value_of;
 using korvan::testing::write_text;
 using nlohmann::json;
 
-std::vector<std::unique_ptr<shell::Plugin>> store_plugin() {
-  std::vector<std::unique_ptr<shell::Plugin>> plugins;
-  plugins.push_back(std::make_unique<shell::StorePlugin>());
-  return plugins;
-}
-
 // One run of the program with the store plugin.
 class Session {
  public:
@@ -38,7 +32,7 @@ class Session {
   fs::path data() { return harness_.app().folders().data; }
 
  private:
-  PluginHarness harness_{store_plugin()};
+  PluginHarness harness_{korvan::testing::plugins<shell::StorePlugin>()};
 };
 
 std::vector<fs::path> files_in(const fs::path& folder) {

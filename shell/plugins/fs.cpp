@@ -170,9 +170,9 @@ void write_bytes(const fs::path& path, std::string_view bytes, const json& args)
   write_file_atomically(path, bytes);
 }
 
-// Runs a command body and answers with its value; a FileError becomes the page's error text.
-template <typename Body>
-PluginCommand answering(Body body) {
+}  // namespace
+
+PluginCommand answering(std::function<json(const json&)> body) {
   return [body = std::move(body)](const json& args, Responder responder) {
     json result;
     try {
@@ -184,6 +184,8 @@ PluginCommand answering(Body body) {
     responder.resolve(result.dump(-1, ' ', false, json::error_handler_t::replace));
   };
 }
+
+namespace {
 
 }  // namespace
 

@@ -2,7 +2,10 @@
 // anything is touched; binary content travels as base64 text.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +27,10 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view b
 
 // The whole file. Throws FileError.
 std::string read_whole_file(const std::filesystem::path& path);
+
+// A plugin command from a body that answers a JSON value; a FileError it throws becomes the
+// page's error text.
+PluginCommand answering(std::function<nlohmann::json(const nlohmann::json&)> body);
 
 class FsPlugin : public Plugin {
  public:

@@ -72,16 +72,7 @@ PluginInitResult StorePlugin::initialize(Application& app) {
   state_->data_folder = app.folders().data;
   State& state = *state_;
   const auto add = [&router = app.router()](const char* command, auto body) {
-    router.add_plugin_command("store", command, [body](const json& args, Responder responder) {
-      json result;
-      try {
-        result = body(args);
-      } catch (const FileError& error) {
-        responder.reject(error.what());
-        return;
-      }
-      responder.resolve(result.dump());
-    });
+    router.add_plugin_command("store", command, answering(std::move(body)));
   };
   const auto key = [](const json& args) { return args.at("key").get<std::string>(); };
 

@@ -33,6 +33,14 @@ class PluginHarness {
   std::vector<std::string> page_events_;
 };
 
+// A fresh instance of each plugin type, in order.
+template <typename... Plugins>
+std::vector<std::unique_ptr<shell::Plugin>> plugins() {
+  std::vector<std::unique_ptr<shell::Plugin>> list;
+  (list.push_back(std::make_unique<Plugins>()), ...);
+  return list;
+}
+
 // The value of an answer that must have succeeded (the error text otherwise, marked).
 std::string value_of(const shell::Reply& reply);
 
