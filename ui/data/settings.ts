@@ -1,0 +1,114 @@
+// The user's preferences: the single row of `app_settings`, normalised on the way in and out,
+// with a copy in memory for code that cannot wait for the database.
+import { getDatabase } from './database';
+
+export const SETTINGS_LANGUAGES = ['de', 'en', 'fr', 'es'] as const;
+export const THEMES = ['dark', 'light'] as const;
+
+export type SettingsLanguage = (typeof SETTINGS_LANGUAGES)[number];
+export type Theme = (typeof THEMES)[number];
+
+export interface AppSettings {
+  dailyGoal: number;
+  requestRetention: number;
+  language: SettingsLanguage;
+  theme: Theme;
+}
+
+export const DEFAULT_SETTINGS: Readonly<AppSettings> = Object.freeze({
+  dailyGoal: 50,
+  requestRetention: 0.9,
+  language: 'de',
+  theme: 'dark',
+});
+
+export const SETTINGS_LIMITS = Object.freeze({
+  dailyGoal: Object.freeze({ min: 1, max: 500 }),
+  requestRetention: Object.freeze({ min: 0.7, max: 0.99 }),
+});
+
+export const SETTINGS_CHANGED_EVENT = 'korvan-learn:settings-changed';
+
+export function normalizeSettingsLanguage(value: unknown): SettingsLanguage {
+  return typeof value === 'string' && (SETTINGS_LANGUAGES as readonly string[]).includes(value)
+    ? (value as SettingsLanguage)
+    : 'de';
+}
+
+export function normalizeTheme(value: unknown): Theme {
+  return typeof value === 'string' && (THEMES as readonly string[]).includes(value)
+    ? (value as Theme)
+    : 'dark';
+}
+
+/**
+ * Clamped into the range; anything that is not a finite number (NaN slips through Math.max and
+ * Math.min, and a stored NaN makes every later save fail) becomes the default.
+ */
+function clampNumber(value: unknown, min: number, max: number, fallback: number): number {
+  if (typeof value !== 'number' || !Number.isFinite(value)) return fallback;
+  return Math.min(max, Math.max(min, value));
+}
+
+export function normalizeSettings(settings: AppSettings): AppSettings {
+  const { dailyGoal, requestRetention } = SETTINGS_LIMITS;
+  return {
+    dailyGoal: Math.round(
+      clampNumber(settings.dailyGoal, dailyGoal.min, dailyGoal.max, DEFAULT_SETTINGS.dailyGoal),
+    ),
+    requestRetention: clampNumber(
+      settings.requestRetention,
+      requestRetention.min,
+      requestRetention.max,
+      DEFAULT_SETTINGS.requestRetention,
+    ),
+    language: normalizeSettingsLanguage(settings.language),
+    theme: normalizeTheme(settings.theme),
+  };
+}
+
+let cachedSettings: AppSettings = { ...DEFAULT_SETTINGS };
+
+/** A copy of the last loaded or saved settings; the defaults before the first of them. */
+export function getCachedSettings(): AppSettings {
+  return { ...cachedSettings };
+}
+
+interface SettingsRow {
+  daily_goal: unknown;
+  request_retention: unknown;
+  language: unknown;
+  theme: unknown;
+}
+
+export async function loadSettings(): Promise<AppSettings> {
+  const db = await getDatabase();
+  const rows = await db.select<SettingsRow[]>(
+    'SELECT daily_goal, request_retention, language, theme FROM app_settings WHERE id = ?',
+    [1],
+  );
+  const row = rows[0];
+  const loaded = normalizeSettings({
+    dailyGoal: Number(row?.daily_goal ?? DEFAULT_SETTINGS.dailyGoal),
+    requestRetention: Number(row?.request_retention ?? DEFAULT_SETTINGS.requestRetention),
+    language: normalizeSettingsLanguage(row?.language),
+    theme: normalizeTheme(row?.theme),
+  });
+  cachedSettings = loaded;
+  return { ...loaded };
+}
+
+export async function saveSettings(settings: AppSettings): Promise<AppSettings> {
+  const db = await getDatabase();
+  const normalized = normalizeSettings(settings);
+  await db.execute(
+    `UPDATE app_settings SET daily_goal = ?, request_retention = ?, language = ?, theme = ?
+     WHERE id = ?`,
+    [normalized.dailyGoal, normalized.requestRetention, normalized.language, normalized.theme, 1],
+  );
+  cachedSettings = normalized;
+  window.dispatchEvent(
+    new CustomEvent<AppSettings>(SETTINGS_CHANGED_EVENT, { detail: { ...normalized } }),
+  );
+  return { ...normalized };
+}

@@ -1,0 +1,136 @@
+// Where the data lives: the database file and the two image folders, either in the default
+// per-user folders or together in a storage root the user chose. Worked out anew on every call,
+// so a changed root takes effect at once.
+import { exists, mkdir } from '../platform/fs';
+import { appConfigDir, appLocalDataDir, join } from '../platform/path';
+import { load, type Store } from '../platform/store';
+
+export const DATABASE_FILE_NAME = 'korvan-learn.db';
+export const MEDIA_FOLDER = 'media';
+export const DECK_COVER_FOLDER = 'deck-covers';
+
+/** The key-value file that remembers the custom root; it stays in the per-user data folder. */
+export const BOOTSTRAP_STORE_FILE = 'storage-bootstrap.json';
+export const DATA_ROOT_KEY = 'dataRoot';
+
+/** What the SQL plugin resolves in the per-user configuration folder. */
+const DEFAULT_DATABASE_URL = `sqlite:${DATABASE_FILE_NAME}`;
+
+export interface StorageLayout {
+  mode: 'default' | 'custom';
+  /** The custom root as stored; null in the default layout. */
+  rootPath: string | null;
+  databasePath: string;
+  cardMediaPath: string;
+  deckCoverPath: string;
+}
+
+/** A media path of the layout in force: absolute when `custom`, else relative to local data. */
+export interface ResolvedMediaPath {
+  path: string;
+  custom: boolean;
+}
+
+/** The store plugin never saves by itself: every change here is followed by an explicit save. */
+export function openBootstrapStore(): Promise<Store> {
+  return load(BOOTSTRAP_STORE_FILE);
+}
+
+export async function getCustomDataRoot(): Promise<string | null> {
+  const store = await openBootstrapStore();
+  const value = await store.get<unknown>(DATA_ROOT_KEY);
+  if (typeof value !== 'string' || value.trim() === '') return null;
+  return value;
+}
+
+export async function setCustomDataRoot(root: string | null): Promise<void> {
+  const store = await openBootstrapStore();
+  if (root === null) {
+    await store.delete(DATA_ROOT_KEY);
+  } else {
+    await store.set(DATA_ROOT_KEY, root);
+  }
+  await store.save();
+}
+
+let defaultLayout: Promise<StorageLayout> | null = null;
+
+async function buildDefaultStorageLayout(): Promise<StorageLayout> {
+  const [configDir, localDataDir] = await Promise.all([appConfigDir(), appLocalDataDir()]);
+  const [databasePath, cardMediaPath, deckCoverPath] = await Promise.all([
+    join(configDir, DATABASE_FILE_NAME),
+    join(localDataDir, MEDIA_FOLDER),
+    join(localDataDir, DECK_COVER_FOLDER),
+  ]);
+  await Promise.all([
+    mkdir(cardMediaPath, { recursive: true }),
+    mkdir(deckCoverPath, { recursive: true }),
+  ]);
+  return { mode: 'default', rootPath: null, databasePath, cardMediaPath, deckCoverPath };
+}
+
+/** Built once per page; a failed build is forgotten so that the next call tries again. */
+export function getDefaultStorageLayout(): Promise<StorageLayout> {
+  if (!defaultLayout) {
+    const building = buildDefaultStorageLayout();
+    defaultLayout = building;
+    building.catch(() => {
+      if (defaultLayout === building) defaultLayout = null;
+    });
+  }
+  return defaultLayout;
+}
+
+/** The layout of `root`, or null when its database file is missing or cannot be checked. */
+export async function getCustomStorageLayout(root: string): Promise<StorageLayout | null> {
+  const databasePath = await join(root, DATABASE_FILE_NAME);
+  let found: boolean;
+  try {
+    found = await exists(databasePath);
+  } catch (error) {
+    console.warn('[KORVAN Dedod] Custom storage location is not reachable:', root, error);
+    return null;
+  }
+  if (!found) return null;
+  const [cardMediaPath, deckCoverPath] = await Promise.all([
+    join(root, MEDIA_FOLDER),
+    join(root, DECK_COVER_FOLDER),
+  ]);
+  return { mode: 'custom', rootPath: root, databasePath, cardMediaPath, deckCoverPath };
+}
+
+export async function resolveStorageLayout(): Promise<StorageLayout> {
+  const root = await getCustomDataRoot();
+  if (root === null) return getDefaultStorageLayout();
+  const custom = await getCustomStorageLayout(root);
+  if (custom) return custom;
+  // The fall-back is for good: a root that comes back later is not picked up again.
+  console.warn(
+    '[KORVAN Dedod] Saved storage location no longer exists. Default storage will be used.',
+  );
+  await setCustomDataRoot(null);
+  return getDefaultStorageLayout();
+}
+
+/** What the note commands receive as `databasePath`. */
+export async function getDatabasePath(): Promise<string> {
+  return (await resolveStorageLayout()).databasePath;
+}
+
+/**
+ * The URL of the page's connection. The path is used exactly as the layout has it: on this
+ * platform a backslash is an ordinary file-name character, and rewriting it would make the page
+ * and the backend commands (which get `databasePath`) open two different files.
+ */
+export async function getDatabaseUrl(): Promise<string> {
+  const layout = await resolveStorageLayout();
+  return layout.mode === 'custom' ? `sqlite:${layout.databasePath}` : DEFAULT_DATABASE_URL;
+}
+
+export async function resolveMediaPath(relativePath: string): Promise<ResolvedMediaPath> {
+  const layout = await resolveStorageLayout();
+  if (layout.mode === 'custom' && layout.rootPath !== null) {
+    return { path: await join(layout.rootPath, relativePath), custom: true };
+  }
+  return { path: relativePath, custom: false };
+}

@@ -1,0 +1,48 @@
+// Helpers for the data layer's tests (Node only): databases written the way older versions of
+// the program left them, in storage roots inside the test host's cache folder.
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { Database } from '../platform/sql';
+import { testFolders } from '../platform/testing';
+import { DATABASE_FILE_NAME } from './storageLayout';
+
+/** A new folder below the app's cache folder (inside the file-access scope). */
+export function makeRoot(name: string): string {
+  const root = join(testFolders().cache, name);
+  mkdirSync(root, { recursive: true });
+  return root;
+}
+
+/**
+ * Writes `korvan-learn.db` into `root` with the statements given, foreign keys off (as files
+ * written before they were enforced), and closes it again.
+ */
+export async function writeDatabase(root: string, statements: readonly string[]): Promise<string> {
+  const file = join(root, DATABASE_FILE_NAME);
+  const db = await Database.load(`sqlite:${file}`);
+  await db.execute('PRAGMA foreign_keys = OFF');
+  for (const statement of statements) await db.execute(statement);
+  await db.close();
+  return file;
+}
+
+export interface SchemaObject {
+  type: string;
+  name: string;
+  tbl_name: string;
+}
+
+export async function schemaObjects(db: Database): Promise<SchemaObject[]> {
+  return db.select<SchemaObject[]>(
+    `SELECT type, name, tbl_name FROM sqlite_master
+     WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name`,
+  );
+}
+
+export async function columnNames(db: Database, table: string): Promise<string[]> {
+  const rows = await db.select<Array<{ name: string }>>(
+    'SELECT name FROM pragma_table_info(?)',
+    [table],
+  );
+  return rows.map((row) => row.name);
+}
