@@ -2,7 +2,11 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <system_error>
 
 #include "shell/glib_ptr.h"
@@ -25,6 +29,45 @@ GObjectPtr<WebKitWebContext> create_web_context(const UserFolders& folders) {
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
   return GObjectPtr<WebKitWebContext>(
       webkit_web_context_new_with_website_data_manager(manager.get()));
+}
+
+// The desktop's preferred languages ($LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG) as web language
+// tags, so the page's navigator.languages follows the desktop.
+std::vector<std::string> desktop_languages() {
+  std::vector<std::string> tags;
+  for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name) {
+    std::string tag(*name);
+    if (tag == "C" || tag == "POSIX" || tag.starts_with("C.")) continue;
+    tag = tag.substr(0, tag.find_first_of(".@"));  // drop codeset and modifier
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    if (!std::all_of(tag.begin(), tag.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; })) {
+      continue;
+    }
+    if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+  }
+  return tags;
+}
+
+// WebKit tells the page only the first preferred language (navigator.languages holds just that
+// one); the page picks its language from the whole list, so it gets the list itself.
+void expose_languages(WebKitWebView* view, const std::vector<std::string>& languages) {
+  std::string list = "[";
+  for (const auto& tag : languages) {
+    if (list.size() > 1) list += ',';
+    list += '"' + tag + '"';  // tags hold only letters, digits and '-'
+  }
+  list += "]";
+  const std::string script =
+      "(() => { const languages = Object.freeze(" + list + ");"
+      " if (languages.length === 0) return;"
+      " Object.defineProperty(Navigator.prototype, 'languages', { get: () => languages, configurable: true });"
+      " Object.defineProperty(Navigator.prototype, 'language', { get: () => languages[0], configurable: true });"
+      " })();";
+  WebKitUserScript* user_script =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), user_script);
+  webkit_user_script_unref(user_script);
 }
 
 struct AutomationTarget {
@@ -56,6 +99,11 @@ std::optional<std::string> run_event_loop(Application& app, const RunHooks& hook
   if (context.windows.empty()) return std::string("the application defines no window");
 
   auto web_context = create_web_context(app.folders());
+  const auto languages = desktop_languages();
+  std::vector<const gchar*> language_list;
+  for (const auto& tag : languages) language_list.push_back(tag.c_str());
+  language_list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(web_context.get(), language_list.data());
   AssetServer assets(context.assets);
   register_asset_scheme(web_context.get(), assets);
 
@@ -70,6 +118,7 @@ std::optional<std::string> run_event_loop(Application& app, const RunHooks& hook
   MainWindow main = open_main_window(
       context, definition, web_context.get(), automation, [&](WebKitWebView* view) {
         attach_bridge(app, view, definition.label);
+        expose_languages(view, languages);
         if (hooks.on_web_view_created) hooks.on_web_view_created(view);
       });
   target.web_view = main.web_view;
