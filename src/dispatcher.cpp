@@ -4,6 +4,12 @@
 #include <exception>
 #include <vector>
 
+#include "card_persistence/cloze.h"
+#include "card_persistence/create.h"
+#include "card_persistence/image_occlusion/create.h"
+#include "card_persistence/image_occlusion/update.h"
+#include "card_persistence/reverse.h"
+#include "card_persistence/update.h"
 #include "shell/task_pool.h"
 
 namespace korvan {
@@ -30,7 +36,35 @@ shell::Reply run_command(const CommandRunner& run, const std::string& name,
 }  // namespace
 
 std::span<const CommandEntry> program_commands() {
-  static const std::vector<CommandEntry> table = {};
+  namespace notes = card_persistence;
+  static const std::vector<CommandEntry> table = {
+      {"create_single_card_note", CommandKind::async,
+       with_arguments(notes::create_single_card_note, "databasePath", "cardId", "noteId",
+                      "deckId", "cardType", "templateKey", "contentJson", "front", "back",
+                      "createdAt")},
+      {"update_single_card_note", CommandKind::async,
+       with_arguments(notes::update_single_card_note, "databasePath", "cardId",
+                      "fallbackNoteId", "cardType", "templateKey", "contentJson", "front", "back",
+                      "updatedAt")},
+      {"create_cloze_note", CommandKind::async,
+       with_arguments(notes::create_cloze_note, "databasePath", "noteId", "deckId",
+                      "contentJson", "variants", "createdAt")},
+      {"update_cloze_note", CommandKind::async,
+       with_arguments(notes::update_cloze_note, "databasePath", "cardId", "contentJson",
+                      "variants", "updatedAt")},
+      {"create_reverse_note", CommandKind::async,
+       with_arguments(notes::create_reverse_note, "databasePath", "noteId", "deckId",
+                      "contentJson", "variants", "createdAt")},
+      {"update_reverse_note", CommandKind::async,
+       with_arguments(notes::update_reverse_note, "databasePath", "cardId", "contentJson",
+                      "variants", "updatedAt")},
+      {"create_image_occlusion_note", CommandKind::async,
+       with_arguments(notes::create_image_occlusion_note, "databasePath", "noteId", "deckId",
+                      "contentJson", "asset", "variants", "createdAt")},
+      {"update_image_occlusion_note", CommandKind::async,
+       with_arguments(notes::update_image_occlusion_note, "databasePath", "cardId",
+                      "contentJson", "replacementAsset", "variants", "updatedAt")},
+  };
   return table;
 }
 

@@ -1,0 +1,225 @@
+// What the note commands share: the records they exchange with the page, trimming of card
+// sides, the connection-and-transaction frame and the reading and writing of a note's cards.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_set>
+#include <vector>
+
+#include "database/connection.h"
+#include "json/reader.h"
+#include "shell/command.h"
+
+namespace korvan::card_persistence {
+
+// `text` without Unicode White_Space at either end. Only card fronts and backs are trimmed.
+std::string_view trim_white_space(std::string_view text);
+inline bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
+
+// The single-card commands' first check: "basic", "typed-recall" or "multiple-choice", exactly.
+std::optional<std::string> check_single_card_type(const std::string& card_type);
+
+// One card a multi-card note is to have.
+struct CardVariant {
+  std::string card_id;
+  std::string template_key;
+  std::string front;
+  std::string back;
+};
+
+// The three variant records share one shape and differ only in the name their read errors use.
+template <typename Name>
+struct VariantInput : CardVariant {
+  static constexpr std::string_view kRecordName = Name::value;
+  static constexpr auto record_fields() {
+    return std::tuple{json::field("cardId", &CardVariant::card_id),
+                      json::field("templateKey", &CardVariant::template_key),
+                      json::field("front", &CardVariant::front),
+                      json::field("back", &CardVariant::back)};
+  }
+};
+
+// Answer of create_single_card_note.
+struct SingleCardRecord {
+  std::string id;
+  std::string note_id;
+  std::string deck_id;
+  std::string front;
+  std::string back;
+  std::string created_at;
+  std::string to_json() const;
+};
+
+// One card of a multi-card create's answer; ClozeCardRecord, ReverseCardRecord and
+// ImageOcclusionCardRecord are this shape.
+struct NoteCardRecord {
+  std::string id;
+  std::string note_id;
+  std::string deck_id;
+  std::string template_key;
+  std::string front;
+  std::string back;
+  std::string created_at;
+  std::string to_json() const;
+};
+
+std::string records_json(std::span<const NoteCardRecord> records);
+
+template <typename Variant>
+std::vector<NoteCardRecord> build_card_records(std::span<const Variant> variants,
+                                               const std::string& note_id,
+                                               const std::string& deck_id,
+                                               const std::string& created_at) {
+  std::vector<NoteCardRecord> records;
+  records.reserve(variants.size());
+  for (const CardVariant& variant : variants) {
+    records.push_back({variant.card_id, note_id, deck_id, variant.template_key,
+                       std::string(trim_white_space(variant.front)),
+                       std::string(trim_white_space(variant.back)), created_at});
+  }
+  return records;
+}
+
+template <typename Variant>
+std::unordered_set<std::string> requested_template_keys(std::span<const Variant> variants) {
+  std::unordered_set<std::string> keys;
+  for (const CardVariant& variant : variants) keys.insert(variant.template_key);
+  return keys;
+}
+
+// SQLite's text alone, without a sentence of ours before it.
+inline const std::string& database_error_text(const database::Failure& failure) {
+  return failure.text;
+}
+
+// "{sentence}: {error}"
+std::string failed(std::string_view sentence, const database::Failure& failure);
+
+inline constexpr std::string_view kCardNotFound = "Karte wurde nicht gefunden.";
+inline constexpr std::string_view kBeginFailed = "Transaktion konnte nicht gestartet werden";
+inline constexpr std::string_view kCommitFailed = "Transaktion konnte nicht bestätigt werden";
+
+// A command's connection and its open transaction. The transaction is declared last, so it is
+// rolled back (unless committed) before the connection closes.
+struct Session {
+  database::Connection connection;
+  database::Transaction transaction;
+};
+
+// connect_database, then BEGIN; a failure is already the command's answer text.
+database::Result<Session> open_session(const std::string& database_path);
+
+// The card a multi-card update was called with, and its note as the LEFT JOIN found it.
+struct EditedCard {
+  std::string deck_id;
+  std::optional<std::string> note_id;
+  std::optional<std::string> note_type;
+  std::optional<std::string> created_at;  // read only by the updates that need it
+};
+
+enum class EditedCardColumns {
+  without_created_at,
+  created_at_before_type,  // deck_id, note_id, created_at, note_type
+  created_at_after_type,   // deck_id, note_id, note_type, created_at
+};
+
+// No card: an empty optional.
+database::Result<std::optional<EditedCard>> read_edited_card(database::Connection& connection,
+                                                             const std::string& card_id,
+                                                             EditedCardColumns columns);
+
+struct CurrentCard {
+  std::string id;
+  std::string template_key;
+};
+
+// The note's cards in the order SQLite gives them.
+database::Result<std::vector<CurrentCard>> read_current_cards(database::Connection& connection,
+                                                              const std::string& note_id);
+
+// Template key → card id; of two cards with one key, the one read later wins.
+std::map<std::string, std::string> card_map(std::span<const CurrentCard> cards);
+
+// Inserts new cards one at a time through one prepared statement; the first failure stops.
+class CardInserter {
+ public:
+  static database::Result<CardInserter> prepare(database::Connection& connection);
+  std::optional<database::Failure> insert(const CardVariant& variant, const std::string& deck_id,
+                                          const std::string& note_id,
+                                          const std::string& created_at);
+
+ private:
+  explicit CardInserter(database::Statement insert) : insert_(std::move(insert)) {}
+  database::Statement insert_;
+};
+
+// Writes the variants' cards of an update: a key the note has updates that card's sides, a new
+// key inserts a card with the variant's id.
+class VariantCardWriter {
+ public:
+  static database::Result<VariantCardWriter> prepare(database::Connection& connection);
+
+  std::optional<database::Failure> write(const CardVariant& variant,
+                                         const std::map<std::string, std::string>& current,
+                                         const std::string& deck_id, const std::string& note_id,
+                                         const std::string& created_at);
+  std::optional<database::Failure> remove(const std::string& card_id);
+
+ private:
+  VariantCardWriter(database::Statement update, CardInserter inserter,
+                    database::Statement remove)
+      : update_(std::move(update)), inserter_(std::move(inserter)), remove_(std::move(remove)) {}
+
+  database::Statement update_;
+  CardInserter inserter_;
+  database::Statement remove_;
+};
+
+struct CreateTexts {
+  // INSERT of the note row with ?1 id, ?2 deck, ?3 content, ?4 time; the family's type is a
+  // literal in it.
+  std::string_view insert_note_sql;
+  std::string_view save_failed;  // "… konnte nicht gespeichert werden"
+  std::string_view commit_failed;
+};
+
+// The multi-card creates: the note row, `after_note` (the image row of an occlusion note),
+// then one card per variant in order; answers the card records.
+template <typename Variant, typename AfterNote>
+shell::Reply create_multi_card_note(const CreateTexts& texts, const std::string& database_path,
+                                    const std::string& note_id, const std::string& deck_id,
+                                    const std::string& content_json,
+                                    const std::vector<Variant>& variants,
+                                    const std::string& created_at, AfterNote&& after_note) {
+  auto session = open_session(database_path);
+  if (!session) return shell::Reply::error(session.error());
+  auto& [connection, transaction] = session.value();
+  auto failure =
+      connection.execute(texts.insert_note_sql, {note_id, deck_id, content_json, created_at});
+  if (!failure) failure = after_note(connection);
+  if (!failure) {
+    auto inserter = CardInserter::prepare(connection);
+    if (!inserter) failure = inserter.failure();
+    for (std::size_t i = 0; !failure && i < variants.size(); ++i) {
+      failure = inserter.value().insert(variants[i], deck_id, note_id, created_at);
+    }
+  }
+  if (failure) {
+    transaction.rollback();
+    return shell::Reply::error(failed(texts.save_failed, *failure));
+  }
+  if (auto commit = transaction.commit()) {
+    return shell::Reply::error(failed(texts.commit_failed, *commit));
+  }
+  const auto records =
+      build_card_records(std::span<const Variant>(variants), note_id, deck_id, created_at);
+  return shell::Reply::value(records_json(records));
+}
+
+}  // namespace korvan::card_persistence

@@ -1,0 +1,155 @@
+#include "database/connection.h"
+
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+namespace korvan::database {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+Failure last_error(sqlite3* db) { return {sqlite3_errmsg(db)}; }
+
+std::string_view storage_class_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "INTEGER";
+    case SQLITE_FLOAT: return "REAL";
+    case SQLITE_BLOB: return "BLOB";
+    case SQLITE_NULL: return "NULL";
+    default: return "TEXT";
+  }
+}
+
+}  // namespace
+
+std::optional<Failure> Statement::bind(std::initializer_list<Value> values) {
+  sqlite3_reset(statement_.get());
+  sqlite3_clear_bindings(statement_.get());
+  int index = 1;
+  for (const auto& value : values) {
+    int rc = SQLITE_OK;
+    if (const auto* text = std::get_if<std::string_view>(&value)) {
+      // 64-bit length: texts have no size limit of their own; SQLite's is reported as its error.
+      rc = sqlite3_bind_text64(statement_.get(), index, text->data(), text->size(),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+      rc = sqlite3_bind_int64(statement_.get(), index, std::get<std::int64_t>(value));
+    }
+    if (rc != SQLITE_OK) return last_error(db_);
+    ++index;
+  }
+  return std::nullopt;
+}
+
+Result<bool> Statement::step() {
+  const int rc = sqlite3_step(statement_.get());
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return last_error(db_);
+}
+
+std::optional<Failure> Statement::run(std::initializer_list<Value> values) {
+  if (auto failure = bind(values)) return failure;
+  while (true) {
+    auto row = step();
+    if (!row) return row.failure();
+    if (!row.value()) break;
+  }
+  sqlite3_reset(statement_.get());
+  return std::nullopt;
+}
+
+Failure Statement::column_failure(int column, std::string_view found) const {
+  const char* name = sqlite3_column_name(statement_.get(), column);
+  return {"column `" + std::string(name != nullptr ? name : "?") + "` holds " +
+              std::string(found) + ", expected TEXT",
+          Failure::Kind::column};
+}
+
+Result<std::string> Statement::text(int column) const {
+  const int type = sqlite3_column_type(statement_.get(), column);
+  if (type != SQLITE_TEXT) return column_failure(column, storage_class_name(type));
+  const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
+  const int size = sqlite3_column_bytes(statement_.get(), column);
+  return std::string(data != nullptr ? data : "", static_cast<std::size_t>(size));
+}
+
+Result<std::optional<std::string>> Statement::optional_text(int column) const {
+  if (sqlite3_column_type(statement_.get(), column) == SQLITE_NULL) {
+    return std::optional<std::string>();
+  }
+  auto value = text(column);
+  if (!value) return value.failure();
+  return std::optional<std::string>(std::move(value).value());
+}
+
+Result<Statement> Connection::prepare(std::string_view sql) {
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw,
+                                    nullptr);
+  StatementHandle statement(raw);
+  if (rc != SQLITE_OK) return last_error(db_.get());
+  return Statement(db_.get(), std::move(statement));
+}
+
+std::optional<Failure> Connection::execute(std::string_view sql,
+                                           std::initializer_list<Value> values) {
+  auto statement = prepare(sql);
+  if (!statement) return statement.failure();
+  return statement.value().run(values);
+}
+
+Result<Transaction> Transaction::begin(Connection& connection) {
+  if (auto failure = connection.execute("BEGIN")) return *failure;
+  return Transaction(connection.handle());
+}
+
+std::optional<Failure> Transaction::commit() {
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return last_error(db_);  // still open: the destructor rolls it back
+  }
+  db_ = nullptr;
+  return std::nullopt;
+}
+
+void Transaction::rollback() {
+  if (db_ == nullptr) return;
+  // Only while SQLite still has the transaction open: a failed statement may already have
+  // ended it, and ROLLBACK without one would only fail.
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  db_ = nullptr;
+}
+
+Result<Connection> connect_database(const std::string& path) {
+  const Failure not_found{"Datenbankdatei wurde nicht gefunden: " + path};
+  // A NUL inside the text would make every file call below see a shorter, different path.
+  if (path.find('\0') != std::string::npos) return not_found;
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) return not_found;
+
+  // Without SQLITE_OPEN_CREATE SQLite never makes the file. A name starting with "file:" would
+  // be taken as a URI (whose options may ask for creation) where URIs are on by default, so
+  // such a relative name is passed as "./file:…", the same file.
+  const std::string name = path.starts_with("file:") ? "./" + path : path;
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  ConnectionHandle db(raw);
+  const auto failed = [&](std::string text) {
+    return Failure{"SQLite-Verbindung fehlgeschlagen: " + std::move(text)};
+  };
+  if (rc != SQLITE_OK) {
+    return failed(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+  }
+  int foreign_keys = 0;
+  if (sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_FKEY, 1, &foreign_keys) != SQLITE_OK ||
+      foreign_keys != 1) {
+    return failed("foreign keys cannot be enabled");
+  }
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  return Connection(std::move(db));
+}
+
+}  // namespace korvan::database

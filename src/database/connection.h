@@ -1,0 +1,117 @@
+// The backend commands' own SQLite connection: one per command, opened on an existing file
+// only, foreign keys on, 5 s busy wait. Statements bind every value; nothing is spliced into
+// SQL text.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace korvan::database {
+
+// Why a database call failed: SQLite's own text, and whether a column value was at fault
+// (the callers answer those in different words).
+struct Failure {
+  enum class Kind { statement, column };
+  std::string text;
+  Kind kind = Kind::statement;
+};
+
+template <typename T>
+class Result {
+ public:
+  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+  Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+
+  explicit operator bool() const { return state_.index() == 0; }
+  T& value() & { return std::get<0>(state_); }
+  T&& value() && { return std::get<0>(std::move(state_)); }
+  const Failure& failure() const { return std::get<1>(state_); }
+  const std::string& error() const { return failure().text; }
+
+ private:
+  std::variant<T, Failure> state_;
+};
+
+struct CloseConnection {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using ConnectionHandle = std::unique_ptr<sqlite3, CloseConnection>;
+using StatementHandle = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// A bound value: text, or a 64-bit integer.
+using Value = std::variant<std::string_view, std::int64_t>;
+
+class Statement {
+ public:
+  Statement(sqlite3* db, StatementHandle statement) : db_(db), statement_(std::move(statement)) {}
+
+  // Resets the statement and binds `values` to ?1, ?2, … in order.
+  std::optional<Failure> bind(std::initializer_list<Value> values);
+  // The next row: true when one is ready, false when the statement is done.
+  Result<bool> step();
+  // bind, then step to the end; for statements that answer no rows.
+  std::optional<Failure> run(std::initializer_list<Value> values);
+
+  // A column of the current row that must hold text.
+  Result<std::string> text(int column) const;
+  // A column of the current row that holds text or NULL.
+  Result<std::optional<std::string>> optional_text(int column) const;
+
+ private:
+  Failure column_failure(int column, std::string_view found) const;
+
+  sqlite3* db_;  // owned by the Connection
+  StatementHandle statement_;
+};
+
+class Connection {
+ public:
+  explicit Connection(ConnectionHandle db) : db_(std::move(db)) {}
+
+  Result<Statement> prepare(std::string_view sql);
+  // prepare + run, for a statement used once.
+  std::optional<Failure> execute(std::string_view sql, std::initializer_list<Value> values = {});
+
+  sqlite3* handle() const { return db_.get(); }
+
+ private:
+  ConnectionHandle db_;
+};
+
+// An open transaction on a connection; rolled back when it ends without a commit.
+class Transaction {
+ public:
+  // A plain (deferred) BEGIN.
+  static Result<Transaction> begin(Connection& connection);
+
+  Transaction(Transaction&& other) noexcept
+      : db_(std::exchange(other.db_, nullptr)) {}
+  Transaction& operator=(Transaction&&) = delete;
+  ~Transaction() { rollback(); }
+
+  std::optional<Failure> commit();
+  // A failing ROLLBACK is dropped: the caller's answer is about what failed before it.
+  void rollback();
+
+ private:
+  explicit Transaction(sqlite3* db) : db_(db) {}
+  sqlite3* db_;  // null once committed or rolled back; owned by the Connection
+};
+
+// Opens the command's connection to an existing database file; never creates one. Errors are
+// the answer texts "Datenbankdatei wurde nicht gefunden: {path}" and
+// "SQLite-Verbindung fehlgeschlagen: {error}".
+Result<Connection> connect_database(const std::string& path);
+
+}  // namespace korvan::database
