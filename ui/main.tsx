@@ -1,6 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { PlaceholderRoot } from './app/PlaceholderRoot';
+import { App } from './app/App';
 import './styles.css';
 
 const container = document.getElementById('root');
@@ -8,11 +8,8 @@ if (!container) {
   throw new Error('index.html has no #root element');
 }
 
-// The app is dark-themed; the class switches every token at once.
-document.documentElement.classList.add('dark');
-
 createRoot(container).render(
   <StrictMode>
-    <PlaceholderRoot />
+    <App />
   </StrictMode>,
 );

@@ -15,8 +15,12 @@ export const SCREEN = { width: 1400, height: 900 };
  * @property {() => Promise<void>} stop
  */
 
-/** @returns {Promise<Display>} */
-export async function startDisplay() {
+/**
+ * @param {{width?: number, height?: number}} [screen]  the screen size (default SCREEN);
+ *   matchbox sizes the maximized window to it
+ * @returns {Promise<Display>}
+ */
+export async function startDisplay({ width = SCREEN.width, height = SCREEN.height } = {}) {
   const children = [];
   const stop = async () => {
     for (const child of children.reverse()) await child.kill();
@@ -25,7 +29,7 @@ export async function startDisplay() {
     // -displayfd lets Xvfb choose a free display number and tell us on fd 3.
     const xvfb = spawnGroup(
       'Xvfb',
-      ['-displayfd', '3', '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp', '-noreset'],
+      ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-noreset'],
       { stdio: ['ignore', 'pipe', 'pipe', 'pipe'] },
     );
     children.push(xvfb);

@@ -1,0 +1,129 @@
+import { readdirSync, readFileSync } from 'node:fs';
+import { dirname, join, relative, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { describe, expect, it } from 'vitest';
+import { DICTIONARY_DE } from './de';
+import { DICTIONARY_EN } from './en';
+
+const DICTIONARIES = { de: DICTIONARY_DE, en: DICTIONARY_EN } as Record<
+  'de' | 'en',
+  Record<string, string>
+>;
+
+const uiDir = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+
+/** The first segments of dictionary keys; a quoted literal starting with one is a key. */
+const AREAS = [
+  'imageValidation', 'onboarding', 'common', 'sidebar', 'language', 'quick', 'navigation',
+  'dashboard', 'right', 'calendar', 'progress', 'learning', 'decks', 'cardEditor', 'cardTypes',
+  'reviewSession', 'settings', 'statistics', 'importExport', 'markdown',
+];
+const KEY_LITERAL = new RegExp(`['"\`]((?:${AREAS.join('|')})(?:\\.[A-Za-z0-9]+)+)['"\`]`, 'g');
+
+function sourceFiles(folder: string): string[] {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(folder, entry.name);
+    if (entry.isDirectory()) return sourceFiles(path);
+    if (!/\.tsx?$/.test(entry.name) || /\.test\.tsx?$/.test(entry.name)) return [];
+    return [path];
+  });
+}
+
+/** Every key literal in the screens and the data layer, with the file it is in. */
+function usedKeys(): Map<string, string> {
+  const dictionaryFiles = new Set(['de.ts', 'en.ts'].map((name) => join(uiDir, 'app/i18n', name)));
+  const used = new Map<string, string>();
+  for (const file of [...sourceFiles(join(uiDir, 'app')), ...sourceFiles(join(uiDir, 'data'))]) {
+    if (dictionaryFiles.has(file)) continue;
+    for (const match of readFileSync(file, 'utf8').matchAll(KEY_LITERAL)) {
+      used.set(match[1], relative(uiDir, file));
+    }
+  }
+  return used;
+}
+
+const placeholders = (text: string) => [...text.matchAll(/\{\{([A-Za-z]+)\}\}/g)].map((m) => m[1]).sort();
+
+/** Texts whose wording is fixed: [key, German, English]. */
+const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
+  ['imageValidation.unsupportedType', 'Nur PNG, JPEG und WebP werden unterstützt.', 'Only PNG, JPEG and WebP are supported.'],
+  ['imageValidation.tooLarge', 'Das Bild darf maximal 10 MB groß sein.', 'The image must not exceed 10 MB.'],
+  ['onboarding.productName', 'KORVAN Dedod', 'KORVAN Dedod'],
+  ['onboarding.kicker', 'Ersteinrichtung', 'Initial setup'],
+  ['onboarding.title', 'Willkommen bei KORVAN Dedod', 'Welcome to KORVAN Dedod'],
+  ['onboarding.subtitle', 'Wähle deine Sprache. Du kannst sie später jederzeit in den Einstellungen ändern.', 'Choose your language. You can change it later at any time in Settings.'],
+  ['onboarding.languageTitle', 'Sprache auswählen', 'Choose your language'],
+  ['onboarding.languageHint', 'Wähle die Sprache, in der du KORVAN Dedod verwenden möchtest.', 'Select the language you want to use in KORVAN Dedod.'],
+  ['onboarding.continue', 'KORVAN Dedod starten', 'Start KORVAN Dedod'],
+  ['onboarding.importPrompt', 'Du hast bereits Lerninhalte?', 'Already have learning content?'],
+  ['onboarding.importAction', 'Daten importieren', 'Import data'],
+  ['onboarding.importHint', 'Importiere vorhandene Karten und Decks, bevor du startest.', 'Import existing cards and decks before you start.'],
+  ['onboarding.saveError', 'Die Ersteinrichtung konnte nicht gespeichert werden.', 'The initial setup could not be saved.'],
+  ['navigation.overview', 'Übersicht', 'Overview'],
+  ['navigation.learn', 'Lernen', 'Study'],
+  ['navigation.decks', 'Decks', 'Decks'],
+  ['navigation.statistics', 'Statistiken', 'Statistics'],
+  ['navigation.settings', 'Einstellungen', 'Settings'],
+  ['navigation.quickAccess', 'Schnellzugriff', 'Quick access'],
+  ['quick.continue', 'Weiterlernen', 'Continue studying'],
+  ['quick.dueCards', 'Fällige Karten', 'Due cards'],
+  ['quick.addContent', 'Lerninhalt hinzufügen', 'Add learning content'],
+  ['quick.newDeckOrCards', 'Neues Deck oder Karten', 'New deck or cards'],
+  ['quick.import', 'Importieren', 'Import'],
+  ['quick.importHint', 'CSV / TSV hinzufügen', 'Add CSV / TSV'],
+  ['sidebar.preferences.language', 'Sprache', 'Language'],
+  ['sidebar.preferences.design', 'Design', 'Design'],
+  ['sidebar.theme.light', 'Hell', 'Light'],
+  ['sidebar.theme.dark', 'Dunkel', 'Dark'],
+  ['sidebar.localStorage', 'Daten lokal gespeichert', 'Data stored locally'],
+  ['decks.errors.loadDecks', 'Decks konnten nicht geladen werden.', 'The decks could not be loaded.'],
+  ['decks.subjectAreas.errors.load', 'Fachgebiete konnten nicht geladen werden.', 'Subject areas could not be loaded.'],
+  ['decks.subjectAreas.errors.create', 'Fachgebiet konnte nicht erstellt werden. Der Name ist möglicherweise bereits vergeben.', 'The subject area could not be created. The name may already be in use.'],
+  ['decks.subjectAreas.errors.save', 'Fachgebiet konnte nicht gespeichert werden.', 'The subject area could not be saved.'],
+  ['decks.subjectAreas.errors.delete', 'Fachgebiet konnte nicht gelöscht werden.', 'The subject area could not be deleted.'],
+  ['decks.subjectAreas.errors.order', 'Die Reihenfolge der Fachgebiete konnte nicht gespeichert werden.', 'The subject-area order could not be saved.'],
+  ['decks.subjectAreas.errors.deckOrder', 'Die Deck-Zuordnung oder Reihenfolge konnte nicht gespeichert werden.', 'The deck assignment or order could not be saved.'],
+];
+
+describe('dictionaries', () => {
+  it('hold the same keys', () => {
+    // Guards: a key added to one language only, which would show as its key in the other.
+    expect(Object.keys(DICTIONARY_EN).sort()).toEqual(Object.keys(DICTIONARY_DE).sort());
+  });
+
+  it('hold every key that a screen or the data layer uses', () => {
+    // Guards: a lookup that misses at run time (the type check does not see keys built as text).
+    const used = usedKeys();
+    expect(used.size).toBeGreaterThan(20);
+    const missing = [...used]
+      .filter(([key]) => !(key in DICTIONARY_DE) || !(key in DICTIONARY_EN))
+      .map(([key, file]) => `${key} (${file})`);
+    expect(missing).toEqual([]);
+  });
+
+  it.each(Object.keys(DICTIONARY_DE))('%s has the same placeholders in both languages', (key) => {
+    // Guards: a translation that drops or renames a placeholder, which would show as "{{…}}".
+    expect(placeholders(DICTIONARIES.en[key])).toEqual(placeholders(DICTIONARIES.de[key]));
+    expect(DICTIONARIES.de[key].trim()).not.toBe('');
+    expect(DICTIONARIES.en[key].trim()).not.toBe('');
+  });
+
+  it.each(FIXED_TEXTS)('%s keeps its fixed wording', (key, german, english) => {
+    // Guards: a reworded text that other screens, tests or the user rely on.
+    expect([DICTIONARIES.de[key], DICTIONARIES.en[key]]).toEqual([german, english]);
+  });
+
+  it('pairs every countable text: a "One" key has its "Many" key and back', () => {
+    // Guards: a caller picking the form for a count and finding only one of them.
+    const keys = new Set(Object.keys(DICTIONARY_DE));
+    // Names that end in "One" without being a count ("hide one mask", "select one answer").
+    const notCounts = new Set(['cardEditor.imageOcclusion.hideOne', 'reviewSession.multipleChoice.selectOne']);
+    const unpaired = [...keys].filter((key) => {
+      if (notCounts.has(key)) return false;
+      const one = /One$/.exec(key) ? key.replace(/One$/, 'Many') : null;
+      const many = /Many$/.exec(key) ? key.replace(/Many$/, 'One') : null;
+      return (one && !keys.has(one)) || (many && !keys.has(many));
+    });
+    expect(unpaired).toEqual([]);
+  });
+});

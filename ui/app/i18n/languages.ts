@@ -1,0 +1,66 @@
+// The language registry: every language the program knows, the two it has dictionaries for,
+// and how a code from the desktop or from the settings row becomes one of those two.
+
+export interface LanguageDefinition {
+  code: string;
+  bcp47: string;
+  nativeName: string;
+  englishName: string;
+  enabled: boolean;
+}
+
+export const LANGUAGES = {
+  de: { code: 'de', bcp47: 'de-DE', nativeName: 'Deutsch', englishName: 'German', enabled: true },
+  en: { code: 'en', bcp47: 'en-US', nativeName: 'English', englishName: 'English', enabled: true },
+  fr: { code: 'fr', bcp47: 'fr-FR', nativeName: 'Français', englishName: 'French', enabled: false },
+  es: { code: 'es', bcp47: 'es-ES', nativeName: 'Español', englishName: 'Spanish', enabled: false },
+} as const satisfies Record<string, LanguageDefinition>;
+
+export type LanguageCode = keyof typeof LANGUAGES;
+
+/** All registry records, enabled or not, in registry order. */
+export const LANGUAGE_DEFINITIONS: readonly LanguageDefinition[] = Object.freeze(
+  Object.values(LANGUAGES),
+);
+
+/** The languages with a dictionary, in the order every language choice offers them. */
+export const SUPPORTED_LANGUAGES = Object.freeze(['de', 'en'] as const);
+
+export type SupportedLanguage = (typeof SUPPORTED_LANGUAGES)[number];
+
+export type SupportedLanguageDefinition = LanguageDefinition & { code: SupportedLanguage };
+
+export const SUPPORTED_LANGUAGE_DEFINITIONS: readonly SupportedLanguageDefinition[] =
+  Object.freeze(SUPPORTED_LANGUAGES.map((code) => LANGUAGES[code]));
+
+export function isSupportedLanguage(code: string): code is SupportedLanguage {
+  return code === 'de' || code === 'en';
+}
+
+/**
+ * Exact comparison: "de" and "en" stay, everything else ("fr", "es", "EN", "en-US") shows
+ * German.
+ */
+export function normalizeLanguage(code: string): SupportedLanguage {
+  return isSupportedLanguage(code) ? code : 'de';
+}
+
+export function getLanguageDefinition(code: LanguageCode): LanguageDefinition {
+  return LANGUAGES[code];
+}
+
+export function getLanguageLocale(code: LanguageCode): string {
+  return LANGUAGES[code].bcp47;
+}
+
+/**
+ * The first of the preferred languages that has a dictionary ("de-AT", " EN_gb " count as
+ * "de" and "en"); German when none has.
+ */
+export function detectLanguage(tags: readonly string[]): SupportedLanguage {
+  for (const tag of tags) {
+    const primary = tag.trim().toLowerCase().split(/[-_]/, 1)[0];
+    if (isSupportedLanguage(primary)) return primary;
+  }
+  return 'de';
+}

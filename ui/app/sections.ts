@@ -1,0 +1,21 @@
+import type { TranslationKey } from './i18n';
+
+/** The five screens of the workspace, in the sidebar's order. */
+export const SECTION_IDS = Object.freeze([
+  'overview',
+  'learn',
+  'decks',
+  'statistics',
+  'settings',
+] as const);
+
+export type SectionId = (typeof SECTION_IDS)[number];
+
+/** The label of each section in the navigation, which is also its title. */
+export const SECTION_LABEL_KEYS: Readonly<Record<SectionId, TranslationKey>> = Object.freeze({
+  overview: 'navigation.overview',
+  learn: 'navigation.learn',
+  decks: 'navigation.decks',
+  statistics: 'navigation.statistics',
+  settings: 'navigation.settings',
+});
