@@ -79,6 +79,26 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
+std::string valid_utf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      text += bytes[i++];
+      continue;
+    }
+    const int length = utf8_sequence(bytes.substr(i));
+    if (length > 0) {
+      text.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      text += "\xef\xbf\xbd";
+      i += -length;
+    }
+  }
+  return text;
+}
+
 std::string encode_base64(std::string_view bytes) {
   std::string text((bytes.size() + 2) / 3 * 4, '=');
   const auto byte = [&bytes](std::size_t i) {

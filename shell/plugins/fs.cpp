@@ -33,48 +33,6 @@ FileError os_error(std::string_view action, const fs::path& path, int error) {
   return os_error(action, path, std::error_code(error, std::generic_category()));
 }
 
-// Invalid sequences become U+FFFD, one for each maximal ill-formed part, as browsers decode.
-std::string valid_utf8(std::string_view bytes) {
-  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  std::string text;
-  text.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<std::uint8_t>(bytes[i]);
-    if (lead < 0x80) {
-      text += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    }
-    std::size_t valid = 1;
-    while (length > 0 && valid < length && i + valid < bytes.size()) {
-      const auto next = static_cast<std::uint8_t>(bytes[i + valid]);
-      if (valid == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF)) break;
-      ++valid;
-    }
-    if (length > 0 && valid == length) {
-      text.append(bytes.substr(i, length));
-    } else {
-      text += kReplacement;
-    }
-    i += valid;
-  }
-  return text;
-}
-
 void write_all(int fd, std::string_view bytes, const fs::path& path) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
