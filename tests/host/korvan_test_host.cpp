@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "context/application_context.h"
+#include "dispatcher.h"
 #include "shell/application.h"
 #include "shell/plugins/deep_link.h"
 #include "shell/plugins/fs.h"
@@ -40,9 +41,6 @@
 #include "shell/plugins/sql.h"
 #include "shell/plugins/store.h"
 #include "shell/unique_fd.h"
-#ifdef KORVAN_TEST_HOST_DISPATCHER
-#include "dispatcher.h"
-#endif
 
 namespace {
 
@@ -173,9 +171,7 @@ class Host {
     builder.plugin(std::make_unique<shell::PersistedScopePlugin>());
     builder.plugin(std::make_unique<shell::SqlPlugin>());
     builder.plugin(std::make_unique<shell::PathPlugin>());
-#ifdef KORVAN_TEST_HOST_DISPATCHER
     builder.command_handler(&korvan::dispatch_command);
-#endif
     auto built = builder.build(korvan::make_application_context({}), shell::LaunchInfo{});
     if (auto* error = std::get_if<std::string>(&built)) return *error;
     if (std::holds_alternative<shell::ExitProcess>(built)) {
