@@ -30,7 +30,12 @@ void Application::post_to_main(std::function<void()> task) {
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        try {
+          (*static_cast<std::function<void()>*>(data))();
+        } catch (const std::exception& error) {
+          // Nothing may unwind through GLib; the task's caller has its answer or a rejection.
+          g_warning("main-loop task failed: %s", error.what());
+        }
         return G_SOURCE_REMOVE;
       },
       boxed.release(), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });

@@ -7,7 +7,8 @@ void EventHub::set_page_sink(PageSink sink) { sink_ = std::move(sink); }
 void EventHub::emit(const std::string& event, const std::string& payload_json) {
   const auto listeners = listeners_.find(event);
   if (!sink_ || listeners == listeners_.end() || listeners->second.empty()) {
-    pending_[event].push_back(payload_json);
+    auto& kept = pending_[event];
+    if (kept.size() < kMaxPendingPerEvent) kept.push_back(payload_json);
     return;
   }
   sink_(event, payload_json);

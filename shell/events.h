@@ -2,6 +2,7 @@
 // delivered when the first listener for it arrives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +14,9 @@ namespace shell {
 
 class EventHub {
  public:
+  // Events kept per name while nobody listens; later ones are dropped.
+  static constexpr std::size_t kMaxPendingPerEvent = 64;
+
   // Delivers one event (name, payload as JSON text) to the page's listeners.
   using PageSink = std::function<void(const std::string& event, const std::string& payload_json)>;
 

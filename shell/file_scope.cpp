@@ -1,5 +1,6 @@
 #include "shell/file_scope.h"
 
+#include <algorithm>
 #include <map>
 
 namespace shell {
@@ -41,28 +42,40 @@ std::optional<fs::path> normalize_path(const fs::path& path, const fs::path& bas
   return (base / path).lexically_normal();
 }
 
-FileScope::FileScope(const FileAccessScope& patterns, const UserFolders& folders) {
+namespace {
+
+// "$APPDATA/**" and the like, with the variable replaced by its folder.
+FileScope::Entry entry_of(const ScopePattern& pattern, const UserFolders& folders) {
   const std::map<std::string, fs::path> variables{
       {"$APPCONFIG", folders.config}, {"$APPDATA", folders.data},
       {"$APPLOCALDATA", folders.local_data}, {"$APPCACHE", folders.cache},
       {"$APPLOG", folders.log}, {"$HOME", folders.home},
   };
-  for (const auto& pattern : patterns.allow) {
-    std::string text = pattern.path;
-    for (const auto& [name, folder] : variables) {
-      if (text == name || text.starts_with(name + "/")) {
-        text = folder.string() + text.substr(name.size());
-        break;
-      }
+  std::string text = pattern.path;
+  for (const auto& [name, folder] : variables) {
+    if (text == name || text.starts_with(name + "/")) {
+      text = folder.string() + text.substr(name.size());
+      break;
     }
-    Entry entry;
-    if (text.ends_with("/**")) {
-      entry.recursive = true;
-      text.resize(text.size() - 3);
-    }
-    entry.path = resolved(fs::path(text).lexically_normal());
-    entries_.push_back(std::move(entry));
   }
+  FileScope::Entry entry;
+  if (text.ends_with("/**")) {
+    entry.recursive = true;
+    text.resize(text.size() - 3);
+  }
+  entry.path = resolved(fs::path(text).lexically_normal());
+  return entry;
+}
+
+bool covers(const FileScope::Entry& entry, const fs::path& path) {
+  return path == entry.path || (entry.recursive && is_within(path, entry.path));
+}
+
+}  // namespace
+
+FileScope::FileScope(const FileAccessScope& patterns, const UserFolders& folders) {
+  for (const auto& pattern : patterns.allow) entries_.push_back(entry_of(pattern, folders));
+  for (const auto& pattern : patterns.deny) denied_.push_back(entry_of(pattern, folders));
 }
 
 bool FileScope::allows(const fs::path& path) const {
@@ -72,10 +85,11 @@ bool FileScope::allows(const fs::path& path) const {
 
 bool FileScope::matches(const fs::path& path) const {
   std::lock_guard lock(mutex_);
-  for (const auto& entry : entries_) {
-    if (path == entry.path || (entry.recursive && is_within(path, entry.path))) return true;
+  // A denied path stays denied, whatever allows it.
+  if (std::ranges::any_of(denied_, [&](const Entry& entry) { return covers(entry, path); })) {
+    return false;
   }
-  return false;
+  return std::ranges::any_of(entries_, [&](const Entry& entry) { return covers(entry, path); });
 }
 
 void FileScope::allow(const Entry& entry) {

@@ -44,6 +44,7 @@ class FileScope {
 
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;
+  std::vector<Entry> denied_;
   ExtensionListener listener_;
 };
 

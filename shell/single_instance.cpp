@@ -185,6 +185,7 @@ PrimaryInstance::~PrimaryInstance() {
 }
 
 void PrimaryInstance::start(Receiver receiver) {
+  if (!wake_) return;  // no way to stop a thread: later starts are not heard, nothing hangs
   receiver_ = std::move(receiver);
   thread_ = std::thread([this] { serve(); });
 }
@@ -198,7 +199,11 @@ void PrimaryInstance::serve() {
     }
     if (watched[1].revents != 0) return;
     UniqueFd peer(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!peer) continue;
+    if (!peer) {
+      // Out of descriptors and the like: wait a little rather than spin on a readable socket.
+      if (errno != EINTR && errno != ECONNABORTED) ::usleep(100'000);
+      continue;
+    }
     set_timeouts(peer.get());
     ucred credentials{};
     socklen_t length = sizeof credentials;

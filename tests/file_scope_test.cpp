@@ -57,6 +57,16 @@ TEST(FileScope, AllowsThePerUserFoldersAndNothingElse) {
   for (const auto& c : cases) EXPECT_EQ(scope.allows(c.path), c.allowed) << c.path;
 }
 
+TEST(FileScope, DeniedPatternsWinOverAllowedOnes) {
+  TempHome home;
+  const auto folders = shell::resolve_user_folders("app.korvan.dedod");
+  const shell::FileScope scope({{{"$APPDATA/**"}}, {{"$APPDATA/secret/**"}}}, folders);
+  EXPECT_TRUE(scope.allows(folders.data / "media/a.png"));
+  EXPECT_FALSE(scope.allows(folders.data / "secret"));
+  EXPECT_FALSE(scope.allows(folders.data / "secret/key.txt"));
+  EXPECT_TRUE(scope.allows(folders.data / "secretive.txt"));  // a prefix is not a folder
+}
+
 TEST(FileScope, NormalizePathKeepsRelativePathsInsideTheirBase) {
   const fs::path base = "/base/folder";
   const struct {

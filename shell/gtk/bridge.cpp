@@ -24,7 +24,9 @@ using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyDeleter>;
 
 std::string envelope(const Reply& reply) {
   if (reply.ok) return R"({"ok":true,"value":)" + reply.body + "}";
-  return nlohmann::json{{"ok", false}, {"error", reply.body}}.dump();
+  // An error text need not be UTF-8 (a path, a localised system message): never let it throw.
+  return nlohmann::json{{"ok", false}, {"error", reply.body}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // The origin of the page the view shows ("app://localhost" for our own pages).
@@ -51,7 +53,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     return TRUE;
   }
   call.name = message["cmd"].get<std::string>();
-  call.main_frame = message.value("topFrame", false);
+  // Only the shim of the top frame says so; a hand-made message from elsewhere does not.
+  call.main_frame = message.contains("topFrame") && message["topFrame"].is_boolean() &&
+                    message["topFrame"].get<bool>();
   call.args_json = message.contains("args") ? message["args"].dump() : "{}";
 
   // The answer may come from any thread; WebKit is touched on the main thread only.
@@ -80,7 +84,7 @@ void attach_bridge(Application& app, WebKitWebView* view, const std::string& lab
                          [](gpointer data) { delete static_cast<BridgeState*>(data); });
 
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  WebKitUserScript* shim = webkit_user_script_new(kShellShim, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+  WebKitUserScript* shim = webkit_user_script_new(kShellShim, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                                                   nullptr, nullptr);
   webkit_user_content_manager_add_script(content, shim);

@@ -40,8 +40,10 @@ void add_filters(GtkFileChooser* chooser, const json& options) {
   }
 }
 
+// The pending call belongs to the signal connection: it goes with the dialog, and a dialog
+// that goes without an answer leaves the call to be rejected by its Responder.
 void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
-  std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+  auto* pending = static_cast<Pending*>(data);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   json answer = nullptr;
   if (response == GTK_RESPONSE_ACCEPT) {
@@ -56,7 +58,7 @@ void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     g_slist_free(files);
     if (!paths.empty()) answer = pending->multiple ? paths : paths.front();
   }
-  pending->responder.resolve(answer.dump());
+  pending->responder.resolve(answer.dump(-1, ' ', false, json::error_handler_t::replace));
   g_object_unref(dialog);
 }
 
@@ -86,12 +88,14 @@ void show_file_dialog(GtkWindow* parent, const json& options, std::unique_ptr<Pe
       gtk_file_chooser_set_filename(chooser, start.c_str());
     }
   }
-  g_signal_connect(dialog, "response", G_CALLBACK(on_file_response), pending.release());
+  g_signal_connect_data(
+      dialog, "response", G_CALLBACK(on_file_response), pending.release(),
+      [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); }, GConnectFlags(0));
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
 void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
-  std::unique_ptr<Responder> responder(static_cast<Responder*>(data));
+  auto* responder = static_cast<Responder*>(data);
   responder->resolve(response == GTK_RESPONSE_OK || response == GTK_RESPONSE_YES ? "true"
                                                                                   : "false");
   gtk_widget_destroy(GTK_WIDGET(dialog));
@@ -135,7 +139,9 @@ PluginInitResult DialogPlugin::initialize(Application& app) {
         "%s", text_option(args, "message").c_str());
     const std::string title = text_option(args, "title");
     if (!title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), new Responder(r));
+    g_signal_connect_data(
+        dialog, "response", G_CALLBACK(on_message_response), std::make_unique<Responder>(r).release(),
+        [](gpointer data, GClosure*) { delete static_cast<Responder*>(data); }, GConnectFlags(0));
     gtk_widget_show(dialog);
   });
   return std::monostate{};

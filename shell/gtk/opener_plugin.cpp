@@ -53,6 +53,10 @@ PluginInitResult OpenerPlugin::initialize(Application& app) {
         } else {
           paths.push_back(args.at("path").get<std::string>());
         }
+        if (paths.empty()) {
+          r.reject("cannot reveal: no path given");
+          return;
+        }
         std::vector<std::string> uris;
         for (const auto& path : paths) {
           std::error_code missing;

@@ -24,7 +24,8 @@ PluginInitResult DeepLinkPlugin::initialize(Application& app) {
   current_ = links_in(app.launch().args);
   // Links from later starts become one page event per start, kept until the page listens.
   set_sink([&app](std::vector<std::string> links) {
-    app.events().emit(kNewUrlEvent, nlohmann::json(links).dump());
+    app.events().emit(kNewUrlEvent, nlohmann::json(links).dump(
+                                        -1, ' ', false, nlohmann::json::error_handler_t::replace));
   });
   // The links of the command line belong to the first page load; a reload must not see a
   // transfer again.
@@ -33,7 +34,8 @@ PluginInitResult DeepLinkPlugin::initialize(Application& app) {
                                     if (app.page_loads() > 1 || current_.empty()) {
                                       r.resolve("null");
                                     } else {
-                                      r.resolve(nlohmann::json(current_).dump());
+                                      r.resolve(nlohmann::json(current_).dump(
+                                          -1, ' ', false, nlohmann::json::error_handler_t::replace));
                                     }
                                   });
   return std::monostate{};

@@ -143,9 +143,6 @@ PluginCommand answering(std::function<json(const json&)> body) {
   };
 }
 
-namespace {
-
-}  // namespace
 
 std::string read_whole_file(const fs::path& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

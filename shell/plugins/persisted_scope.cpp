@@ -62,8 +62,9 @@ struct PersistedScopePlugin::Saved {
     for (const auto& item : *saved) {
       const auto path = item.is_object() ? item.value("path", json()) : json();
       if (!path.is_string() || !fs::path(path.get<std::string>()).is_absolute()) continue;
-      entries.push_back(
-          {fs::path(path.get<std::string>()).lexically_normal(), item.value("recursive", false)});
+      const auto recursive = item.find("recursive");
+      entries.push_back({fs::path(path.get<std::string>()).lexically_normal(),
+                         recursive != item.end() && recursive->is_boolean() && recursive->get<bool>()});
     }
   }
 
@@ -81,8 +82,8 @@ struct PersistedScopePlugin::Saved {
     try {
       std::error_code ignored;  // a folder that cannot be made fails the write, which says why
       fs::create_directories(file.parent_path(), ignored);
-      write_file_atomically(file, list.dump(2) + "\n");
-    } catch (const FileError& error) {
+      write_file_atomically(file, list.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    } catch (const std::exception& error) {
       // The extension still holds for this run; a later one retries the whole list.
       std::fprintf(stderr, "persisted-scope: %s\n", error.what());
     }
