@@ -5,6 +5,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import * as repository from './decks';
 import type { CreateDeckInput, Deck, SubjectArea, UpdateDeckInput } from './decks';
 import { translate, useDocumentLanguage } from './texts';
+import type { TextKey } from './texts';
 
 export interface DecksState {
   decks: Deck[];
@@ -42,28 +43,69 @@ function useLatest<T>(value: T): { current: T } {
   return ref;
 }
 
-export function useDecks(): DecksState {
+/**
+ * A list loaded from the repository: loads on mount and whenever the page language changes
+ * (the error text is in that language), with a ref to the latest list for reordering.
+ */
+function useLoadedList<T>(load: () => Promise<T[]>, loadErrorKey: TextKey) {
   const language = useDocumentLanguage();
-  const [decks, setDecks] = useState<Deck[]>([]);
+  const [items, setItems] = useState<T[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
-  const decksRef = useLatest(decks);
+  const itemsRef = useLatest(items);
 
   const refresh = useCallback(async () => {
     setError(null);
     try {
-      setDecks(await repository.listDecks());
+      setItems(await load());
     } catch (caught) {
       console.error(caught);
-      setError(translate(language, 'decks.errors.loadDecks'));
+      setError(translate(language, loadErrorKey));
     } finally {
       setLoading(false);
     }
-  }, [language]);
+  }, [language, load, loadErrorKey]);
 
   useEffect(() => {
     void refresh();
   }, [refresh]);
+
+  /**
+   * Shows `next` at once and saves it; on failure the previous order comes back and `error`
+   * says why. A second drag before the save ends computes from the list shown now.
+   */
+  const reorder = useCallback(
+    async (next: T[], save: (items: T[]) => Promise<void>, errorKey: TextKey) => {
+      const previous = itemsRef.current;
+      itemsRef.current = next;
+      setItems(next);
+      setError(null);
+      try {
+        await save(next);
+      } catch (caught) {
+        console.error(caught);
+        itemsRef.current = previous;
+        setItems(previous);
+        setError(translate(language, errorKey));
+        throw caught;
+      }
+    },
+    [itemsRef, language],
+  );
+
+  return { items, setItems, itemsRef, loading, error, setError, refresh, reorder, language };
+}
+
+export function useDecks(): DecksState {
+  const {
+    items: decks,
+    setItems: setDecks,
+    itemsRef: decksRef,
+    loading,
+    error,
+    refresh,
+    reorder,
+  } = useLoadedList(repository.listDecks, 'decks.errors.loadDecks');
 
   useEffect(() => {
     const onContentChanged = (): void => void refresh();
@@ -98,24 +140,13 @@ export function useDecks(): DecksState {
   );
 
   const moveDeck = useCallback(
-    async (deckId: string, targetAreaId: string | null, targetIndex: number) => {
-      const previous = decksRef.current;
-      const next = repository.reorderDecks(previous, deckId, targetAreaId, targetIndex);
-      // A second drag before this save ends computes from the list shown now.
-      decksRef.current = next;
-      setDecks(next);
-      setError(null);
-      try {
-        await repository.saveDeckOrder(next);
-      } catch (caught) {
-        console.error(caught);
-        decksRef.current = previous;
-        setDecks(previous);
-        setError(translate(language, 'decks.subjectAreas.errors.deckOrder'));
-        throw caught;
-      }
-    },
-    [decksRef, language],
+    (deckId: string, targetAreaId: string | null, targetIndex: number) =>
+      reorder(
+        repository.reorderDecks(decksRef.current, deckId, targetAreaId, targetIndex),
+        repository.saveDeckOrder,
+        'decks.subjectAreas.errors.deckOrder',
+      ),
+    [decksRef, reorder],
   );
 
   const deleteDeck = useCallback(async (deckId: string) => {
@@ -127,27 +158,17 @@ export function useDecks(): DecksState {
 }
 
 export function useSubjectAreas(): SubjectAreasState {
-  const language = useDocumentLanguage();
-  const [subjectAreas, setSubjectAreas] = useState<SubjectArea[]>([]);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
-  const areasRef = useLatest(subjectAreas);
-
-  const refresh = useCallback(async () => {
-    setError(null);
-    try {
-      setSubjectAreas(await repository.listSubjectAreas());
-    } catch (caught) {
-      console.error(caught);
-      setError(translate(language, 'decks.subjectAreas.errors.load'));
-    } finally {
-      setLoading(false);
-    }
-  }, [language]);
-
-  useEffect(() => {
-    void refresh();
-  }, [refresh]);
+  const {
+    items: subjectAreas,
+    setItems: setSubjectAreas,
+    itemsRef: areasRef,
+    loading,
+    error,
+    setError,
+    refresh,
+    reorder,
+    language,
+  } = useLoadedList(repository.listSubjectAreas, 'decks.subjectAreas.errors.load');
 
   const createSubjectArea = useCallback(
     async (name: string) => {
@@ -199,23 +220,13 @@ export function useSubjectAreas(): SubjectAreasState {
   );
 
   const moveSubjectArea = useCallback(
-    async (areaId: string, targetIndex: number) => {
-      const previous = areasRef.current;
-      const next = repository.reorderSubjectAreas(previous, areaId, targetIndex);
-      areasRef.current = next;
-      setSubjectAreas(next);
-      setError(null);
-      try {
-        await repository.saveSubjectAreaOrder(next);
-      } catch (caught) {
-        console.error(caught);
-        areasRef.current = previous;
-        setSubjectAreas(previous);
-        setError(translate(language, 'decks.subjectAreas.errors.order'));
-        throw caught;
-      }
-    },
-    [areasRef, language],
+    (areaId: string, targetIndex: number) =>
+      reorder(
+        repository.reorderSubjectAreas(areasRef.current, areaId, targetIndex),
+        repository.saveSubjectAreaOrder,
+        'decks.subjectAreas.errors.order',
+      ),
+    [areasRef, reorder],
   );
 
   return {
