@@ -57,9 +57,7 @@ shell::Reply update_cloze_note(std::string database_path, std::string card_id,
   auto read = read_edited_card(connection, card_id, EditedCardColumns::without_created_at);
   if (!read) {
     const auto& failure = read.failure();
-    return shell::Reply::error(failure.kind == database::Failure::Kind::column
-                                   ? database_error_text(failure)
-                                   : failed(kLoadFailed, failure));
+    return shell::Reply::error(read_failed(kLoadFailed, failure));
   }
   if (!read.value()) {
     transaction.rollback();
@@ -79,10 +77,7 @@ shell::Reply update_cloze_note(std::string database_path, std::string card_id,
   auto current = read_current_cards(connection, note_id);
   if (!current) {
     const auto& failure = current.failure();
-    return shell::Reply::error(
-        failure.kind == database::Failure::Kind::column
-            ? database_error_text(failure)
-            : failed("Bestehende Cloze-Karten konnten nicht geladen werden", failure));
+    return shell::Reply::error(read_failed("Bestehende Cloze-Karten konnten nicht geladen werden", failure));
   }
   const auto& rows = current.value();
   const auto map = card_map(rows);

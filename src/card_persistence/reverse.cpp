@@ -56,9 +56,7 @@ shell::Reply update_reverse_note(std::string database_path, std::string card_id,
   auto read = read_edited_card(connection, card_id, EditedCardColumns::created_at_after_type);
   if (!read) {
     const auto& failure = read.failure();
-    return shell::Reply::error(failure.kind == database::Failure::Kind::column
-                                   ? database_error_text(failure)
-                                   : failed("Beidseitig konnte nicht gelesen werden", failure));
+    return shell::Reply::error(read_failed("Beidseitig konnte nicht gelesen werden", failure));
   }
   if (!read.value()) {
     transaction.rollback();

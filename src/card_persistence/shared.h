@@ -101,6 +101,13 @@ inline const std::string& database_error_text(const database::Failure& failure) 
 // "{sentence}: {error}"
 std::string failed(std::string_view sentence, const database::Failure& failure);
 
+// A failed read: a column of the wrong type answers SQLite-style text alone, any other failure
+// "{sentence}: {error}".
+inline std::string read_failed(std::string_view sentence, const database::Failure& failure) {
+  return failure.kind == database::Failure::Kind::column ? database_error_text(failure)
+                                                         : failed(sentence, failure);
+}
+
 inline constexpr std::string_view kCardNotFound = "Karte wurde nicht gefunden.";
 inline constexpr std::string_view kBeginFailed = "Transaktion konnte nicht gestartet werden";
 inline constexpr std::string_view kCommitFailed = "Transaktion konnte nicht bestätigt werden";

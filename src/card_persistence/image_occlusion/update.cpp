@@ -42,9 +42,7 @@ shell::Reply update_image_occlusion_note(std::string database_path, std::string 
   auto read = read_edited_card(connection, card_id, EditedCardColumns::without_created_at);
   if (!read) {
     const auto& failure = read.failure();
-    return shell::Reply::error(failure.kind == database::Failure::Kind::column
-                                   ? database_error_text(failure)
-                                   : failed("Bildverdeckung konnte nicht geladen werden", failure));
+    return shell::Reply::error(read_failed("Bildverdeckung konnte nicht geladen werden", failure));
   }
   if (!read.value()) {
     transaction.rollback();
@@ -63,10 +61,7 @@ shell::Reply update_image_occlusion_note(std::string database_path, std::string 
   auto current = read_current_cards(connection, note_id);
   if (!current) {
     const auto& failure = current.failure();
-    return shell::Reply::error(
-        failure.kind == database::Failure::Kind::column
-            ? database_error_text(failure)
-            : failed("Bestehende Masken-Karten konnten nicht geladen werden", failure));
+    return shell::Reply::error(read_failed("Bestehende Masken-Karten konnten nicht geladen werden", failure));
   }
   const auto& rows = current.value();
   const auto map = card_map(rows);
