@@ -77,7 +77,8 @@ shell::Reply update_cloze_note(std::string database_path, std::string card_id,
   auto current = read_current_cards(connection, note_id);
   if (!current) {
     const auto& failure = current.failure();
-    return shell::Reply::error(read_failed("Bestehende Cloze-Karten konnten nicht geladen werden", failure));
+    return shell::Reply::error(
+        read_failed("Bestehende Cloze-Karten konnten nicht geladen werden", failure));
   }
   const auto& rows = current.value();
   const auto map = card_map(rows);
