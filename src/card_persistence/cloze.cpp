@@ -81,23 +81,15 @@ shell::Reply update_cloze_note(std::string database_path, std::string card_id,
         read_failed("Bestehende Cloze-Karten konnten nicht geladen werden", failure));
   }
   const auto& rows = current.value();
-  const auto map = card_map(rows);
-  const auto requested = requested_template_keys(std::span<const ClozeVariantInput>(variants));
 
   auto failure = connection.execute(
       "UPDATE card_notes SET content_json = ?1, updated_at = ?2 WHERE id = ?3 AND type = 'cloze'",
       {content_json, updated_at, note_id});
   if (!failure) {
-    auto writer = VariantCardWriter::prepare(connection);
-    if (!writer) failure = writer.failure();
     // A new cloze number's card is created now.
-    for (std::size_t i = 0; !failure && i < variants.size(); ++i) {
-      failure = writer.value().write(variants[i], map, card.deck_id, note_id, updated_at);
-    }
-    // Deletions last: a variant reusing the id of a card about to go fails on the primary key.
-    for (std::size_t i = 0; !failure && i < rows.size(); ++i) {
-      if (!requested.contains(rows[i].template_key)) failure = writer.value().remove(rows[i].id);
-    }
+    failure = replace_variant_cards(connection, std::span<const ClozeVariantInput>(variants),
+                                    std::span<const CurrentCard>(rows), card.deck_id, note_id,
+                                    updated_at);
   }
   if (failure) {
     transaction.rollback();

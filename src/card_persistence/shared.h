@@ -188,6 +188,32 @@ class VariantCardWriter {
   database::Statement remove_;
 };
 
+// An update's cards: each variant written (a new key inserts a card created at `created_at`),
+// then the note's cards whose key no variant names deleted, in the order they were read.
+// Deletions come last: a variant reusing the id of a card about to go fails on the primary key.
+template <typename Variant>
+std::optional<database::Failure> replace_variant_cards(database::Connection& connection,
+                                                       std::span<const Variant> variants,
+                                                       std::span<const CurrentCard> rows,
+                                                       const std::string& deck_id,
+                                                       const std::string& note_id,
+                                                       const std::string& created_at) {
+  const auto current = card_map(rows);
+  const auto requested = requested_template_keys(variants);
+  auto writer = VariantCardWriter::prepare(connection);
+  if (!writer) return writer.failure();
+  for (const auto& variant : variants) {
+    if (auto failure = writer.value().write(variant, current, deck_id, note_id, created_at)) {
+      return failure;
+    }
+  }
+  for (const auto& row : rows) {
+    if (requested.contains(row.template_key)) continue;
+    if (auto failure = writer.value().remove(row.id)) return failure;
+  }
+  return std::nullopt;
+}
+
 struct CreateTexts {
   // INSERT of the note row with ?1 id, ?2 deck, ?3 content, ?4 time; the family's type is a
   // literal in it.

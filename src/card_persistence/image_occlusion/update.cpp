@@ -65,9 +65,6 @@ shell::Reply update_image_occlusion_note(std::string database_path, std::string 
         read_failed("Bestehende Masken-Karten konnten nicht geladen werden", failure));
   }
   const auto& rows = current.value();
-  const auto map = card_map(rows);
-  const auto requested =
-      requested_template_keys(std::span<const ImageOcclusionVariantInput>(variants));
 
   std::optional<std::string> replaced_path;
   if (replacement_asset) {
@@ -89,15 +86,10 @@ shell::Reply update_image_occlusion_note(std::string database_path, std::string 
     }
   }
   if (!failure) {
-    auto writer = VariantCardWriter::prepare(connection);
-    if (!writer) failure = writer.failure();
     // A new mask's card is created now.
-    for (std::size_t i = 0; !failure && i < variants.size(); ++i) {
-      failure = writer.value().write(variants[i], map, card.deck_id, note_id, updated_at);
-    }
-    for (std::size_t i = 0; !failure && i < rows.size(); ++i) {
-      if (!requested.contains(rows[i].template_key)) failure = writer.value().remove(rows[i].id);
-    }
+    failure = replace_variant_cards(
+        connection, std::span<const ImageOcclusionVariantInput>(variants),
+        std::span<const CurrentCard>(rows), card.deck_id, note_id, updated_at);
   }
   if (failure) {
     transaction.rollback();
