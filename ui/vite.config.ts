@@ -15,6 +15,8 @@ export default defineConfig({
   root: uiDir,
   base: '/',
   plugins: [tailwindcss()],
+  // "@/…" is ui/…, for imports across feature folders (tsconfig.json says the same to tsc).
+  resolve: { alias: [{ find: /^@\//, replacement: `${resolve(uiDir)}/` }] },
   // JSX goes through the automatic runtime directly; no React plugin needed.
   oxc: { jsx: { runtime: 'automatic' } },
   build: {

@@ -1,9 +1,8 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { getDatabase } from '../data/database';
-import { SETTINGS_CHANGED_EVENT } from '../data/settings';
+import { getDatabase } from '@/data/database';
+import { OPEN_IMPORT_EXPORT, ROOT_MOUNTED, SETTINGS_CHANGED } from '@/data/windowEvents';
 import { App } from './App';
-import { OPEN_IMPORT_EXPORT_EVENT } from './importExport';
 
 interface StoredRow {
   language: string;
@@ -34,8 +33,8 @@ function preferLanguages(...tags: string[]): void {
 /** Records every settings-changed event (each one is a save). */
 function countSaves(): { count: () => number } {
   const heard = vi.fn();
-  window.addEventListener(SETTINGS_CHANGED_EVENT, heard);
-  afterEach(() => window.removeEventListener(SETTINGS_CHANGED_EVENT, heard));
+  window.addEventListener(SETTINGS_CHANGED, heard);
+  afterEach(() => window.removeEventListener(SETTINGS_CHANGED, heard));
   return { count: () => heard.mock.calls.length };
 }
 
@@ -71,9 +70,9 @@ describe('App on a first start', () => {
 
   it('shows the spinner at once and tells the shell it has mounted, once', async () => {
     const mounted = vi.fn();
-    window.addEventListener('korvan-learn:root-mounted', mounted);
+    window.addEventListener(ROOT_MOUNTED, mounted);
     const { container } = render(<App />);
-    window.removeEventListener('korvan-learn:root-mounted', mounted);
+    window.removeEventListener(ROOT_MOUNTED, mounted);
     // Guards: an empty first render (the splash would wait for data), a lost mount signal.
     expect(within(container).getByRole('status')).toBeTruthy();
     expect(html.getAttribute('data-korvan-mounted')).toBe('true');
@@ -123,10 +122,10 @@ describe('App on a first start', () => {
     preferLanguages('de');
     const heard = vi.fn();
     const listener = (event: Event) => heard((event as CustomEvent).detail);
-    window.addEventListener(OPEN_IMPORT_EXPORT_EVENT, listener);
+    window.addEventListener(OPEN_IMPORT_EXPORT, listener);
     render(<App />);
     fireEvent.click(await screen.findByRole('button', { name: 'Daten importieren' }));
-    window.removeEventListener(OPEN_IMPORT_EXPORT_EVENT, listener);
+    window.removeEventListener(OPEN_IMPORT_EXPORT, listener);
     // Guards: the full dialog opened, or importing completing the onboarding.
     expect(heard.mock.calls).toEqual([[{ mode: 'import-only' }]]);
     expect(await storedRow()).toMatchObject({ onboarding_completed: 0 });
@@ -228,7 +227,7 @@ describe('sidebar preferences', () => {
     await store({ language: 'de', theme: 'dark', onboarding_completed: 1 });
     render(<App />);
     await screen.findByRole('heading', { name: 'Übersicht' });
-    const { saveSettings, getCachedSettings } = await import('../data/settings');
+    const { saveSettings, getCachedSettings } = await import('@/settings/settings');
     await act(() => saveSettings({ ...getCachedSettings(), dailyGoal: 77, theme: 'light' }));
     // Guards: the sidebar not listening (stale pressed button), or saving its own stale record.
     expect(screen.getByRole('button', { name: 'Hell' }).getAttribute('aria-pressed')).toBe('true');

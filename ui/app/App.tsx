@@ -1,15 +1,11 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import {
-  getCachedSettings,
-  loadSettings,
-  saveSettings,
-  SETTINGS_CHANGED_EVENT,
-  type AppSettings,
-  type Theme,
-} from '../data/settings';
+import { cn } from '@/components/ui/cn';
+import { fireWindowEvent, OPEN_IMPORT_EXPORT } from '@/data/windowEvents';
+import { I18nProvider, useI18n } from '@/i18n/I18nProvider';
+import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
+import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
+import { useSettings } from '@/settings/useSettings';
 import { AppSidebar } from './AppSidebar';
-import { detectLanguage, I18nProvider, normalizeLanguage, useI18n } from './i18n';
-import { openImportOnly } from './importExport';
 import { OnboardingScreen } from './OnboardingScreen';
 import { SECTION_LABEL_KEYS, type SectionId } from './sections';
 import {
@@ -18,7 +14,6 @@ import {
   isOnboardingCompleted,
   markOnboardingCompleted,
 } from './startup';
-import { cn } from './ui/cn';
 
 const BACKGROUND = {
   background:
@@ -27,6 +22,10 @@ const BACKGROUND = {
 const SHEEN = {
   backgroundImage: 'linear-gradient(to bottom, rgba(255, 255, 255, 0.012), transparent 28%)',
 };
+
+function openImportOnly(): void {
+  fireWindowEvent(OPEN_IMPORT_EXPORT, { mode: 'import-only' });
+}
 
 /** The browser's preferred languages; the shell hands the page the desktop's whole list. */
 function preferredLanguages(): readonly string[] {
@@ -39,12 +38,19 @@ function preferredLanguages(): readonly string[] {
  * document, and shows the onboarding of a first start or the workspace.
  */
 export function App() {
-  const [theme, setTheme] = useState<Theme>('dark');
-  const [language, setLanguage] = useState<string>('de');
+  const settings = useSettings();
+  // The language picked on the onboarding; it is stored only on continue, so until then it
+  // overrides the stored one.
+  const [onboardingLanguage, setOnboardingLanguage] = useState<SupportedLanguage | null>(null);
   const [ready, setReady] = useState(false);
+  // The document follows theme and language once the start has read them, or once the user
+  // has gone through the onboarding after a start that could not.
+  const [documentFollows, setDocumentFollows] = useState(false);
   const [onboardingCompleted, setOnboardingCompleted] = useState(false);
   const [activeSection, setActiveSection] = useState<SectionId>('overview');
   const announced = useRef(false);
+  const { theme } = settings;
+  const language = onboardingLanguage ?? settings.language;
 
   useEffect(() => {
     if (announced.current) return;
@@ -56,15 +62,11 @@ export function App() {
     let mounted = true;
     const start = async () => {
       try {
-        const [settings, completed] = await Promise.all([loadSettings(), isOnboardingCompleted()]);
+        const [, completed] = await Promise.all([loadSettings(), isOnboardingCompleted()]);
         if (!mounted) return;
-        const startLanguage = completed
-          ? settings.language
-          : detectLanguage(preferredLanguages());
-        setTheme(settings.theme);
-        setLanguage(startLanguage);
+        if (!completed) setOnboardingLanguage(detectLanguage(preferredLanguages()));
         setOnboardingCompleted(completed);
-        applyDocumentSettings({ theme: settings.theme, language: startLanguage });
+        setDocumentFollows(true);
       } catch (error) {
         console.error('Failed to load app startup state.', error);
       } finally {
@@ -72,41 +74,36 @@ export function App() {
       }
     };
     void start();
-
-    const onSettingsChanged = (event: Event) => {
-      const settings = (event as CustomEvent<AppSettings>).detail;
-      setTheme(settings.theme);
-      setLanguage(settings.language);
-      applyDocumentSettings(settings);
-    };
-    window.addEventListener(SETTINGS_CHANGED_EVENT, onSettingsChanged);
     return () => {
       mounted = false;
-      window.removeEventListener(SETTINGS_CHANGED_EVENT, onSettingsChanged);
     };
   }, []);
 
-  const chooseLanguage = useCallback((code: string) => {
-    setLanguage(code);
+  useEffect(() => {
+    if (documentFollows) applyDocumentSettings({ theme, language });
+  }, [documentFollows, theme, language]);
+
+  const chooseLanguage = useCallback((code: SupportedLanguage) => {
+    setOnboardingLanguage(code);
     document.documentElement.lang = code;
   }, []);
 
   const completeOnboarding = useCallback(async () => {
     const chosen = normalizeLanguage(language);
     await saveSettings({ ...getCachedSettings(), language: chosen });
+    setDocumentFollows(true);
     await markOnboardingCompleted();
     setOnboardingCompleted(true);
+    setOnboardingLanguage(null);
   }, [language]);
 
   let content;
   if (!ready) {
     content = (
-      <div className={cn('grid h-full place-items-center')}>
+      <div className="grid h-full place-items-center">
         <div
           role="status"
-          className={cn(
-            'size-7 animate-spin rounded-full border-2 border-muted border-t-violet-400',
-          )}
+          className="size-7 animate-spin rounded-full border-2 border-muted border-t-violet-400"
         />
       </div>
     );
@@ -134,12 +131,10 @@ export function App() {
       >
         <div
           aria-hidden="true"
-          className={cn('pointer-events-none absolute inset-0')}
+          className="pointer-events-none absolute inset-0"
           style={SHEEN}
         />
-        <div className={cn('relative h-full')}>{content}</div>
-        {/* The import and export dialog and the card-transfer dialog mount here, from the
-            first render on, so that they can open over the onboarding too. */}
+        <div className="relative h-full">{content}</div>
       </div>
     </I18nProvider>
   );
@@ -154,16 +149,14 @@ interface WorkspaceProps {
 function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
   return (
     <div
-      className={cn(
-        'grid h-full grid-cols-[250px_minmax(0,1fr)] xl:grid-cols-[260px_minmax(0,1fr)_320px]',
-      )}
+      className="grid h-full grid-cols-[250px_minmax(0,1fr)] xl:grid-cols-[260px_minmax(0,1fr)_320px]"
     >
       <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
-      <main className={cn('min-h-0 min-w-0 overflow-y-auto bg-transparent')}>
+      <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent">
         {/* Keyed, so that switching sections starts the screen afresh. */}
         <SectionScreen key={activeSection} section={activeSection} />
       </main>
-      <div data-slot="right-column" className={cn('hidden min-h-0 border-l xl:block')}>
+      <div data-slot="right-column" className="hidden min-h-0 border-l xl:block">
         <RightPanel />
       </div>
     </div>
@@ -174,8 +167,8 @@ function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
 function SectionScreen({ section }: { section: SectionId }) {
   const { t } = useI18n();
   return (
-    <section data-section={section} className={cn('p-8')}>
-      <h2 className={cn('text-2xl font-semibold tracking-tight')}>
+    <section data-section={section} className="p-8">
+      <h2 className="text-2xl font-semibold tracking-tight">
         {t(SECTION_LABEL_KEYS[section])}
       </h2>
     </section>
@@ -186,8 +179,8 @@ function SectionScreen({ section }: { section: SectionId }) {
 function RightPanel() {
   const { t } = useI18n();
   return (
-    <aside data-slot="right-panel" className={cn('h-full overflow-y-auto p-5')}>
-      <h2 className={cn('text-sm font-semibold')}>{t('right.nextDue')}</h2>
+    <aside data-slot="right-panel" className="h-full overflow-y-auto p-5">
+      <h2 className="text-sm font-semibold">{t('right.nextDue')}</h2>
     </aside>
   );
 }

@@ -13,20 +13,22 @@ import {
   Sun,
   type LucideIcon,
 } from 'lucide-react';
-import { useEffect, useState, type ChangeEvent } from 'react';
+import { useState, type ChangeEvent } from 'react';
+import { Button } from '@/components/ui/button';
+import { cn } from '@/components/ui/cn';
+import { fireWindowEvent, OPEN_IMPORT_EXPORT } from '@/data/windowEvents';
+import { useI18n } from '@/i18n/I18nProvider';
+import { SUPPORTED_LANGUAGE_DEFINITIONS } from '@/i18n/languages';
+import type { TranslationKey } from '@/i18n/translate';
 import {
   getCachedSettings,
   saveSettings,
-  SETTINGS_CHANGED_EVENT,
   type AppSettings,
   type SettingsLanguage,
   type Theme,
-} from '../data/settings';
-import { SUPPORTED_LANGUAGE_DEFINITIONS, useI18n, type TranslationKey } from './i18n';
-import { openImportExportFull } from './importExport';
+} from '@/settings/settings';
+import { useSettings } from '@/settings/useSettings';
 import { SECTION_LABEL_KEYS, type SectionId } from './sections';
-import { Button } from './ui/button';
-import { cn } from './ui/cn';
 
 const NAVIGATION: ReadonlyArray<{ id: SectionId; icon: LucideIcon }> = [
   { id: 'overview', icon: House },
@@ -46,27 +48,24 @@ export function AppSidebar({ activeSection, onSectionChange }: AppSidebarProps) 
 
   return (
     <aside
-      className={cn(
-        'flex h-full min-h-0 flex-col overflow-y-auto border-r border-sidebar-border bg-sidebar/85 px-3 py-5',
-        'text-sidebar-foreground backdrop-blur',
-      )}
+      className="flex h-full min-h-0 flex-col overflow-y-auto border-r border-sidebar-border bg-sidebar/85 px-3 py-5 text-sidebar-foreground backdrop-blur"
     >
-      <header className={cn('flex items-center gap-3 px-1')}>
+      <header className="flex items-center gap-3 px-1">
         <div
-          className={cn('grid size-9 shrink-0 place-items-center rounded-xl bg-brand/15 text-brand')}
+          className="grid size-9 shrink-0 place-items-center rounded-xl bg-brand/15 text-brand"
         >
-          <Brain className={cn('size-6')} strokeWidth={2.4} />
+          <Brain className="size-6" strokeWidth={2.4} />
         </div>
-        <div className={cn('min-w-0')}>
+        <div className="min-w-0">
           {/* Product title and tagline stay the same in every language. */}
-          <h1 className={cn('truncate text-lg font-semibold')}>KORVAN Dedod</h1>
-          <p className={cn('truncate text-xs text-muted-foreground')}>
+          <h1 className="truncate text-lg font-semibold">KORVAN Dedod</h1>
+          <p className="truncate text-xs text-muted-foreground">
             Smart learning, made simple.
           </p>
         </div>
       </header>
 
-      <nav className={cn('mt-7 flex flex-col gap-1')}>
+      <nav className="mt-7 flex flex-col gap-1">
         {NAVIGATION.map(({ id, icon: Icon }) => {
           const active = id === activeSection;
           return (
@@ -88,7 +87,7 @@ export function AppSidebar({ activeSection, onSectionChange }: AppSidebarProps) 
                     ],
               )}
             >
-              <Icon className={cn('size-4')} />
+              <Icon className="size-4" />
               {t(SECTION_LABEL_KEYS[id])}
             </Button>
           );
@@ -100,10 +99,10 @@ export function AppSidebar({ activeSection, onSectionChange }: AppSidebarProps) 
         onOpenDecks={() => onSectionChange('decks')}
       />
 
-      <div className={cn('mt-auto flex flex-col gap-2 pt-6')}>
+      <div className="mt-auto flex flex-col gap-2 pt-6">
         <SidebarPreferences />
-        <p className={cn('flex items-center gap-2 px-1 text-[11px] text-muted-foreground')}>
-          <Database className={cn('size-3.5')} />
+        <p className="flex items-center gap-2 px-1 text-[11px] text-muted-foreground">
+          <Database className="size-3.5" />
           {t('sidebar.localStorage')}
         </p>
       </div>
@@ -111,9 +110,13 @@ export function AppSidebar({ activeSection, onSectionChange }: AppSidebarProps) 
   );
 }
 
-export interface SidebarQuickAccessProps {
+interface SidebarQuickAccessProps {
   onOpenLearn: () => void;
   onOpenDecks: () => void;
+}
+
+function openImportExport(): void {
+  fireWindowEvent(OPEN_IMPORT_EXPORT, { mode: 'full' });
 }
 
 interface QuickAction {
@@ -123,39 +126,34 @@ interface QuickAction {
   run: () => void;
 }
 
-export function SidebarQuickAccess({ onOpenLearn, onOpenDecks }: SidebarQuickAccessProps) {
+function SidebarQuickAccess({ onOpenLearn, onOpenDecks }: SidebarQuickAccessProps) {
   const { t } = useI18n();
   const actions: QuickAction[] = [
     { title: 'quick.continue', subtitle: 'quick.dueCards', icon: BookOpen, run: onOpenLearn },
     { title: 'quick.addContent', subtitle: 'quick.newDeckOrCards', icon: Plus, run: onOpenDecks },
-    { title: 'quick.import', subtitle: 'quick.importHint', icon: FileUp, run: openImportExportFull },
+    { title: 'quick.import', subtitle: 'quick.importHint', icon: FileUp, run: openImportExport },
   ];
 
   return (
-    <section className={cn('mt-8')}>
-      <h2 className={cn('px-1 text-xs text-muted-foreground')}>{t('navigation.quickAccess')}</h2>
-      <div className={cn('mt-2 flex flex-col gap-2')}>
+    <section className="mt-8">
+      <h2 className="px-1 text-xs text-muted-foreground">{t('navigation.quickAccess')}</h2>
+      <div className="mt-2 flex flex-col gap-2">
         {actions.map(({ title, subtitle, icon: Icon, run }) => (
           // A tile that acts as a button, not an ordinary button.
           <button
             key={title}
             type="button"
             onClick={run}
-            className={cn(
-              'flex w-full items-center gap-3 rounded-xl border bg-card/60 p-3 text-left transition duration-200',
-              'hover:border-brand/25 hover:bg-card hover:shadow-md',
-            )}
+            className="flex w-full items-center gap-3 rounded-xl border bg-card/60 p-3 text-left transition duration-200 hover:border-brand/25 hover:bg-card hover:shadow-md"
           >
             <span
-              className={cn(
-                'grid size-8 shrink-0 place-items-center rounded-full bg-brand/20 text-brand',
-              )}
+              className="grid size-8 shrink-0 place-items-center rounded-full bg-brand/20 text-brand"
             >
-              <Icon className={cn('size-4')} />
+              <Icon className="size-4" />
             </span>
-            <span className={cn('flex min-w-0 flex-col')}>
-              <span className={cn('truncate text-xs font-medium')}>{t(title)}</span>
-              <span className={cn('truncate text-xs text-muted-foreground')}>{t(subtitle)}</span>
+            <span className="flex min-w-0 flex-col">
+              <span className="truncate text-xs font-medium">{t(title)}</span>
+              <span className="truncate text-xs text-muted-foreground">{t(subtitle)}</span>
             </span>
           </button>
         ))}
@@ -168,23 +166,15 @@ export function SidebarQuickAccess({ onOpenLearn, onOpenDecks }: SidebarQuickAcc
  * Language and theme, saved at once. The saved record is the cached one with one field
  * replaced, so a setting saved elsewhere meanwhile survives.
  */
-export function SidebarPreferences() {
+function SidebarPreferences() {
   const { t } = useI18n();
-  const [shown, setShown] = useState<AppSettings>(getCachedSettings);
+  const shown = useSettings();
   const [busy, setBusy] = useState(false);
-
-  useEffect(() => {
-    const onChanged = (event: Event) => {
-      setShown({ ...(event as CustomEvent<AppSettings>).detail });
-    };
-    window.addEventListener(SETTINGS_CHANGED_EVENT, onChanged);
-    return () => window.removeEventListener(SETTINGS_CHANGED_EVENT, onChanged);
-  }, []);
 
   const save = async (change: Partial<AppSettings>, failure: string) => {
     setBusy(true);
     try {
-      setShown(await saveSettings({ ...getCachedSettings(), ...change }));
+      await saveSettings({ ...getCachedSettings(), ...change });
     } catch (caught) {
       console.error(failure, caught);
     } finally {
@@ -204,18 +194,18 @@ export function SidebarPreferences() {
   };
 
   const ThemeIcon = shown.theme === 'dark' ? Moon : Sun;
-  const row = cn(
-    'grid grid-cols-[28px_minmax(0,1fr)_104px] items-center gap-2 rounded-xl p-2 hover:bg-white/[0.025]',
-  );
-  const badge = cn('grid size-7 place-items-center rounded-lg bg-brand/20 text-brand');
+  const row =
+    'grid grid-cols-[28px_minmax(0,1fr)_104px] items-center gap-2 rounded-xl p-2 hover:bg-white/[0.025]';
+  const badge =
+    'grid size-7 place-items-center rounded-lg bg-brand/20 text-brand';
 
   return (
-    <div className={cn('rounded-2xl border border-border/70 bg-card/35 p-1.5')}>
+    <div className="rounded-2xl border border-border/70 bg-card/35 p-1.5">
       <div className={row}>
         <span className={badge}>
-          <Earth className={cn('size-3.5')} />
+          <Earth className="size-3.5" />
         </span>
-        <label htmlFor="sidebar-language" className={cn('truncate text-xs')}>
+        <label htmlFor="sidebar-language" className="truncate text-xs">
           {t('sidebar.preferences.language')}
         </label>
         <select
@@ -223,10 +213,7 @@ export function SidebarPreferences() {
           value={shown.language}
           disabled={busy}
           onChange={changeLanguage}
-          className={cn(
-            'h-8 rounded-lg border bg-background/55 px-2 text-[11px] font-medium outline-none focus:border-brand',
-            'disabled:cursor-wait disabled:opacity-60',
-          )}
+          className="h-8 rounded-lg border bg-background/55 px-2 text-[11px] font-medium outline-none focus:border-brand disabled:cursor-wait disabled:opacity-60"
         >
           {SUPPORTED_LANGUAGE_DEFINITIONS.map((definition) => (
             <option key={definition.code} value={definition.code}>
@@ -235,13 +222,13 @@ export function SidebarPreferences() {
           ))}
         </select>
       </div>
-      <div aria-hidden="true" className={cn('mx-2 h-px bg-border/60')} />
+      <div aria-hidden="true" className="mx-2 h-px bg-border/60" />
       <div className={row}>
         <span className={badge}>
-          <ThemeIcon className={cn('size-3.5')} data-theme-icon={shown.theme} />
+          <ThemeIcon className="size-3.5" data-theme-icon={shown.theme} />
         </span>
-        <span className={cn('truncate text-xs')}>{t('sidebar.preferences.design')}</span>
-        <div className={cn('grid h-8 grid-cols-2 rounded-lg border p-0.5')}>
+        <span className="truncate text-xs">{t('sidebar.preferences.design')}</span>
+        <div className="grid h-8 grid-cols-2 rounded-lg border p-0.5">
           {(['light', 'dark'] as const).map((theme) => {
             const label = t(theme === 'light' ? 'sidebar.theme.light' : 'sidebar.theme.dark');
             const current = theme === shown.theme;

@@ -1,8 +1,9 @@
 import { Check, FileUp, Languages, LoaderCircle } from 'lucide-react';
 import { useState } from 'react';
-import { SUPPORTED_LANGUAGE_DEFINITIONS, useI18n, type SupportedLanguage } from './i18n';
-import { Button } from './ui/button';
-import { cn } from './ui/cn';
+import { Button } from '@/components/ui/button';
+import { cn } from '@/components/ui/cn';
+import { useI18n } from '@/i18n/I18nProvider';
+import { SUPPORTED_LANGUAGE_DEFINITIONS, type SupportedLanguage } from '@/i18n/languages';
 
 export interface OnboardingScreenProps {
   language: SupportedLanguage;
@@ -42,82 +43,70 @@ export function OnboardingScreen({
   };
 
   return (
-    <main className={cn('relative h-full overflow-y-auto p-8 lg:px-12')}>
+    <main className="relative h-full overflow-y-auto p-8 lg:px-12">
       <div
         aria-hidden="true"
-        className={cn('pointer-events-none absolute inset-0 overflow-hidden')}
+        className="pointer-events-none absolute inset-0 overflow-hidden"
       >
         <div
-          className={cn(
-            'absolute top-[18%] left-[22%] size-[520px] rounded-full bg-violet-600/10 blur-[150px]',
-          )}
+          className="absolute top-[18%] left-[22%] size-[520px] rounded-full bg-violet-600/10 blur-[150px]"
         />
         <div
-          className={cn(
-            'absolute right-[12%] bottom-[8%] size-[420px] rounded-full bg-blue-500/5 blur-[140px]',
-          )}
+          className="absolute right-[12%] bottom-[8%] size-[420px] rounded-full bg-blue-500/5 blur-[140px]"
         />
       </div>
 
       <div
-        className={cn(
-          'relative mx-auto grid min-h-[610px] w-full max-w-5xl overflow-hidden rounded-[32px]',
-          'border border-border/80 bg-card/75 shadow-[0_35px_100px_rgba(0,0,0,0.28)] backdrop-blur',
-          'md:grid-cols-[0.9fr_1.1fr]',
-        )}
+        className="relative mx-auto grid min-h-[610px] w-full max-w-5xl overflow-hidden rounded-[32px] border border-border/80 bg-card/75 shadow-[0_35px_100px_rgba(0,0,0,0.28)] backdrop-blur md:grid-cols-[0.9fr_1.1fr]"
       >
         <section
-          className={cn('relative hidden flex-col border-r p-10 md:flex')}
+          className="relative hidden flex-col border-r p-10 md:flex"
           style={INTRO_BACKGROUND}
         >
           <div
             aria-hidden="true"
-            className={cn('absolute -top-16 -left-16 size-56 rounded-full border border-violet-400/15')}
+            className="absolute -top-16 -left-16 size-56 rounded-full border border-violet-400/15"
           />
           <div
             aria-hidden="true"
-            className={cn('absolute -top-8 -left-8 size-40 rounded-full border border-violet-400/10')}
+            className="absolute -top-8 -left-8 size-40 rounded-full border border-violet-400/10"
           />
           <div
-            className={cn(
-              'relative grid size-12 place-items-center rounded-2xl bg-brand/15 text-brand',
-            )}
+            className="relative grid size-12 place-items-center rounded-2xl bg-brand/15 text-brand"
           >
-            <Languages className={cn('size-6')} />
+            <Languages className="size-6" />
           </div>
           <p
-            className={cn(
-              'relative mt-8 text-sm font-medium tracking-[0.28em] text-violet-300 uppercase',
-            )}
+            className="relative mt-8 text-sm font-medium tracking-[0.28em] text-violet-300 uppercase"
           >
             {t('onboarding.productName')}
           </p>
-          <p className={cn('relative mt-2 text-sm text-muted-foreground uppercase')}>
+          <p className="relative mt-2 text-sm text-muted-foreground uppercase">
             {t('onboarding.kicker')}
           </p>
-          <h1 className={cn('relative mt-4 text-4xl leading-tight font-semibold tracking-tight')}>
+          <h1 className="relative mt-4 text-4xl leading-tight font-semibold tracking-tight">
             {t('onboarding.title')}
           </h1>
-          <p className={cn('relative mt-4 text-muted-foreground')}>{t('onboarding.subtitle')}</p>
+          <p className="relative mt-4 text-muted-foreground">{t('onboarding.subtitle')}</p>
           <CardStack />
         </section>
 
-        <section className={cn('flex flex-col p-8 lg:p-10')}>
-          <div className={cn('mb-6 flex items-center gap-3 md:hidden')}>
+        <section className="flex flex-col p-8 lg:p-10">
+          <div className="mb-6 flex items-center gap-3 md:hidden">
             <div
-              className={cn('grid size-11 place-items-center rounded-2xl bg-brand/15 text-brand')}
+              className="grid size-11 place-items-center rounded-2xl bg-brand/15 text-brand"
             >
-              <Languages className={cn('size-5')} />
+              <Languages className="size-5" />
             </div>
-            <span className={cn('font-semibold')}>{t('onboarding.productName')}</span>
+            <span className="font-semibold">{t('onboarding.productName')}</span>
           </div>
-          <p className={cn('text-sm text-muted-foreground uppercase')}>{t('onboarding.kicker')}</p>
-          <h2 className={cn('mt-2 text-2xl font-semibold tracking-tight')}>
+          <p className="text-sm text-muted-foreground uppercase">{t('onboarding.kicker')}</p>
+          <h2 className="mt-2 text-2xl font-semibold tracking-tight">
             {t('onboarding.languageTitle')}
           </h2>
-          <p className={cn('mt-2 text-sm text-muted-foreground')}>{t('onboarding.languageHint')}</p>
+          <p className="mt-2 text-sm text-muted-foreground">{t('onboarding.languageHint')}</p>
 
-          <div className={cn('mt-6 grid gap-3')}>
+          <div className="mt-6 grid gap-3">
             {SUPPORTED_LANGUAGE_DEFINITIONS.map((definition) => {
               const current = definition.code === language;
               return (
@@ -137,7 +126,7 @@ export function OnboardingScreen({
                   {current && (
                     <span
                       aria-hidden="true"
-                      className={cn('absolute inset-y-0 left-0 w-1 bg-brand')}
+                      className="absolute inset-y-0 left-0 w-1 bg-brand"
                     />
                   )}
                   <span
@@ -148,9 +137,9 @@ export function OnboardingScreen({
                   >
                     {definition.code}
                   </span>
-                  <span className={cn('flex min-w-0 flex-1 flex-col')}>
-                    <span className={cn('font-medium')}>{definition.nativeName}</span>
-                    <span className={cn('text-sm text-muted-foreground')}>{definition.bcp47}</span>
+                  <span className="flex min-w-0 flex-1 flex-col">
+                    <span className="font-medium">{definition.nativeName}</span>
+                    <span className="text-sm text-muted-foreground">{definition.bcp47}</span>
                   </span>
                   <span
                     aria-hidden="true"
@@ -159,7 +148,7 @@ export function OnboardingScreen({
                       !current && 'invisible',
                     )}
                   >
-                    <Check className={cn('size-4')} />
+                    <Check className="size-4" />
                   </span>
                 </button>
               );
@@ -169,9 +158,7 @@ export function OnboardingScreen({
           {error && (
             <p
               role="alert"
-              className={cn(
-                'mt-4 rounded-xl border border-destructive/40 bg-destructive/10 px-4 py-3 text-sm text-destructive',
-              )}
+              className="mt-4 rounded-xl border border-destructive/40 bg-destructive/10 px-4 py-3 text-sm text-destructive"
             >
               {error}
             </p>
@@ -180,23 +167,21 @@ export function OnboardingScreen({
           <Button
             disabled={busy}
             onClick={() => void handleContinue()}
-            className={cn('mt-6 h-12 w-full font-semibold text-white')}
+            className="mt-6 h-12 w-full font-semibold text-white"
             style={CONTINUE_BACKGROUND}
           >
-            {busy && <LoaderCircle className={cn('animate-spin')} />}
+            {busy && <LoaderCircle className="animate-spin" />}
             {t('onboarding.continue')}
           </Button>
 
-          <div aria-hidden="true" className={cn('min-h-8 flex-1')} />
+          <div aria-hidden="true" className="min-h-8 flex-1" />
           <div
-            className={cn(
-              'flex flex-col gap-3 rounded-2xl border bg-background/30 p-4 sm:flex-row sm:items-center',
-            )}
+            className="flex flex-col gap-3 rounded-2xl border bg-background/30 p-4 sm:flex-row sm:items-center"
           >
-            <FileUp className={cn('size-5 shrink-0 text-brand')} />
-            <div className={cn('min-w-0 flex-1')}>
-              <p className={cn('text-sm font-medium')}>{t('onboarding.importPrompt')}</p>
-              <p className={cn('text-xs text-muted-foreground')}>{t('onboarding.importHint')}</p>
+            <FileUp className="size-5 shrink-0 text-brand" />
+            <div className="min-w-0 flex-1">
+              <p className="text-sm font-medium">{t('onboarding.importPrompt')}</p>
+              <p className="text-xs text-muted-foreground">{t('onboarding.importHint')}</p>
             </div>
             <Button variant="outline" disabled={busy} onClick={onImport}>
               <FileUp />
@@ -212,31 +197,27 @@ export function OnboardingScreen({
 /** Three stacked cards, the front one with a ring, two text lines and fading bars. */
 function CardStack() {
   return (
-    <div aria-hidden="true" className={cn('relative mt-auto h-40')}>
+    <div aria-hidden="true" className="relative mt-auto h-40">
       <div
-        className={cn(
-          'absolute inset-x-10 top-2 bottom-4 -rotate-5 rounded-2xl border bg-card/50',
-        )}
+        className="absolute inset-x-10 top-2 bottom-4 -rotate-5 rounded-2xl border bg-card/50"
       />
       <div
-        className={cn('absolute inset-x-8 top-3 bottom-3 rotate-3 rounded-2xl border bg-card/70')}
+        className="absolute inset-x-8 top-3 bottom-3 rotate-3 rounded-2xl border bg-card/70"
       />
       <div
-        className={cn(
-          'absolute inset-x-6 top-4 bottom-2 flex flex-col gap-3 rounded-2xl border bg-card p-5',
-        )}
+        className="absolute inset-x-6 top-4 bottom-2 flex flex-col gap-3 rounded-2xl border bg-card p-5"
       >
-        <div className={cn('flex items-center gap-3')}>
-          <span className={cn('size-7 rounded-full border-2 border-violet-400')} />
-          <div className={cn('flex flex-1 flex-col gap-1.5')}>
-            <span className={cn('h-2 w-3/4 rounded-full bg-foreground/20')} />
-            <span className={cn('h-2 w-1/2 rounded-full bg-foreground/10')} />
+        <div className="flex items-center gap-3">
+          <span className="size-7 rounded-full border-2 border-violet-400" />
+          <div className="flex flex-1 flex-col gap-1.5">
+            <span className="h-2 w-3/4 rounded-full bg-foreground/20" />
+            <span className="h-2 w-1/2 rounded-full bg-foreground/10" />
           </div>
         </div>
-        <div className={cn('mt-auto flex gap-2')}>
-          <span className={cn('h-2 flex-1 rounded-full bg-violet-500/60')} />
-          <span className={cn('h-2 flex-1 rounded-full bg-violet-500/35')} />
-          <span className={cn('h-2 flex-1 rounded-full bg-violet-500/15')} />
+        <div className="mt-auto flex gap-2">
+          <span className="h-2 flex-1 rounded-full bg-violet-500/60" />
+          <span className="h-2 flex-1 rounded-full bg-violet-500/35" />
+          <span className="h-2 flex-1 rounded-full bg-violet-500/15" />
         </div>
       </div>
     </div>

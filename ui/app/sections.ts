@@ -1,4 +1,4 @@
-import type { TranslationKey } from './i18n';
+import type { TranslationKey } from '@/i18n/translate';
 
 /** The five screens of the workspace, in the sidebar's order. */
 export const SECTION_IDS = Object.freeze([

@@ -1,7 +1,8 @@
 // What the application root reads and writes around the start: the onboarding flag of the
 // settings row, and the theme and language of the document element.
-import { getDatabase } from '../data/database';
-import type { AppSettings } from '../data/settings';
+import { getDatabase } from '@/data/database';
+import { fireWindowEvent, ROOT_MOUNTED } from '@/data/windowEvents';
+import type { AppSettings } from '@/settings/settings';
 
 /** True exactly when the settings row's flag is 1; a missing row or value counts as 0. */
 export async function isOnboardingCompleted(): Promise<boolean> {
@@ -32,5 +33,5 @@ export function applyDocumentSettings(settings: Pick<AppSettings, 'theme' | 'lan
 /** Tells the native shell (and its tests) that the root has mounted. */
 export function announceMounted(): void {
   document.documentElement.setAttribute('data-korvan-mounted', 'true');
-  window.dispatchEvent(new Event('korvan-learn:root-mounted'));
+  fireWindowEvent(ROOT_MOUNTED);
 }

@@ -1,9 +1,9 @@
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { testFolders } from '../platform/testing';
+import { testFolders } from '@/test/testing';
 import { getDatabase, reopenDatabase } from './database';
-import { columnNames, schemaObjects } from './testSupport';
+import { columnNames, schemaObjects } from '@/test/databaseFiles';
 
 const TABLE_COLUMNS = {
   decks: [

@@ -1,8 +1,8 @@
 // The page's one database connection. Opening it brings any file up to the current schema in
 // place: the steps of schema-steps.json run in their order at every open (the C++ tests build
 // their databases from the same file).
-import { invoke } from '../platform/core';
-import { Database } from '../platform/sql';
+import { invoke } from '@/platform/core';
+import { Database } from '@/platform/sql';
 import schemaSteps from './schema-steps.json';
 import { getDatabaseUrl } from './storageLayout';
 
@@ -12,7 +12,7 @@ interface AddColumnStep {
   addColumn: { table: string; column: string; type: string };
 }
 
-export type SchemaStep = { sql: string } | AddColumnStep | { migrateLegacyCards: true };
+type SchemaStep = { sql: string } | AddColumnStep | { migrateLegacyCards: true };
 
 const SCHEMA_STEPS: readonly SchemaStep[] = schemaSteps as readonly SchemaStep[];
 

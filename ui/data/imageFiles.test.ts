@@ -1,19 +1,18 @@
 import { existsSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testFolders } from '../platform/testing';
+import { testFolders } from '@/test/testing';
+import { documentLanguage, translateOutsideReact } from '@/i18n/documentLanguage';
 import {
-  documentLanguage,
   MAX_IMAGE_FILE_SIZE,
   readMediaFile,
   removeMediaFile,
   saveCardImage,
   saveImageFile,
-  translateOutsideReact,
   validateImageFile,
 } from './imageFiles';
 import { setCustomDataRoot } from './storageLayout';
-import { makeRoot, writeDatabase } from './testSupport';
+import { makeRoot, writeDatabase } from '@/test/databaseFiles';
 
 const UUID_NAME = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\./;
 

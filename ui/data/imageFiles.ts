@@ -1,21 +1,19 @@
 // Image files of cards, notes and deck covers: checked, written, read and deleted only here, in
 // the folders of whichever storage layout is in force at the moment of each call.
-import { BaseDirectory, mkdir, readFile, remove, writeFile } from '../platform/fs';
-import { join } from '../platform/path';
+import { BaseDirectory, mkdir, readFile, remove, writeFile } from '@/platform/fs';
+import { join } from '@/platform/path';
 import {
   DECK_COVER_FOLDER,
   MEDIA_FOLDER,
   resolveMediaPath,
   resolveStorageLayout,
 } from './storageLayout';
-import { translateOutsideReact } from './texts';
-
-export { documentLanguage, translateOutsideReact } from './texts';
+import { translateOutsideReact } from '@/i18n/documentLanguage';
 
 /** 10 MiB; a file of exactly this size is accepted. */
 export const MAX_IMAGE_FILE_SIZE = 10 * 1024 * 1024;
 
-export const IMAGE_FILE_EXTENSIONS = Object.freeze({
+const IMAGE_FILE_EXTENSIONS = Object.freeze({
   'image/png': 'png',
   'image/jpeg': 'jpg',
   'image/webp': 'webp',

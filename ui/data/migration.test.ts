@@ -1,9 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { invoke } from '../platform/core';
-import { Database } from '../platform/sql';
+import { invoke } from '@/platform/core';
+import { Database } from '@/platform/sql';
 import { closeDatabase, getDatabase, reopenDatabase } from './database';
 import { setCustomDataRoot } from './storageLayout';
-import { columnNames, makeRoot, writeDatabase } from './testSupport';
+import { columnNames, makeRoot, writeDatabase } from '@/test/databaseFiles';
 
 // The first file format: decks and cards only, cards without FSRS columns and without notes.
 const OLD_SCHEMA = [

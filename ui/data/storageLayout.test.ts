@@ -1,7 +1,7 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { testFolders } from '../platform/testing';
+import { testFolders } from '@/test/testing';
 import { closeDatabase, reopenDatabase } from './database';
 import {
   getDatabasePath,
@@ -11,7 +11,7 @@ import {
   resolveStorageLayout,
   setCustomDataRoot,
 } from './storageLayout';
-import { makeRoot, writeDatabase } from './testSupport';
+import { makeRoot, writeDatabase } from '@/test/databaseFiles';
 
 const FALLBACK_WARNING =
   '[KORVAN Dedod] Saved storage location no longer exists. Default storage will be used.';

@@ -1,17 +1,17 @@
 // Where the data lives: the database file and the two image folders, either in the default
 // per-user folders or together in a storage root the user chose. Worked out anew on every call,
 // so a changed root takes effect at once.
-import { exists, mkdir } from '../platform/fs';
-import { appConfigDir, appLocalDataDir, join } from '../platform/path';
-import { load, type Store } from '../platform/store';
+import { exists, mkdir } from '@/platform/fs';
+import { appConfigDir, appLocalDataDir, join } from '@/platform/path';
+import { load, type Store } from '@/platform/store';
 
 export const DATABASE_FILE_NAME = 'korvan-learn.db';
 export const MEDIA_FOLDER = 'media';
 export const DECK_COVER_FOLDER = 'deck-covers';
 
 /** The key-value file that remembers the custom root; it stays in the per-user data folder. */
-export const BOOTSTRAP_STORE_FILE = 'storage-bootstrap.json';
-export const DATA_ROOT_KEY = 'dataRoot';
+const BOOTSTRAP_STORE_FILE = 'storage-bootstrap.json';
+const DATA_ROOT_KEY = 'dataRoot';
 
 /** What the SQL plugin resolves in the per-user configuration folder. */
 const DEFAULT_DATABASE_URL = `sqlite:${DATABASE_FILE_NAME}`;
@@ -36,7 +36,7 @@ export function openBootstrapStore(): Promise<Store> {
   return load(BOOTSTRAP_STORE_FILE);
 }
 
-export async function getCustomDataRoot(): Promise<string | null> {
+async function getCustomDataRoot(): Promise<string | null> {
   const store = await openBootstrapStore();
   const value = await store.get<unknown>(DATA_ROOT_KEY);
   if (typeof value !== 'string' || value.trim() === '') return null;
@@ -70,7 +70,7 @@ async function buildDefaultStorageLayout(): Promise<StorageLayout> {
 }
 
 /** Built once per page; a failed build is forgotten so that the next call tries again. */
-export function getDefaultStorageLayout(): Promise<StorageLayout> {
+function getDefaultStorageLayout(): Promise<StorageLayout> {
   if (!defaultLayout) {
     const building = buildDefaultStorageLayout();
     defaultLayout = building;
@@ -82,7 +82,7 @@ export function getDefaultStorageLayout(): Promise<StorageLayout> {
 }
 
 /** The layout of `root`, or null when its database file is missing or cannot be checked. */
-export async function getCustomStorageLayout(root: string): Promise<StorageLayout | null> {
+async function getCustomStorageLayout(root: string): Promise<StorageLayout | null> {
   const databasePath = await join(root, DATABASE_FILE_NAME);
   let found: boolean;
   try {

@@ -11,7 +11,7 @@ import {
   writeFile,
   writeTextFile,
 } from './fs';
-import { testFolders } from './testing';
+import { testFolders } from '@/test/testing';
 
 /** Bytes of every value (given enough of them), in an order no simple encoding bug keeps. */
 function noise(length: number): Uint8Array {

@@ -2,7 +2,7 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { Database } from './sql';
-import { testFolders } from './testing';
+import { testFolders } from '@/test/testing';
 
 interface CardRow {
   id: number;

@@ -2,7 +2,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { getStore, load } from './store';
-import { testFolders } from './testing';
+import { testFolders } from '@/test/testing';
 
 describe('Store through the store plugin', () => {
   it('saves to a JSON file in the data folder, and reads changes on disk back', async () => {

@@ -1,10 +1,12 @@
 import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it, vi } from 'vitest';
-import { testFolders } from '../platform/testing';
-import { getDatabase } from './database';
+import { getDatabase } from '@/data/database';
+import { CONTENT_CHANGED } from '@/data/windowEvents';
+import { testFolders } from '@/test/testing';
+import type { Deck, SubjectArea } from './model';
+import { reorderDecks, reorderSubjectAreas } from './ordering';
 import {
-  contentChangedEvent,
   createDeck,
   createSubjectArea,
   deleteDeck,
@@ -15,15 +17,11 @@ import {
   listSubjectAreas,
   removeDeckCover,
   renameSubjectArea,
-  reorderDecks,
-  reorderSubjectAreas,
   saveDeckOrder,
   saveSubjectAreaOrder,
   setDeckCover,
   updateDeck,
-  type Deck,
-  type SubjectArea,
-} from './decks';
+} from './repository';
 
 function deck(id: string, subjectAreaId: string | null, sortOrder: number, minute = 0): Deck {
   return {
@@ -213,9 +211,9 @@ describe('deck and subject-area repository', () => {
     expect((await getDeck(doomed.id)).cardCount).toBe(1);
 
     const changed = vi.fn();
-    window.addEventListener(contentChangedEvent, changed);
+    window.addEventListener(CONTENT_CHANGED, changed);
     await deleteDeck(doomed.id);
-    window.removeEventListener(contentChangedEvent, changed);
+    window.removeEventListener(CONTENT_CHANGED, changed);
 
     expect(changed).toHaveBeenCalledTimes(1);
     // Guards: foreign keys off on the page's connection, leaving rows of the deleted deck.

@@ -2,9 +2,9 @@
 // the program left them, in storage roots inside the test host's cache folder.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { Database } from '../platform/sql';
-import { testFolders } from '../platform/testing';
-import { DATABASE_FILE_NAME } from './storageLayout';
+import { DATABASE_FILE_NAME } from '@/data/storageLayout';
+import { Database } from '@/platform/sql';
+import { testFolders } from './testing';
 
 /** A new folder below the app's cache folder (inside the file-access scope). */
 export function makeRoot(name: string): string {

@@ -18,23 +18,32 @@ export const LANGUAGES = {
 
 export type LanguageCode = keyof typeof LANGUAGES;
 
-/** All registry records, enabled or not, in registry order. */
-export const LANGUAGE_DEFINITIONS: readonly LanguageDefinition[] = Object.freeze(
-  Object.values(LANGUAGES),
+/** Every registry code, in registry order: what the settings row may hold. */
+export const LANGUAGE_CODES: readonly LanguageCode[] = Object.freeze(
+  Object.keys(LANGUAGES) as LanguageCode[],
 );
 
-/** The languages with a dictionary, in the order every language choice offers them. */
-export const SUPPORTED_LANGUAGES = Object.freeze(['de', 'en'] as const);
+/** The registry codes marked enabled: the languages with a dictionary. */
+export type SupportedLanguage = {
+  [Code in LanguageCode]: (typeof LANGUAGES)[Code]['enabled'] extends true ? Code : never;
+}[LanguageCode];
 
-export type SupportedLanguage = (typeof SUPPORTED_LANGUAGES)[number];
+/** The languages with a dictionary, in the order every language choice offers them. */
+export const SUPPORTED_LANGUAGES: readonly SupportedLanguage[] = Object.freeze(
+  LANGUAGE_CODES.filter((code): code is SupportedLanguage => LANGUAGES[code].enabled),
+);
 
 export type SupportedLanguageDefinition = LanguageDefinition & { code: SupportedLanguage };
 
 export const SUPPORTED_LANGUAGE_DEFINITIONS: readonly SupportedLanguageDefinition[] =
   Object.freeze(SUPPORTED_LANGUAGES.map((code) => LANGUAGES[code]));
 
+export function isLanguageCode(code: string): code is LanguageCode {
+  return Object.hasOwn(LANGUAGES, code);
+}
+
 export function isSupportedLanguage(code: string): code is SupportedLanguage {
-  return code === 'de' || code === 'en';
+  return (SUPPORTED_LANGUAGES as readonly string[]).includes(code);
 }
 
 /**
@@ -43,10 +52,6 @@ export function isSupportedLanguage(code: string): code is SupportedLanguage {
  */
 export function normalizeLanguage(code: string): SupportedLanguage {
   return isSupportedLanguage(code) ? code : 'de';
-}
-
-export function getLanguageDefinition(code: LanguageCode): LanguageDefinition {
-  return LANGUAGES[code];
 }
 
 export function getLanguageLocale(code: LanguageCode): string {

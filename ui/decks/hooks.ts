@@ -2,10 +2,12 @@
 // its actions. Errors of loading and reordering become a translated text in `error`; the other
 // actions pass their errors to the caller.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import * as repository from './decks';
-import type { CreateDeckInput, Deck, SubjectArea, UpdateDeckInput } from './decks';
-import { translate, useDocumentLanguage } from './texts';
-import type { TextKey } from './texts';
+import { CONTENT_CHANGED, listenWindowEvent } from '@/data/windowEvents';
+import { useDocumentLanguage } from '@/i18n/documentLanguage';
+import { translate, type TranslationKey } from '@/i18n/translate';
+import type { CreateDeckInput, Deck, SubjectArea, UpdateDeckInput } from './model';
+import { reorderDecks, reorderSubjectAreas } from './ordering';
+import * as repository from './repository';
 
 export interface DecksState {
   decks: Deck[];
@@ -47,7 +49,7 @@ function useLatest<T>(value: T): { current: T } {
  * A list loaded from the repository: loads on mount and whenever the page language changes
  * (the error text is in that language), with a ref to the latest list for reordering.
  */
-function useLoadedList<T>(load: () => Promise<T[]>, loadErrorKey: TextKey) {
+function useLoadedList<T>(load: () => Promise<T[]>, loadErrorKey: TranslationKey) {
   const language = useDocumentLanguage();
   const [items, setItems] = useState<T[]>([]);
   const [loading, setLoading] = useState(true);
@@ -75,7 +77,7 @@ function useLoadedList<T>(load: () => Promise<T[]>, loadErrorKey: TextKey) {
    * says why. A second drag before the save ends computes from the list shown now.
    */
   const reorder = useCallback(
-    async (next: T[], save: (items: T[]) => Promise<void>, errorKey: TextKey) => {
+    async (next: T[], save: (items: T[]) => Promise<void>, errorKey: TranslationKey) => {
       const previous = itemsRef.current;
       itemsRef.current = next;
       setItems(next);
@@ -107,11 +109,7 @@ export function useDecks(): DecksState {
     reorder,
   } = useLoadedList(repository.listDecks, 'decks.errors.loadDecks');
 
-  useEffect(() => {
-    const onContentChanged = (): void => void refresh();
-    window.addEventListener(repository.contentChangedEvent, onContentChanged);
-    return () => window.removeEventListener(repository.contentChangedEvent, onContentChanged);
-  }, [refresh]);
+  useEffect(() => listenWindowEvent(CONTENT_CHANGED, () => void refresh()), [refresh]);
 
   const createDeck = useCallback(async (input: CreateDeckInput) => {
     const deck = await repository.createDeck(input);
@@ -142,7 +140,7 @@ export function useDecks(): DecksState {
   const moveDeck = useCallback(
     (deckId: string, targetAreaId: string | null, targetIndex: number) =>
       reorder(
-        repository.reorderDecks(decksRef.current, deckId, targetAreaId, targetIndex),
+        reorderDecks(decksRef.current, deckId, targetAreaId, targetIndex),
         repository.saveDeckOrder,
         'decks.subjectAreas.errors.deckOrder',
       ),
@@ -222,7 +220,7 @@ export function useSubjectAreas(): SubjectAreasState {
   const moveSubjectArea = useCallback(
     (areaId: string, targetIndex: number) =>
       reorder(
-        repository.reorderSubjectAreas(areasRef.current, areaId, targetIndex),
+        reorderSubjectAreas(areasRef.current, areaId, targetIndex),
         repository.saveSubjectAreaOrder,
         'decks.subjectAreas.errors.order',
       ),

@@ -1,17 +1,14 @@
 import { render, renderHook, screen } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { fillPlaceholders } from './translate';
+import { I18nProvider, useI18n } from './I18nProvider';
+import { detectLanguage, normalizeLanguage, SUPPORTED_LANGUAGE_DEFINITIONS } from './languages';
 import {
-  detectLanguage,
-  I18nProvider,
-  normalizeLanguage,
-  SUPPORTED_LANGUAGE_DEFINITIONS,
+  fillPlaceholders,
   translate,
-  useI18n,
   type TranslationKey,
   type TranslationParams,
-} from '.';
+} from './translate';
 
 describe('detectLanguage', () => {
   it.each([

@@ -1,55 +1,12 @@
-// Decks and subject areas: records, queries and writes, the ordering rules with the pure
-// reorder functions behind drag and drop, deck covers and the deletion rules. Statements run one
-// by one on the page's connection, without a transaction.
-import { getDatabase } from './database';
-import { removeMediaFile, saveImageFile } from './imageFiles';
-import { DECK_COVER_FOLDER } from './storageLayout';
+// Decks and subject areas in the database: queries and writes, deck covers and the deletion
+// rules. Statements run one by one on the page's connection, without a transaction.
+import { getDatabase } from '@/data/database';
+import { removeMediaFile, saveImageFile } from '@/data/imageFiles';
+import { DECK_COVER_FOLDER } from '@/data/storageLayout';
+import { CONTENT_CHANGED, fireWindowEvent } from '@/data/windowEvents';
+import type { CreateDeckInput, Deck, SubjectArea, UpdateDeckInput } from './model';
 
-export const DECK_DRAG_TYPE = 'application/x-korvan-deck-id';
-export const SUBJECT_AREA_DRAG_TYPE = 'application/x-korvan-subject-area-id';
-
-/** A plain window event without detail: screens that show content reload. */
-export const contentChangedEvent = 'korvan-learn:content-changed';
-
-export function notifyContentChanged(): void {
-  window.dispatchEvent(new Event(contentChangedEvent));
-}
-
-export interface Deck {
-  id: string;
-  name: string;
-  description: string;
-  cardCount: number;
-  createdAt: string;
-  subjectAreaId: string | null;
-  sortOrder: number;
-  coverPath: string | null;
-  coverMimeType: string | null;
-  coverOriginalName: string | null;
-}
-
-export interface SubjectArea {
-  id: string;
-  name: string;
-  sortOrder: number;
-  createdAt: string;
-}
-
-export interface CreateDeckInput {
-  name: string;
-  description: string;
-  /** Missing: no subject area. */
-  subjectAreaId?: string | null;
-}
-
-export interface UpdateDeckInput {
-  name: string;
-  description: string;
-  /** Missing: keep the current area; null: no subject area. */
-  subjectAreaId?: string | null;
-}
-
-export interface DeckRow {
+interface DeckRow {
   id: string;
   name: string;
   description: string;
@@ -62,18 +19,18 @@ export interface DeckRow {
   card_count: number | string;
 }
 
-export interface SubjectAreaRow {
+interface SubjectAreaRow {
   id: string;
   name: string;
   sort_order: number | string;
   created_at: string;
 }
 
-export const DECK_NAME_EMPTY = 'Der Deckname darf nicht leer sein.';
-export const DECK_NOT_FOUND = 'Das Deck wurde nicht gefunden.';
-export const SUBJECT_AREA_NAME_EMPTY = 'Subject area name must not be empty.';
+const DECK_NAME_EMPTY = 'Der Deckname darf nicht leer sein.';
+const DECK_NOT_FOUND = 'Das Deck wurde nicht gefunden.';
+const SUBJECT_AREA_NAME_EMPTY = 'Subject area name must not be empty.';
 
-export function mapDeckRow(row: DeckRow): Deck {
+function mapDeckRow(row: DeckRow): Deck {
   return {
     id: row.id,
     name: row.name,
@@ -88,7 +45,7 @@ export function mapDeckRow(row: DeckRow): Deck {
   };
 }
 
-export function mapSubjectAreaRow(row: SubjectAreaRow): SubjectArea {
+function mapSubjectAreaRow(row: SubjectAreaRow): SubjectArea {
   return {
     id: row.id,
     name: row.name,
@@ -111,83 +68,6 @@ const now = (): string => new Date().toISOString();
 /** `?, ?, …` for `count` values. */
 const placeholders = (count: number): string => Array.from({ length: count }, () => '?').join(', ');
 
-// ---- ordering (pure) ----
-
-function compareText(a: string, b: string): number {
-  return a < b ? -1 : a > b ? 1 : 0;
-}
-
-/** Display order: position ascending, ties newest first. */
-export function sortDecks(decks: readonly Deck[]): Deck[] {
-  return [...decks].sort(
-    (a, b) => a.sortOrder - b.sortOrder || compareText(b.createdAt, a.createdAt),
-  );
-}
-
-/** Display order: position ascending, ties oldest first. */
-export function sortSubjectAreas(areas: readonly SubjectArea[]): SubjectArea[] {
-  return [...areas].sort(
-    (a, b) => a.sortOrder - b.sortOrder || compareText(a.createdAt, b.createdAt),
-  );
-}
-
-const clamp = (value: number, min: number, max: number): number =>
-  Math.min(max, Math.max(min, value));
-
-/**
- * Moves a deck to `targetIndex` of the target area's list (null: the decks without area) and
- * renumbers every area from 0, so that saving the answer writes the order of the whole table.
- * The answer keeps the input order of the list.
- */
-export function reorderDecks(
-  decks: readonly Deck[],
-  draggedDeckId: string,
-  targetAreaId: string | null,
-  targetIndex: number,
-): Deck[] {
-  const dragged = decks.find((deck) => deck.id === draggedDeckId);
-  if (!dragged) return [...decks];
-
-  const ownList = sortDecks(decks.filter((deck) => deck.subjectAreaId === dragged.subjectAreaId));
-  const oldIndex = ownList.findIndex((deck) => deck.id === draggedDeckId);
-  const others = decks.filter((deck) => deck.id !== draggedDeckId);
-  const targetList = sortDecks(others.filter((deck) => deck.subjectAreaId === targetAreaId));
-
-  let index = targetIndex;
-  if (dragged.subjectAreaId === targetAreaId && oldIndex < targetIndex) index -= 1;
-  index = clamp(index, 0, targetList.length);
-  targetList.splice(index, 0, { ...dragged, subjectAreaId: targetAreaId });
-
-  const renumbered = new Map<string, Deck>();
-  const areas = new Set<string | null>(others.map((deck) => deck.subjectAreaId));
-  areas.add(targetAreaId);
-  for (const area of areas) {
-    const list =
-      area === targetAreaId
-        ? targetList
-        : sortDecks(others.filter((deck) => deck.subjectAreaId === area));
-    list.forEach((deck, position) => {
-      renumbered.set(deck.id, { ...deck, subjectAreaId: area, sortOrder: position });
-    });
-  }
-  return decks.map((deck) => renumbered.get(deck.id) ?? deck);
-}
-
-/** Moves an area to `targetIndex` and answers all areas in their new order, numbered from 0. */
-export function reorderSubjectAreas(
-  areas: readonly SubjectArea[],
-  draggedAreaId: string,
-  targetIndex: number,
-): SubjectArea[] {
-  const sorted = sortSubjectAreas(areas);
-  const oldIndex = sorted.findIndex((area) => area.id === draggedAreaId);
-  if (oldIndex < 0) return sorted;
-  const [dragged] = sorted.splice(oldIndex, 1);
-  const index = clamp(oldIndex < targetIndex ? targetIndex - 1 : targetIndex, 0, sorted.length);
-  sorted.splice(index, 0, dragged);
-  return sorted.map((area, position) => ({ ...area, sortOrder: position }));
-}
-
 // ---- decks ----
 
 export async function listDecks(): Promise<Deck[]> {
@@ -208,7 +88,7 @@ export async function getDeck(deckId: string): Promise<Deck> {
 }
 
 /** The position after the last deck of the area (null or "": the decks without area). */
-export async function nextDeckSortOrder(subjectAreaId: string | null): Promise<number> {
+async function nextDeckSortOrder(subjectAreaId: string | null): Promise<number> {
   const db = await getDatabase();
   const rows = subjectAreaId
     ? await db.select<Array<{ next: number | null }>>(
@@ -310,7 +190,7 @@ export async function deleteDeck(deckId: string): Promise<void> {
     }
   }
   if (coverPath) await removeMediaFile(coverPath);
-  notifyContentChanged();
+  fireWindowEvent(CONTENT_CHANGED);
 }
 
 export async function getDeckCoverPath(deckId: string): Promise<string | null> {

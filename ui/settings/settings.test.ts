@@ -1,12 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
-import { getDatabase } from './database';
+import { getDatabase } from '@/data/database';
+import { SETTINGS_CHANGED } from '@/data/windowEvents';
 import {
   DEFAULT_SETTINGS,
   getCachedSettings,
   loadSettings,
   normalizeSettings,
   saveSettings,
-  SETTINGS_CHANGED_EVENT,
   type AppSettings,
 } from './settings';
 
@@ -42,14 +42,14 @@ describe('settings', () => {
   it('saves the normalised record, caches it and announces it', async () => {
     const heard = vi.fn<(detail: AppSettings) => void>();
     const listener = (event: Event) => heard((event as CustomEvent<AppSettings>).detail);
-    window.addEventListener(SETTINGS_CHANGED_EVENT, listener);
+    window.addEventListener(SETTINGS_CHANGED, listener);
     const saved = await saveSettings({
       dailyGoal: 800,
       requestRetention: 0.5,
       language: 'en',
       theme: 'light',
     });
-    window.removeEventListener(SETTINGS_CHANGED_EVENT, listener);
+    window.removeEventListener(SETTINGS_CHANGED, listener);
 
     const expected = { dailyGoal: 500, requestRetention: 0.7, language: 'en', theme: 'light' };
     // Guards: the raw record written or announced instead of the normalised one.
@@ -101,9 +101,9 @@ describe('settings', () => {
     await db.execute("INSERT INTO app_settings (id) VALUES (1)");
     const before = getCachedSettings();
     const heard = vi.fn();
-    window.addEventListener(SETTINGS_CHANGED_EVENT, heard);
+    window.addEventListener(SETTINGS_CHANGED, heard);
     await expect(saveSettings({ ...base, dailyGoal: 99 })).rejects.toContain('refused');
-    window.removeEventListener(SETTINGS_CHANGED_EVENT, heard);
+    window.removeEventListener(SETTINGS_CHANGED, heard);
     // Guards: a cache or an event that runs ahead of the write.
     expect(heard).not.toHaveBeenCalled();
     expect(getCachedSettings()).toEqual(before);

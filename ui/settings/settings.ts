@@ -1,11 +1,13 @@
 // The user's preferences: the single row of `app_settings`, normalised on the way in and out,
 // with a copy in memory for code that cannot wait for the database.
-import { getDatabase } from './database';
+import { getDatabase } from '@/data/database';
+import { fireWindowEvent, SETTINGS_CHANGED } from '@/data/windowEvents';
+import { isLanguageCode, type LanguageCode } from '@/i18n/languages';
 
-export const SETTINGS_LANGUAGES = ['de', 'en', 'fr', 'es'] as const;
 export const THEMES = ['dark', 'light'] as const;
 
-export type SettingsLanguage = (typeof SETTINGS_LANGUAGES)[number];
+/** Any registry language; those without a dictionary show German. */
+export type SettingsLanguage = LanguageCode;
 export type Theme = (typeof THEMES)[number];
 
 export interface AppSettings {
@@ -27,15 +29,11 @@ export const SETTINGS_LIMITS = Object.freeze({
   requestRetention: Object.freeze({ min: 0.7, max: 0.99 }),
 });
 
-export const SETTINGS_CHANGED_EVENT = 'korvan-learn:settings-changed';
-
-export function normalizeSettingsLanguage(value: unknown): SettingsLanguage {
-  return typeof value === 'string' && (SETTINGS_LANGUAGES as readonly string[]).includes(value)
-    ? (value as SettingsLanguage)
-    : 'de';
+function normalizeSettingsLanguage(value: unknown): SettingsLanguage {
+  return typeof value === 'string' && isLanguageCode(value) ? value : 'de';
 }
 
-export function normalizeTheme(value: unknown): Theme {
+function normalizeTheme(value: unknown): Theme {
   return typeof value === 'string' && (THEMES as readonly string[]).includes(value)
     ? (value as Theme)
     : 'dark';
@@ -67,11 +65,32 @@ export function normalizeSettings(settings: AppSettings): AppSettings {
   };
 }
 
-let cachedSettings: AppSettings = { ...DEFAULT_SETTINGS };
+// The last loaded or saved record, never changed in place: a new one replaces it, so that
+// useSettings can hand it out as its snapshot.
+let cachedSettings: Readonly<AppSettings> = Object.freeze({ ...DEFAULT_SETTINGS });
+const subscribers = new Set<() => void>();
+
+function cache(settings: AppSettings): void {
+  cachedSettings = Object.freeze({ ...settings });
+  for (const subscriber of subscribers) subscriber();
+}
 
 /** A copy of the last loaded or saved settings; the defaults before the first of them. */
 export function getCachedSettings(): AppSettings {
   return { ...cachedSettings };
+}
+
+/** The cached record itself, frozen; the same object until the next load or save. */
+export function settingsSnapshot(): Readonly<AppSettings> {
+  return cachedSettings;
+}
+
+/** Calls `onChange` after every load and save; answers the function that stops. */
+export function subscribeToSettings(onChange: () => void): () => void {
+  subscribers.add(onChange);
+  return () => {
+    subscribers.delete(onChange);
+  };
 }
 
 interface SettingsRow {
@@ -94,7 +113,7 @@ export async function loadSettings(): Promise<AppSettings> {
     language: normalizeSettingsLanguage(row?.language),
     theme: normalizeTheme(row?.theme),
   });
-  cachedSettings = loaded;
+  cache(loaded);
   return { ...loaded };
 }
 
@@ -106,9 +125,7 @@ export async function saveSettings(settings: AppSettings): Promise<AppSettings> 
      WHERE id = ?`,
     [normalized.dailyGoal, normalized.requestRetention, normalized.language, normalized.theme, 1],
   );
-  cachedSettings = normalized;
-  window.dispatchEvent(
-    new CustomEvent<AppSettings>(SETTINGS_CHANGED_EVENT, { detail: { ...normalized } }),
-  );
+  cache(normalized);
+  fireWindowEvent(SETTINGS_CHANGED, { ...normalized });
   return { ...normalized };
 }

@@ -10,7 +10,12 @@ const DICTIONARIES = { de: DICTIONARY_DE, en: DICTIONARY_EN } as Record<
   Record<string, string>
 >;
 
-const uiDir = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const uiDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+
+/** The folders of the program's own sources: every folder of ui/ but the packages and tests. */
+const SOURCE_FOLDERS = readdirSync(uiDir, { withFileTypes: true })
+  .filter((entry) => entry.isDirectory() && !['node_modules', 'test'].includes(entry.name) && !entry.name.startsWith('.'))
+  .map((entry) => join(uiDir, entry.name));
 
 /** The first segments of dictionary keys; a quoted literal starting with one is a key. */
 const AREAS = [
@@ -29,11 +34,11 @@ function sourceFiles(folder: string): string[] {
   });
 }
 
-/** Every key literal in the screens and the data layer, with the file it is in. */
+/** Every key literal in the sources, with the file it is in. */
 function usedKeys(): Map<string, string> {
-  const dictionaryFiles = new Set(['de.ts', 'en.ts'].map((name) => join(uiDir, 'app/i18n', name)));
+  const dictionaryFiles = new Set(['de.ts', 'en.ts'].map((name) => join(uiDir, 'i18n', name)));
   const used = new Map<string, string>();
-  for (const file of [...sourceFiles(join(uiDir, 'app')), ...sourceFiles(join(uiDir, 'data'))]) {
+  for (const file of SOURCE_FOLDERS.flatMap(sourceFiles)) {
     if (dictionaryFiles.has(file)) continue;
     for (const match of readFileSync(file, 'utf8').matchAll(KEY_LITERAL)) {
       used.set(match[1], relative(uiDir, file));

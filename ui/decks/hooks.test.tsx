@@ -1,8 +1,9 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { getDatabase } from './database';
-import { useDecks, useSubjectAreas } from './deckHooks';
-import { createDeck, createSubjectArea, notifyContentChanged } from './decks';
+import { getDatabase } from '@/data/database';
+import { CONTENT_CHANGED, fireWindowEvent } from '@/data/windowEvents';
+import { useDecks, useSubjectAreas } from './hooks';
+import { createDeck, createSubjectArea } from './repository';
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -39,7 +40,7 @@ describe('deck hooks', () => {
     await waitFor(() => expect(result.current.loading).toBe(false));
     await createDeck({ name: 'Außerhalb', description: '' });
     // Guards: a hook that does not listen, so imports and deletions stay invisible.
-    act(() => notifyContentChanged());
+    act(() => fireWindowEvent(CONTENT_CHANGED));
     await waitFor(() => expect(result.current.decks.map((d) => d.name)).toEqual(['Außerhalb']));
 
     await act(() => result.current.createDeck({ name: 'Zweites', description: '' }));

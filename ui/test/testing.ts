@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import type { EventHandler, KorvanShell } from './core';
+import type { EventHandler, KorvanShell } from '@/platform/core';
 
 /** Names the application's folders; kIdentifier in src/context/application_context.h. */
 const IDENTIFIER = 'app.korvan.dedod';

@@ -1,0 +1,35 @@
+// Decks and subject areas as the screens see them, and what creating or editing one takes.
+
+export interface Deck {
+  id: string;
+  name: string;
+  description: string;
+  cardCount: number;
+  createdAt: string;
+  subjectAreaId: string | null;
+  sortOrder: number;
+  coverPath: string | null;
+  coverMimeType: string | null;
+  coverOriginalName: string | null;
+}
+
+export interface SubjectArea {
+  id: string;
+  name: string;
+  sortOrder: number;
+  createdAt: string;
+}
+
+export interface CreateDeckInput {
+  name: string;
+  description: string;
+  /** Missing: no subject area. */
+  subjectAreaId?: string | null;
+}
+
+export interface UpdateDeckInput {
+  name: string;
+  description: string;
+  /** Missing: keep the current area; null: no subject area. */
+  subjectAreaId?: string | null;
+}
