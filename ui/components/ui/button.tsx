@@ -1,5 +1,6 @@
 import { Button as ButtonPrimitive } from '@base-ui/react/button';
 import { cva, type VariantProps } from 'class-variance-authority';
+import type { WithStringClass } from './classProps';
 import { cn } from './cn';
 
 export const buttonVariants = cva(
@@ -48,8 +49,8 @@ export const buttonVariants = cva(
   },
 );
 
-export type ButtonProps = Omit<ButtonPrimitive.Props, 'className'> &
-  VariantProps<typeof buttonVariants> & { className?: string };
+export type ButtonProps = WithStringClass<ButtonPrimitive.Props> &
+  VariantProps<typeof buttonVariants>;
 
 export function Button({ className, variant, size, ...props }: ButtonProps) {
   return (

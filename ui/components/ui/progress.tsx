@@ -1,7 +1,6 @@
 import { Progress as ProgressPrimitive } from '@base-ui/react/progress';
+import { withClasses, type WithStringClass } from './classProps';
 import { cn } from './cn';
-
-type WithStringClass<P> = Omit<P, 'className'> & { className?: string };
 
 export type ProgressProps = WithStringClass<ProgressPrimitive.Root.Props>;
 
@@ -21,31 +20,14 @@ export function Progress({ className, children, ...props }: ProgressProps) {
   );
 }
 
-export function ProgressTrack({
-  className,
-  ...props
-}: WithStringClass<ProgressPrimitive.Track.Props>) {
-  return (
-    <ProgressPrimitive.Track
-      data-slot="progress-track"
-      className={cn(
-        'relative flex h-2 w-full items-center overflow-x-hidden rounded-2xl bg-muted',
-        className,
-      )}
-      {...props}
-    />
-  );
-}
+export const ProgressTrack = withClasses(
+  ProgressPrimitive.Track,
+  'progress-track',
+  'relative flex h-2 w-full items-center overflow-x-hidden rounded-2xl bg-muted',
+);
 
-export function ProgressIndicator({
-  className,
-  ...props
-}: WithStringClass<ProgressPrimitive.Indicator.Props>) {
-  return (
-    <ProgressPrimitive.Indicator
-      data-slot="progress-indicator"
-      className={cn('h-full bg-primary transition-all', className)}
-      {...props}
-    />
-  );
-}
+export const ProgressIndicator = withClasses(
+  ProgressPrimitive.Indicator,
+  'progress-indicator',
+  'h-full bg-primary transition-all',
+);
