@@ -1,7 +1,7 @@
 import type { TranslationKey } from '@/i18n/translate';
 
 /** The five screens of the workspace, in the sidebar's order. */
-export const SECTION_IDS = Object.freeze([
+const SECTION_IDS = Object.freeze([
   'overview',
   'learn',
   'decks',

@@ -7,14 +7,14 @@ function compareText(a: string, b: string): number {
 }
 
 /** Display order: position ascending, ties newest first. */
-export function sortDecks(decks: readonly Deck[]): Deck[] {
+function sortDecks(decks: readonly Deck[]): Deck[] {
   return [...decks].sort(
     (a, b) => a.sortOrder - b.sortOrder || compareText(b.createdAt, a.createdAt),
   );
 }
 
 /** Display order: position ascending, ties oldest first. */
-export function sortSubjectAreas(areas: readonly SubjectArea[]): SubjectArea[] {
+function sortSubjectAreas(areas: readonly SubjectArea[]): SubjectArea[] {
   return [...areas].sort(
     (a, b) => a.sortOrder - b.sortOrder || compareText(a.createdAt, b.createdAt),
   );

@@ -9,7 +9,7 @@ export interface LanguageDefinition {
   enabled: boolean;
 }
 
-export const LANGUAGES = {
+const LANGUAGES = {
   de: { code: 'de', bcp47: 'de-DE', nativeName: 'Deutsch', englishName: 'German', enabled: true },
   en: { code: 'en', bcp47: 'en-US', nativeName: 'English', englishName: 'English', enabled: true },
   fr: { code: 'fr', bcp47: 'fr-FR', nativeName: 'Français', englishName: 'French', enabled: false },
@@ -19,7 +19,7 @@ export const LANGUAGES = {
 export type LanguageCode = keyof typeof LANGUAGES;
 
 /** Every registry code, in registry order: what the settings row may hold. */
-export const LANGUAGE_CODES: readonly LanguageCode[] = Object.freeze(
+const LANGUAGE_CODES: readonly LanguageCode[] = Object.freeze(
   Object.keys(LANGUAGES) as LanguageCode[],
 );
 
@@ -29,11 +29,11 @@ export type SupportedLanguage = {
 }[LanguageCode];
 
 /** The languages with a dictionary, in the order every language choice offers them. */
-export const SUPPORTED_LANGUAGES: readonly SupportedLanguage[] = Object.freeze(
+const SUPPORTED_LANGUAGES: readonly SupportedLanguage[] = Object.freeze(
   LANGUAGE_CODES.filter((code): code is SupportedLanguage => LANGUAGES[code].enabled),
 );
 
-export type SupportedLanguageDefinition = LanguageDefinition & { code: SupportedLanguage };
+type SupportedLanguageDefinition = LanguageDefinition & { code: SupportedLanguage };
 
 export const SUPPORTED_LANGUAGE_DEFINITIONS: readonly SupportedLanguageDefinition[] =
   Object.freeze(SUPPORTED_LANGUAGES.map((code) => LANGUAGES[code]));
@@ -42,7 +42,7 @@ export function isLanguageCode(code: string): code is LanguageCode {
   return Object.hasOwn(LANGUAGES, code);
 }
 
-export function isSupportedLanguage(code: string): code is SupportedLanguage {
+function isSupportedLanguage(code: string): code is SupportedLanguage {
   return (SUPPORTED_LANGUAGES as readonly string[]).includes(code);
 }
 

@@ -4,7 +4,7 @@ import { getDatabase } from '@/data/database';
 import { fireWindowEvent, SETTINGS_CHANGED } from '@/data/windowEvents';
 import { isLanguageCode, type LanguageCode } from '@/i18n/languages';
 
-export const THEMES = ['dark', 'light'] as const;
+const THEMES = ['dark', 'light'] as const;
 
 /** Any registry language; those without a dictionary show German. */
 export type SettingsLanguage = LanguageCode;
@@ -24,7 +24,7 @@ export const DEFAULT_SETTINGS: Readonly<AppSettings> = Object.freeze({
   theme: 'dark',
 });
 
-export const SETTINGS_LIMITS = Object.freeze({
+const SETTINGS_LIMITS = Object.freeze({
   dailyGoal: Object.freeze({ min: 1, max: 500 }),
   requestRetention: Object.freeze({ min: 0.7, max: 0.99 }),
 });
