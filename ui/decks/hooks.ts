@@ -168,53 +168,50 @@ export function useSubjectAreas(): SubjectAreasState {
     language,
   } = useLoadedList(repository.listSubjectAreas, 'decks.subjectAreas.errors.load');
 
-  const createSubjectArea = useCallback(
-    async (name: string) => {
+  /** Runs `action`; on failure `error` says `errorKey`'s text and the caller gets the failure. */
+  const showingFailure = useCallback(
+    async <R>(action: () => Promise<R>, errorKey: TranslationKey): Promise<R> => {
       setError(null);
       try {
-        const area = await repository.createSubjectArea(name);
-        setSubjectAreas((current) => [...current, area]);
-        return area;
+        return await action();
       } catch (caught) {
         console.error(caught);
-        setError(translate(language, 'decks.subjectAreas.errors.create'));
+        setError(translate(language, errorKey));
         throw caught;
       }
     },
-    [language],
+    [language, setError],
+  );
+
+  const createSubjectArea = useCallback(
+    (name: string) =>
+      showingFailure(async () => {
+        const area = await repository.createSubjectArea(name);
+        setSubjectAreas((current) => [...current, area]);
+        return area;
+      }, 'decks.subjectAreas.errors.create'),
+    [showingFailure, setSubjectAreas],
   );
 
   const renameSubjectArea = useCallback(
-    async (areaId: string, name: string) => {
-      setError(null);
-      try {
+    (areaId: string, name: string) =>
+      showingFailure(async () => {
         await repository.renameSubjectArea(areaId, name);
         const trimmed = name.trim();
         setSubjectAreas((current) =>
           current.map((area) => (area.id === areaId ? { ...area, name: trimmed } : area)),
         );
-      } catch (caught) {
-        console.error(caught);
-        setError(translate(language, 'decks.subjectAreas.errors.save'));
-        throw caught;
-      }
-    },
-    [language],
+      }, 'decks.subjectAreas.errors.save'),
+    [showingFailure, setSubjectAreas],
   );
 
   const deleteSubjectArea = useCallback(
-    async (areaId: string) => {
-      setError(null);
-      try {
+    (areaId: string) =>
+      showingFailure(async () => {
         await repository.deleteSubjectArea(areaId);
         setSubjectAreas((current) => current.filter((area) => area.id !== areaId));
-      } catch (caught) {
-        console.error(caught);
-        setError(translate(language, 'decks.subjectAreas.errors.delete'));
-        throw caught;
-      }
-    },
-    [language],
+      }, 'decks.subjectAreas.errors.delete'),
+    [showingFailure, setSubjectAreas],
   );
 
   const moveSubjectArea = useCallback(
