@@ -76,7 +76,8 @@ interface CardMediaRow {
   sort_order: number | string;
 }
 
-const MEDIA_COLUMNS = 'm.id, m.card_id, m.side, m.relative_path, m.mime_type, m.original_name, m.sort_order';
+const MEDIA_COLUMNS =
+  'm.id, m.card_id, m.side, m.relative_path, m.mime_type, m.original_name, m.sort_order';
 
 function mapCardMedia(row: CardMediaRow): CardMedia {
   return {
@@ -227,7 +228,8 @@ export async function addCardMedia(cardId: string, side: CardSide, file: File): 
       sortOrder: lastOrder === null ? 0 : Number(lastOrder) + 1,
     };
     await db.execute(
-      `INSERT INTO card_media (id, card_id, side, relative_path, mime_type, original_name, sort_order)
+      `INSERT INTO card_media
+         (id, card_id, side, relative_path, mime_type, original_name, sort_order)
        VALUES (?, ?, ?, ?, ?, ?, ?)`,
       [
         media.id,
@@ -358,11 +360,19 @@ export async function createCardOfType(
       return records.map((record) => toNoteCard(record, 'reverse', record.templateKey, content));
     }
     case 'multiple-choice': {
-      const { record, content } = await createMultipleChoiceNote(deckId, parseMultipleChoice(front));
+      const { record, content } = await createMultipleChoiceNote(
+        deckId,
+        parseMultipleChoice(front),
+      );
       return [toNoteCard(record, 'multiple-choice', 'multiple-choice', content)];
     }
     case 'typed-recall': {
-      const input = { prompt: front, expectedAnswer: back, acceptedAnswers: [], caseSensitive: false };
+      const input = {
+        prompt: front,
+        expectedAnswer: back,
+        acceptedAnswers: [],
+        caseSensitive: false,
+      };
       const record = await createTypedRecallNote(deckId, input);
       return [toNoteCard(record, 'typed-recall', 'typed-recall', normalizeTypedRecall(input))];
     }

@@ -136,8 +136,7 @@ export function renderCloze(text: string, number: number, reveal: boolean): stri
   let copied = 0;
   for (const deletion of parseClozes(text)) {
     rendered += text.slice(copied, deletion.start);
-    rendered +=
-      reveal || deletion.number !== number ? deletion.answer : placeholder(deletion.hint);
+    rendered += reveal || deletion.number !== number ? deletion.answer : placeholder(deletion.hint);
     copied = deletion.end;
   }
   return rendered + text.slice(copied);

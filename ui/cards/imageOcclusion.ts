@@ -81,9 +81,7 @@ export function normalizeOcclusionMask(entry: unknown): OcclusionMask | null {
 export function normalizeOcclusionContent(value: unknown): ImageOcclusionContent {
   if (!isRecord(value)) return defaultOcclusionContent();
   const masks = Array.isArray(value.masks)
-    ? value.masks
-        .map(normalizeOcclusionMask)
-        .filter((mask): mask is OcclusionMask => mask !== null)
+    ? value.masks.map(normalizeOcclusionMask).filter((mask): mask is OcclusionMask => mask !== null)
     : [];
   return {
     imageAssetId: textOr(value.imageAssetId, ''),

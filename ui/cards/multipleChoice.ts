@@ -46,7 +46,10 @@ export function normalizeChoiceOption(entry: unknown, index: number): MultipleCh
 }
 
 /** A record with defaults from any value; fewer than two options give the four empty ones. */
-export function normalizeMultipleChoice(value: unknown, fallbackPrompt = ''): MultipleChoiceContent {
+export function normalizeMultipleChoice(
+  value: unknown,
+  fallbackPrompt = '',
+): MultipleChoiceContent {
   if (!isRecord(value)) return { ...defaultMultipleChoice(), prompt: fallbackPrompt };
   const stored = Array.isArray(value.options)
     ? value.options
@@ -98,7 +101,7 @@ export function isMultipleChoiceAnswerCorrect(
   return [...selected].every((id) => correct.has(id));
 }
 
-/** The record to store: normalised, texts trimmed (ids and flags as they are); throws if incomplete. */
+/** The record to store: normalised, texts trimmed, ids and flags kept; throws if incomplete. */
 export function finalizeMultipleChoice(value: unknown): MultipleChoiceContent {
   const normalized = normalizeMultipleChoice(value);
   const content: MultipleChoiceContent = {

@@ -124,7 +124,11 @@ function basicNote(front: string, back: string) {
 }
 
 /** Blank texts are not refused here: the callers decide what they accept. */
-export function createBasicCard(deckId: string, front: string, back: string): Promise<SingleCardRecord> {
+export function createBasicCard(
+  deckId: string,
+  front: string,
+  back: string,
+): Promise<SingleCardRecord> {
   return createSingleCardNote({ deckId, ...basicNote(front, back) });
 }
 
@@ -194,7 +198,10 @@ export async function createClozeNote(
   return { records, content };
 }
 
-/** Fresh card ids: the backend keeps the card of every key still present and uses them for new keys only. */
+/**
+ * The card ids are fresh: the backend keeps the card of every key still present and uses them
+ * for new keys only.
+ */
 export async function updateClozeNote(cardId: string, text: string): Promise<void> {
   const { content, variants } = prepareClozeNote(text);
   await updateMultiCardNote('update_cloze_note', cardId, content, variants);
@@ -210,7 +217,11 @@ export async function createReverseNote(
   return { records, content };
 }
 
-export async function updateReverseNote(cardId: string, sideA: string, sideB: string): Promise<void> {
+export async function updateReverseNote(
+  cardId: string,
+  sideA: string,
+  sideB: string,
+): Promise<void> {
   const { content, variants } = prepareReverseNote(sideA, sideB);
   await updateMultiCardNote('update_reverse_note', cardId, content, variants);
 }

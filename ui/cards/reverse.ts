@@ -17,7 +17,11 @@ export interface ReverseCardSide {
 }
 
 /** Each side the stored text, else its fallback (editors pass the card front and back). */
-export function readReverseContent(content: unknown, fallbackA = '', fallbackB = ''): ReverseContent {
+export function readReverseContent(
+  content: unknown,
+  fallbackA = '',
+  fallbackB = '',
+): ReverseContent {
   if (!isRecord(content)) return { sideA: fallbackA, sideB: fallbackB };
   return { sideA: textOr(content.sideA, fallbackA), sideB: textOr(content.sideB, fallbackB) };
 }
