@@ -64,6 +64,28 @@ const subjectAreas = {
     'Die Deck-Zuordnung oder Reihenfolge konnte nicht gespeichert werden.',
 };
 
+const markdownToolbar = {
+  'markdown.undo': 'Rückgängig',
+  'markdown.redo': 'Wiederholen',
+  'markdown.bold': 'Fett',
+  'markdown.italic': 'Kursiv',
+  'markdown.strike': 'Durchgestrichen',
+  'markdown.heading': 'Überschrift',
+  'markdown.bulletList': 'Aufzählung',
+  'markdown.orderedList': 'Nummerierte Liste',
+  'markdown.quote': 'Zitat',
+  'markdown.code': 'Codeblock',
+  'markdown.link': 'Link',
+  'markdown.math': 'Formel',
+  'markdown.mathInline': 'Formel im Text',
+  'markdown.mathInlineHint': 'Zwischen $ … $, mitten im Satz',
+  'markdown.mathBlock': 'Formelblock',
+  'markdown.mathBlockHint': 'Zwischen $$ … $$, in eigenen Zeilen',
+  'markdown.table': 'Tabelle einfügen',
+  'markdown.rows': 'Zeilen',
+  'markdown.columns': 'Spalten',
+};
+
 export const DICTIONARY_DE = Object.freeze({
   ...imageValidation,
   ...onboarding,
@@ -72,6 +94,7 @@ export const DICTIONARY_DE = Object.freeze({
   ...rightPanel,
   ...decks,
   ...subjectAreas,
+  ...markdownToolbar,
 });
 
 /** Every key of the dictionaries; the English one holds exactly the same (checked by type). */

@@ -65,6 +65,28 @@ const subjectAreas = {
   'decks.subjectAreas.errors.deckOrder': 'The deck assignment or order could not be saved.',
 } satisfies AreaMap;
 
+const markdownToolbar = {
+  'markdown.undo': 'Undo',
+  'markdown.redo': 'Redo',
+  'markdown.bold': 'Bold',
+  'markdown.italic': 'Italic',
+  'markdown.strike': 'Strikethrough',
+  'markdown.heading': 'Heading',
+  'markdown.bulletList': 'Bulleted list',
+  'markdown.orderedList': 'Numbered list',
+  'markdown.quote': 'Quote',
+  'markdown.code': 'Code block',
+  'markdown.link': 'Link',
+  'markdown.math': 'Formula',
+  'markdown.mathInline': 'Inline formula',
+  'markdown.mathInlineHint': 'Between $ … $, within a sentence',
+  'markdown.mathBlock': 'Formula block',
+  'markdown.mathBlockHint': 'Between $$ … $$, on lines of its own',
+  'markdown.table': 'Insert table',
+  'markdown.rows': 'Rows',
+  'markdown.columns': 'Columns',
+} satisfies AreaMap;
+
 export const DICTIONARY_EN: Readonly<Record<TranslationKey, string>> = Object.freeze({
   ...imageValidation,
   ...onboarding,
@@ -73,4 +95,5 @@ export const DICTIONARY_EN: Readonly<Record<TranslationKey, string>> = Object.fr
   ...rightPanel,
   ...decks,
   ...subjectAreas,
+  ...markdownToolbar,
 });

@@ -1,0 +1,156 @@
+import { render } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { MarkdownContent } from './MarkdownContent';
+
+function renderMarkdown(content: string) {
+  return render(<MarkdownContent content={content} />).container.firstElementChild as HTMLElement;
+}
+
+describe('MarkdownContent', () => {
+  it.each([
+    ['<b>bold</b>', '<b>bold</b>'],
+    ['<script>alert(1)</script>', '<script>alert(1)</script>'],
+    ['<img src=x onerror="alert(1)">', '<img src=x onerror="alert(1)">'],
+    ['<div>\n\nblock\n\n</div>', '<div>'],
+  ])('shows raw HTML %s as its characters', (source, shown) => {
+    // Guards: card texts from imports or transfers injecting markup or script into the page.
+    const view = renderMarkdown(source);
+    expect(view.textContent).toContain(shown);
+    expect(view.querySelector('b, script, img, div div')).toBeNull();
+  });
+
+  it.each([
+    ['javascript:alert(1)'],
+    ['JavaScript:alert(1)'],
+    ['javascript&#58;alert(1)'],
+    ['vbscript:msgbox(1)'],
+    ['data:text/html,<script>alert(1)</script>'],
+    ['file:///etc/passwd'],
+  ])('gives a link to %s an empty address', (address) => {
+    // Guards: a click on a card link running script or opening local files.
+    const view = renderMarkdown(`[click](${address.replace('<', '%3C').replace('>', '%3E')})`);
+    const link = view.querySelector('a');
+    expect(link?.textContent).toBe('click');
+    expect(link?.getAttribute('href')).toBe('');
+  });
+
+  it('gives an unsafe image address no source', () => {
+    const image = renderMarkdown('![x](javascript:alert(1))').querySelector('img');
+    expect(image).not.toBeNull();
+    expect(image?.getAttribute('src') ?? '').toBe('');
+  });
+
+  it.each([
+    ['https://example.org/a?b=c', 'https://example.org/a?b=c'],
+    ['http://example.org', 'http://example.org'],
+    ['mailto:a@example.org', 'mailto:a@example.org'],
+    ['xmpp:a@example.org', 'xmpp:a@example.org'],
+    ['irc://irc.example.org/x', 'irc://irc.example.org/x'],
+    ['notes/page.md', 'notes/page.md'],
+  ])('keeps the address %s and asks for a new window', (address, href) => {
+    const link = renderMarkdown(`[go](${address})`).querySelector('a');
+    expect(link?.getAttribute('href')).toBe(href);
+    expect(link?.getAttribute('target')).toBe('_blank');
+    expect(link?.getAttribute('rel')).toBe('noreferrer');
+  });
+
+  it('links bare web and e-mail addresses', () => {
+    const links = renderMarkdown('See www.example.org or mail a@example.org').querySelectorAll('a');
+    expect([...links].map((a) => a.getAttribute('href'))).toEqual([
+      'http://www.example.org',
+      'mailto:a@example.org',
+    ]);
+  });
+
+  it('typesets inline and display math, including a price line and a math fence', () => {
+    const view = renderMarkdown(
+      'Costs $5 and $10 today, $$x^2$$ too\n\n$$\n\\int_0^1 x\\,dx\n$$\n\n```math\na^2+b^2\n```',
+    );
+    // Two dollar signs on one line are inline math: the dollar is the delimiter in all card text.
+    expect(view.querySelector('p .katex')?.textContent).toContain('5 and');
+    expect(view.querySelectorAll('p .katex').length).toBe(2);
+    expect(view.querySelectorAll('.katex-display').length).toBe(2);
+    expect(view.querySelector('[data-slot=code-block]')).toBeNull();
+  });
+
+  it.each([
+    ['$\\frac{1}{$', '\\frac{1}{'],
+    ['$$\\begin{matrix}a$$', '\\begin{matrix}a'],
+    ['```math\n\\left(\n```', '\\left('],
+  ])('shows broken TeX %s as its source in red, and the rest of the text', (formula, source) => {
+    // Guards: one faulty formula blanking the card or crashing the review screen.
+    const view = renderMarkdown(`Before\n\n${formula}\n\nAfter`);
+    const error = view.querySelector('.katex-error') as HTMLElement | null;
+    expect(error?.textContent).toContain(source);
+    expect(error?.getAttribute('title')).toMatch(/ParseError|error/i);
+    expect(error?.style.color).toMatch(/#cc0000|rgb\(204, 0, 0\)/);
+    expect(view.textContent).toContain('Before');
+    expect(view.textContent).toContain('After');
+  });
+
+  it('typesets a formula with an unknown command and marks only the command in red', () => {
+    const view = renderMarkdown('Before $a + \\undefinedmacro{x}$ After');
+    const marked = [...view.querySelectorAll<HTMLElement>('.katex [style*=color]')];
+    expect(marked.map((span) => span.textContent).join('')).toContain('\\undefinedmacro');
+    expect(view.textContent).toContain('After');
+  });
+
+  it('renders GitHub tables inside a sideways-scrolling block', () => {
+    const view = renderMarkdown('| a | b |\n| --- | --- |\n| 1 | x \\| y |');
+    const table = view.querySelector('table');
+    expect(table?.parentElement?.className).toContain('overflow-x-auto');
+    expect([...view.querySelectorAll('th')].map((cell) => cell.textContent)).toEqual(['a', 'b']);
+    expect([...view.querySelectorAll('td')].map((cell) => cell.textContent)).toEqual(['1', 'x | y']);
+  });
+
+  it('renders footnotes, task lists and strikethrough', () => {
+    const view = renderMarkdown('Claim[^1] ~~old~~ ~new~\n\n- [x] done\n- [ ] open\n\n[^1]: Source.');
+    expect(view.querySelector('sup a')?.getAttribute('href')).toContain('fn-1');
+    expect(view.querySelector('section[data-footnotes]')?.textContent).toContain('Source.');
+    expect([...view.querySelectorAll('del')].map((del) => del.textContent)).toEqual(['old', 'new']);
+    const boxes = [...view.querySelectorAll<HTMLInputElement>('input[type=checkbox]')];
+    expect(boxes.map((box) => box.checked)).toEqual([true, false]);
+  });
+
+  it('keeps single line breaks of a paragraph', () => {
+    const paragraph = renderMarkdown('first\nsecond').querySelector('p');
+    expect(paragraph?.textContent).toBe('first\nsecond');
+    expect(paragraph?.className).toContain('whitespace-pre-wrap');
+  });
+
+  it('draws fenced code as numbered lines and inline code apart from it', () => {
+    const view = renderMarkdown('Use `x` here\n\n```ts\nconst a = 1;\n\nreturn a;\n```');
+    const block = view.querySelector('[data-slot=code-block]');
+    const numbers = [...(block?.querySelectorAll('[aria-hidden=true]') ?? [])].map((n) => n.textContent);
+    expect(numbers).toEqual(['1', '2', '3']);
+    const rows = [...(block?.querySelectorAll('code > span') ?? [])].map((row) => row.lastChild?.textContent);
+    // The empty middle line holds a space so that it keeps its height.
+    expect(rows).toEqual(['const a = 1;', ' ', 'return a;']);
+    expect(block?.textContent).not.toContain('ts');
+    const inline = view.querySelector('p code');
+    expect(inline?.className).toContain('text-brand');
+    expect(block?.querySelector('code')?.className ?? '').not.toContain('text-brand');
+  });
+
+  it('renders an empty text as an empty block carrying the caller classes', () => {
+    const view = renderMarkdown('');
+    expect(view.childElementCount).toBe(0);
+    expect(render(<MarkdownContent content="" className="text-lg" />).container.firstElementChild?.className).toContain(
+      'text-lg',
+    );
+  });
+
+  it('renders a very long text in full', { timeout: 30_000 }, () => {
+    // Guards: long pasted cards being cut off or hanging the view.
+    const paragraphs = Array.from(
+      { length: 2000 },
+      (_, index) => `Paragraph ${index}${index % 40 === 0 ? ` $x_{${index}}$` : ''}`,
+    );
+    const longWord = 'x'.repeat(50_000);
+    const view = renderMarkdown(`${paragraphs.join('\n\n')}\n\n${longWord}`);
+    expect(view.querySelectorAll('p').length).toBe(2001);
+    expect(view.textContent).toContain('Paragraph 1999');
+    expect(view.lastElementChild?.textContent).toBe(longWord);
+    expect(view.className).toContain('break-words');
+  });
+});
