@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { cn } from '@/components/ui/cn';
-import { fireWindowEvent, OPEN_IMPORT_EXPORT } from '@/data/windowEvents';
+import { openImportOnly } from '@/data/windowEvents';
 import { I18nProvider, useI18n } from '@/i18n/I18nProvider';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
@@ -22,10 +22,6 @@ const BACKGROUND = {
 const SHEEN = {
   backgroundImage: 'linear-gradient(to bottom, rgba(255, 255, 255, 0.012), transparent 28%)',
 };
-
-function openImportOnly(): void {
-  fireWindowEvent(OPEN_IMPORT_EXPORT, { mode: 'import-only' });
-}
 
 /** The browser's preferred languages; the shell hands the page the desktop's whole list. */
 function preferredLanguages(): readonly string[] {

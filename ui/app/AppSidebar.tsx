@@ -16,7 +16,7 @@ import {
 import { useState, type ChangeEvent } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
-import { fireWindowEvent, OPEN_IMPORT_EXPORT } from '@/data/windowEvents';
+import { openImportExportFull } from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
 import { SUPPORTED_LANGUAGE_DEFINITIONS } from '@/i18n/languages';
 import type { TranslationKey } from '@/i18n/translate';
@@ -115,10 +115,6 @@ interface SidebarQuickAccessProps {
   onOpenDecks: () => void;
 }
 
-function openImportExport(): void {
-  fireWindowEvent(OPEN_IMPORT_EXPORT, { mode: 'full' });
-}
-
 interface QuickAction {
   title: TranslationKey;
   subtitle: TranslationKey;
@@ -131,7 +127,7 @@ function SidebarQuickAccess({ onOpenLearn, onOpenDecks }: SidebarQuickAccessProp
   const actions: QuickAction[] = [
     { title: 'quick.continue', subtitle: 'quick.dueCards', icon: BookOpen, run: onOpenLearn },
     { title: 'quick.addContent', subtitle: 'quick.newDeckOrCards', icon: Plus, run: onOpenDecks },
-    { title: 'quick.import', subtitle: 'quick.importHint', icon: FileUp, run: openImportExport },
+    { title: 'quick.import', subtitle: 'quick.importHint', icon: FileUp, run: openImportExportFull },
   ];
 
   return (

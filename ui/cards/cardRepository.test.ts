@@ -1,6 +1,6 @@
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { getDatabase } from '../data/database';
-import { createDeck, deleteDeck, listDecks } from '../data/decks';
+import { getDatabase } from '@/data/database';
+import { createDeck, deleteDeck, listDecks } from '@/decks/repository';
 import {
   addCardMedia,
   buildNoteCards,

@@ -2,8 +2,8 @@
 // note content and images, images of a card side, deleting and moving cards, and the editor's
 // create and update requests, dispatched by note type. Statements run on the page's connection
 // with bound parameters.
-import { getDatabase } from '../data/database';
-import { removeMediaFile, saveCardImage } from '../data/imageFiles';
+import { getDatabase } from '@/data/database';
+import { removeMediaFile, saveCardImage } from '@/data/imageFiles';
 import { parseMultipleChoice } from './multipleChoice';
 import {
   createBasicCard,

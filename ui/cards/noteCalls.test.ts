@@ -1,5 +1,5 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import { getDatabase } from '../data/database';
+import { getDatabase } from '@/data/database';
 import { CLOZE_NEEDS_DELETION } from './cloze';
 import { MULTIPLE_CHOICE_INCOMPLETE } from './multipleChoice';
 import {

@@ -2,9 +2,9 @@
 // current time and calls one backend note command, which writes the note, its cards and (for
 // image occlusion) its image row in one transaction. A rejected command passes its German text
 // on unchanged.
-import { removeMediaFile, saveCardImage } from '../data/imageFiles';
-import { getDatabasePath } from '../data/storageLayout';
-import { invoke } from '../platform/core';
+import { removeMediaFile, saveCardImage } from '@/data/imageFiles';
+import { getDatabasePath } from '@/data/storageLayout';
+import { invoke } from '@/platform/core';
 import { prepareClozeNote, type ClozeContent } from './cloze';
 import {
   buildOcclusionVariants,

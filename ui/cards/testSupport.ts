@@ -2,9 +2,9 @@
 // the test host's backend writes to.
 import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { getDatabase } from '../data/database';
-import { createDeck } from '../data/decks';
-import { testFolders } from '../platform/testing';
+import { getDatabase } from '@/data/database';
+import { createDeck } from '@/decks/repository';
+import { testFolders } from '@/test/testing';
 
 export async function makeDeck(name: string): Promise<string> {
   return (await createDeck({ name, description: '' })).id;

@@ -57,3 +57,23 @@ export function listenWindowEvent<N extends WindowEventName>(
   window.addEventListener(name, listener);
   return () => window.removeEventListener(name, listener);
 }
+
+/** Screens reload their decks, notes and cards. */
+export function notifyContentChanged(): void {
+  fireWindowEvent(CONTENT_CHANGED);
+}
+
+/** Asks the import and export dialog to open in `mode`. */
+export function openImportExport(mode: ImportExportMode): void {
+  fireWindowEvent(OPEN_IMPORT_EXPORT, { mode });
+}
+
+/** The dialog with import, restore and export. */
+export function openImportExportFull(): void {
+  openImportExport('full');
+}
+
+/** The dialog without its export part (the onboarding's road). */
+export function openImportOnly(): void {
+  openImportExport('import-only');
+}

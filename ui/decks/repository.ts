@@ -3,7 +3,7 @@
 import { getDatabase } from '@/data/database';
 import { removeMediaFile, saveImageFile } from '@/data/imageFiles';
 import { DECK_COVER_FOLDER } from '@/data/storageLayout';
-import { CONTENT_CHANGED, fireWindowEvent } from '@/data/windowEvents';
+import { notifyContentChanged } from '@/data/windowEvents';
 import type { CreateDeckInput, Deck, SubjectArea, UpdateDeckInput } from './model';
 
 interface DeckRow {
@@ -190,7 +190,7 @@ export async function deleteDeck(deckId: string): Promise<void> {
     }
   }
   if (coverPath) await removeMediaFile(coverPath);
-  fireWindowEvent(CONTENT_CHANGED);
+  notifyContentChanged();
 }
 
 export async function getDeckCoverPath(deckId: string): Promise<string | null> {

@@ -3,7 +3,7 @@ import Markdown, { type Components } from 'react-markdown';
 import rehypeKatex from 'rehype-katex';
 import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
-import { cn } from '../../app/ui/cn';
+import { cn } from '@/components/ui/cn';
 import { CodeBlock } from './CodeBlock';
 
 // Raw HTML reaches the page as text (react-markdown's default without a raw-HTML plug-in), and

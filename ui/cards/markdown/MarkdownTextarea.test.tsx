@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { I18nProvider } from '../../app/i18n';
+import { I18nProvider } from '@/i18n/I18nProvider';
 import type { MarkdownWrapAction } from './markdownActions';
 import { MarkdownTextarea } from './MarkdownTextarea';
 

@@ -1,5 +1,5 @@
 import { useRef, type ClipboardEvent } from 'react';
-import { cn } from '../../app/ui/cn';
+import { cn } from '@/components/ui/cn';
 import type { MarkdownWrapAction } from './markdownActions';
 import { MarkdownToolbar } from './MarkdownToolbar';
 import { replaceCodePlaceholder } from './textEdits';

@@ -12,7 +12,7 @@ import {
   Undo2,
 } from 'lucide-react';
 import { useState } from 'react';
-import { useI18n } from '../../app/i18n';
+import { useI18n } from '@/i18n/I18nProvider';
 import {
   BOLD,
   bulletPrefix,

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { useI18n } from '../../app/i18n';
+import { useI18n } from '@/i18n/I18nProvider';
 import { BLOCK_MATH, INLINE_MATH } from './markdownActions';
 import { keepTextareaFocus, ToolbarButton, ToolbarPanel } from './ToolbarButton';
 

@@ -1,7 +1,7 @@
 import { Table2 } from 'lucide-react';
 import { useId, useState } from 'react';
-import { useI18n } from '../../app/i18n';
-import { Button } from '../../app/ui/button';
+import { useI18n } from '@/i18n/I18nProvider';
+import { Button } from '@/components/ui/button';
 import { emptyMarkdownTable, TABLE_COLUMNS, TABLE_ROWS } from './markdownTables';
 import { ToolbarButton, ToolbarPanel } from './ToolbarButton';
 

@@ -1,6 +1,6 @@
 import type { MouseEvent, ReactNode } from 'react';
-import { Button } from '../../app/ui/button';
-import { cn } from '../../app/ui/cn';
+import { Button } from '@/components/ui/button';
+import { cn } from '@/components/ui/cn';
 
 /** Keeps the focus and the selection in the text area while a toolbar control is pressed. */
 export const keepTextareaFocus = (event: MouseEvent) => event.preventDefault();
