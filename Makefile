@@ -2,12 +2,14 @@
 BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test deps build test-cpp test-ui test-e2e bench clean
+.PHONY: run test deps build lint format test-cpp test-ui test-e2e bench clean
 
 run: build
 	scripts/with-display $(BUILD_DIR)/korvan-learn
 
-test: build
+# Lint first: a style or import-direction violation fails the run before any test layer.
+test: lint
+	$(MAKE) build
 	BUILD_DIR=$(BUILD_DIR) scripts/run-tests
 
 deps:
@@ -16,6 +18,24 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)
+
+CPP_FILES = $(shell find shell src tests bench -name '*.cpp' -o -name '*.h')
+PRETTIER = ui/node_modules/.bin/prettier
+
+# Every checker runs, then the target fails if any of them found something.
+lint: deps
+	@status=0; \
+	echo "clang-format: $(words $(CPP_FILES)) C++ files"; \
+	clang-format --dry-run --Werror $(CPP_FILES) || status=1; \
+	echo "eslint: ui/"; \
+	(cd ui && node_modules/.bin/eslint --max-warnings 0 .) || status=1; \
+	echo "prettier: ui/ e2e/"; \
+	$(PRETTIER) --check --log-level warn ui e2e || status=1; \
+	exit $$status
+
+format: deps
+	clang-format -i $(CPP_FILES)
+	$(PRETTIER) --write --log-level warn ui e2e
 
 test-cpp:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
