@@ -77,6 +77,8 @@ TEST(ApplicationContext, IdentityWindowAndIcon) {
   EXPECT_EQ(window.background_color.blue, 17);
   EXPECT_EQ(window.background_color.alpha, 255);
   EXPECT_EQ(context.plugins.deep_link.desktop_schemes, std::vector<std::string>{"korvan-learn"});
+  // The page's bridge wrappers (ui/platform) call window.korvanShell.
+  EXPECT_EQ(context.bridge.page_global, "korvanShell");
   EXPECT_EQ(context.default_icon.width, 32);
   EXPECT_EQ(context.default_icon.height, 32);
   EXPECT_EQ(context.default_icon.rgba.size(), 4096u);
