@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "card_persistence/shared.h"
-#include "shell/command.h"
 
 namespace korvan::card_persistence {
 
@@ -19,14 +18,14 @@ using ClozeCardRecord = NoteCardRecord;
 
 namespace cloze {
 // Reads only the variants; the first failing rule's message.
-std::optional<std::string> validate_variants(const std::vector<ClozeVariantInput>& variants);
+Result<void> validate_variants(const std::vector<ClozeVariantInput>& variants);
 }  // namespace cloze
 
-shell::Reply create_cloze_note(std::string database_path, std::string note_id,
+Result<std::vector<ClozeCardRecord>> create_cloze_note(std::string database_path, std::string note_id,
                                std::string deck_id, std::string content_json,
                                std::vector<ClozeVariantInput> variants, std::string created_at);
 
-shell::Reply update_cloze_note(std::string database_path, std::string card_id,
+Result<void> update_cloze_note(std::string database_path, std::string card_id,
                                std::string content_json,
                                std::vector<ClozeVariantInput> variants, std::string updated_at);
 

@@ -4,11 +4,12 @@
 
 #include <string>
 
-#include "shell/command.h"
+#include "card_persistence/shared.h"
+
 
 namespace korvan::card_persistence {
 
-shell::Reply create_single_card_note(std::string database_path, std::string card_id,
+Result<SingleCardRecord> create_single_card_note(std::string database_path, std::string card_id,
                                      std::string note_id, std::string deck_id,
                                      std::string card_type, std::string template_key,
                                      std::string content_json, std::string front,

@@ -11,104 +11,89 @@ constexpr std::string_view kBToA = "reverse:b-to-a";
 
 namespace reverse {
 
-std::optional<std::string> validate_variants(const std::vector<ReverseVariantInput>& variants) {
-  if (variants.size() != 2) return "Beidseitig benoetigt genau zwei Lernkarten.";
+Result<void> validate_variants(const std::vector<ReverseVariantInput>& variants) {
+  if (variants.size() != 2) return Error{"Beidseitig benoetigt genau zwei Lernkarten."};
   const auto& first = variants[0].template_key;
   const auto& second = variants[1].template_key;
   if (!((first == kAToB && second == kBToA) || (first == kBToA && second == kAToB))) {
-    return "Ungueltige Beidseitig-Varianten.";
+    return Error{"Ungueltige Beidseitig-Varianten."};
   }
   for (const auto& variant : variants) {
     if (is_blank(variant.front) || is_blank(variant.back)) {
-      return "Beide Seiten muessen Inhalt enthalten.";
+      return Error{"Beide Seiten muessen Inhalt enthalten."};
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace reverse
 
-shell::Reply create_reverse_note(std::string database_path, std::string note_id,
+Result<std::vector<ReverseCardRecord>> create_reverse_note(std::string database_path, std::string note_id,
                                  std::string deck_id, std::string content_json,
                                  std::vector<ReverseVariantInput> variants,
                                  std::string created_at) {
-  if (auto message = reverse::validate_variants(variants)) return shell::Reply::error(*message);
+  if (auto valid = reverse::validate_variants(variants); !valid) return valid.error();
   static constexpr CreateTexts texts{
       "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) "
       "VALUES (?1, ?2, 'reverse', ?3, ?4, ?4)",
       "Beidseitig konnte nicht gespeichert werden", kCommitFailedPlain};
   return create_multi_card_note(texts, database_path, note_id, deck_id, content_json, variants,
                                 created_at, [](database::Connection&) {
-                                  return std::optional<database::Failure>();
+                                  return Result<void>();
                                 });
 }
 
-shell::Reply update_reverse_note(std::string database_path, std::string card_id,
+Result<void> update_reverse_note(std::string database_path, std::string card_id,
                                  std::string content_json,
                                  std::vector<ReverseVariantInput> variants,
                                  std::string updated_at) {
-  if (auto message = reverse::validate_variants(variants)) return shell::Reply::error(*message);
+  if (auto valid = reverse::validate_variants(variants); !valid) return valid.error();
 
   auto session = open_session(database_path);
-  if (!session) return shell::Reply::error(session.error());
+  if (!session) return session.error();
   auto& [connection, transaction] = session.value();
 
   auto read = read_edited_card(connection, card_id, EditedCardColumns::created_at_after_type);
-  if (!read) {
-    const auto& failure = read.failure();
-    return shell::Reply::error(read_failed("Beidseitig konnte nicht gelesen werden", failure));
-  }
-  if (!read.value()) {
-    transaction.rollback();
-    return shell::Reply::error(std::string(kCardNotFound));
-  }
+  if (!read) return read_failed("Beidseitig konnte nicht gelesen werden", read.error());
+  if (!read.value()) return Error{std::string(kCardNotFound)};
   const EditedCard& card = *read.value();
   // This family asks for the note id first, and takes it as stored, blank or not.
-  if (!card.note_id) {
-    transaction.rollback();
-    return shell::Reply::error("Beidseitig-Lerninhalt besitzt keine Note.");
-  }
-  if (card.note_type != "reverse") {
-    transaction.rollback();
-    return shell::Reply::error("Der Lerninhalt ist nicht vom Typ Beidseitig.");
-  }
+  if (!card.note_id) return Error{"Beidseitig-Lerninhalt besitzt keine Note."};
+  if (card.note_type != "reverse") return Error{"Der Lerninhalt ist nicht vom Typ Beidseitig."};
   const std::string& note_id = *card.note_id;
 
   // The note row is written before the current cards are read.
-  auto failure = connection.execute(
+  auto written = connection.execute(
       "UPDATE card_notes SET content_json = ?1, updated_at = ?2 "
       "WHERE id = ?3 AND type = 'reverse'",
       {content_json, updated_at, note_id});
   std::map<std::string, std::string> map;
-  if (!failure) {
+  if (written) {
     auto current = read_current_cards(connection, note_id);
     if (current) {
       map = card_map(current.value());
     } else {
-      failure = current.failure();
+      written = current.error();
     }
   }
-  if (!failure) {
+  if (written) {
     const auto requested =
         requested_template_keys(std::span<const ReverseVariantInput>(variants));
     auto writer = VariantCardWriter::prepare(connection);
-    if (!writer) failure = writer.failure();
+    if (!writer) written = writer.error();
     // A re-created side takes the edited card's creation time.
-    for (std::size_t i = 0; !failure && i < variants.size(); ++i) {
-      failure = writer.value().write(variants[i], map, card.deck_id, note_id, *card.created_at);
+    for (std::size_t i = 0; written && i < variants.size(); ++i) {
+      written = writer.value().write(variants[i], map, card.deck_id, note_id, *card.created_at);
     }
-    for (auto entry = map.begin(); !failure && entry != map.end(); ++entry) {
-      if (!requested.contains(entry->first)) failure = writer.value().remove(entry->second);
+    for (auto entry = map.begin(); written && entry != map.end(); ++entry) {
+      if (!requested.contains(entry->first)) written = writer.value().remove(entry->second);
     }
   }
-  if (failure) {
-    transaction.rollback();
-    return shell::Reply::error(failed("Beidseitig konnte nicht aktualisiert werden", *failure));
+  if (!written) return failed("Beidseitig konnte nicht aktualisiert werden", written.error());
+  if (auto commit = transaction.commit(); !commit) {
+    return failed(kCommitFailedPlain, commit.error());
   }
-  if (auto commit = transaction.commit()) {
-    return shell::Reply::error(failed(kCommitFailedPlain, *commit));
-  }
-  return shell::Reply::value("null");
+  return {};
 }
 
 }  // namespace korvan::card_persistence

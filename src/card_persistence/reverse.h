@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "card_persistence/shared.h"
-#include "shell/command.h"
 
 namespace korvan::card_persistence {
 
@@ -19,15 +18,15 @@ using ReverseVariantInput = VariantInput<ReverseVariantName>;
 using ReverseCardRecord = NoteCardRecord;
 
 namespace reverse {
-std::optional<std::string> validate_variants(const std::vector<ReverseVariantInput>& variants);
+Result<void> validate_variants(const std::vector<ReverseVariantInput>& variants);
 }  // namespace reverse
 
-shell::Reply create_reverse_note(std::string database_path, std::string note_id,
+Result<std::vector<ReverseCardRecord>> create_reverse_note(std::string database_path, std::string note_id,
                                  std::string deck_id, std::string content_json,
                                  std::vector<ReverseVariantInput> variants,
                                  std::string created_at);
 
-shell::Reply update_reverse_note(std::string database_path, std::string card_id,
+Result<void> update_reverse_note(std::string database_path, std::string card_id,
                                  std::string content_json,
                                  std::vector<ReverseVariantInput> variants,
                                  std::string updated_at);

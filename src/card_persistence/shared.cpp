@@ -64,11 +64,11 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-std::optional<std::string> check_single_card_type(const std::string& card_type) {
+Result<void> check_single_card_type(const std::string& card_type) {
   if (card_type == "basic" || card_type == "typed-recall" || card_type == "multiple-choice") {
-    return std::nullopt;
+    return {};
   }
-  return "Kartentyp wird von der Single-Card-Persistenz nicht unterstützt: " + card_type;
+  return Error{"Kartentyp wird von der Single-Card-Persistenz nicht unterstützt: " + card_type};
 }
 
 std::string SingleCardRecord::to_json() const {
@@ -94,29 +94,22 @@ std::string NoteCardRecord::to_json() const {
       .finish();
 }
 
-std::string records_json(std::span<const NoteCardRecord> records) {
-  std::vector<std::string> values;
-  values.reserve(records.size());
-  for (const auto& record : records) values.push_back(record.to_json());
-  return json::array(values);
-}
-
-std::string failed(std::string_view sentence, const database::Failure& failure) {
+Error failed(std::string_view sentence, const Error& error) {
   std::string text(sentence);
   text += ": ";
-  text += failure.text;
-  return text;
+  text += error.text;
+  return {std::move(text), error.kind};
 }
 
-database::Result<Session> open_session(const std::string& database_path) {
+Result<Session> open_session(const std::string& database_path) {
   auto connection = database::connect_database(database_path);
-  if (!connection) return connection.failure();
+  if (!connection) return connection.error();
   auto transaction = database::Transaction::begin(connection.value());
-  if (!transaction) return database::Failure{failed(kBeginFailed, transaction.failure())};
+  if (!transaction) return failed(kBeginFailed, transaction.error());
   return Session{std::move(connection).value(), std::move(transaction).value()};
 }
 
-database::Result<std::optional<EditedCard>> read_edited_card(database::Connection& connection,
+Result<std::optional<EditedCard>> read_edited_card(database::Connection& connection,
                                                              const std::string& card_id,
                                                              EditedCardColumns columns) {
   const bool with_created_at = columns != EditedCardColumns::without_created_at;
@@ -127,55 +120,55 @@ database::Result<std::optional<EditedCard>> read_edited_card(database::Connectio
                       : "SELECT c.deck_id, c.note_id, n.type AS note_type "
                         "FROM cards c LEFT JOIN card_notes n ON n.id = c.note_id "
                         "WHERE c.id = ?1 LIMIT 1");
-  if (!statement) return statement.failure();
+  if (!statement) return statement.error();
   auto& query = statement.value();
-  if (auto failure = query.bind({card_id})) return *failure;
+  if (auto bound = query.bind({card_id}); !bound) return bound.error();
   auto row = query.step();
-  if (!row) return row.failure();
+  if (!row) return row.error();
   if (!row.value()) return std::optional<EditedCard>();
 
   EditedCard card;
   const int type_column = with_created_at ? 3 : 2;
   auto deck_id = query.text(0);
-  if (!deck_id) return deck_id.failure();
+  if (!deck_id) return deck_id.error();
   card.deck_id = std::move(deck_id).value();
   auto note_id = query.optional_text(1);
-  if (!note_id) return note_id.failure();
+  if (!note_id) return note_id.error();
   card.note_id = std::move(note_id).value();
   // The columns are taken in the family's order, which decides the error of two bad ones.
-  const auto read_created_at = [&]() -> std::optional<database::Failure> {
+  const auto read_created_at = [&]() -> Result<void> {
     auto created_at = query.text(2);
-    if (!created_at) return created_at.failure();
+    if (!created_at) return created_at.error();
     card.created_at = std::move(created_at).value();
-    return std::nullopt;
+    return {};
   };
   if (columns == EditedCardColumns::created_at_before_type) {
-    if (auto failure = read_created_at()) return *failure;
+    if (auto read = read_created_at(); !read) return read.error();
   }
   auto note_type = query.optional_text(type_column);
-  if (!note_type) return note_type.failure();
+  if (!note_type) return note_type.error();
   card.note_type = std::move(note_type).value();
   if (columns == EditedCardColumns::created_at_after_type) {
-    if (auto failure = read_created_at()) return *failure;
+    if (auto read = read_created_at(); !read) return read.error();
   }
   return std::optional<EditedCard>(std::move(card));
 }
 
-database::Result<std::vector<CurrentCard>> read_current_cards(database::Connection& connection,
+Result<std::vector<CurrentCard>> read_current_cards(database::Connection& connection,
                                                               const std::string& note_id) {
   auto statement = connection.prepare("SELECT id, template_key FROM cards WHERE note_id = ?1");
-  if (!statement) return statement.failure();
+  if (!statement) return statement.error();
   auto& query = statement.value();
-  if (auto failure = query.bind({note_id})) return *failure;
+  if (auto bound = query.bind({note_id}); !bound) return bound.error();
   std::vector<CurrentCard> cards;
   while (true) {
     auto row = query.step();
-    if (!row) return row.failure();
+    if (!row) return row.error();
     if (!row.value()) break;
     auto id = query.text(0);
-    if (!id) return id.failure();
+    if (!id) return id.error();
     auto template_key = query.text(1);
-    if (!template_key) return template_key.failure();
+    if (!template_key) return template_key.error();
     cards.push_back({std::move(id).value(), std::move(template_key).value()});
   }
   return cards;
@@ -187,15 +180,15 @@ std::map<std::string, std::string> card_map(std::span<const CurrentCard> cards) 
   return map;
 }
 
-database::Result<CardInserter> CardInserter::prepare(database::Connection& connection) {
+Result<CardInserter> CardInserter::prepare(database::Connection& connection) {
   auto insert = connection.prepare(
       "INSERT INTO cards (id, deck_id, front, back, created_at, note_id, template_key) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  if (!insert) return insert.failure();
+  if (!insert) return insert.error();
   return CardInserter(std::move(insert).value());
 }
 
-std::optional<database::Failure> CardInserter::insert(const CardVariant& variant,
+Result<void> CardInserter::insert(const CardVariant& variant,
                                                       const std::string& deck_id,
                                                       const std::string& note_id,
                                                       const std::string& created_at) {
@@ -204,19 +197,19 @@ std::optional<database::Failure> CardInserter::insert(const CardVariant& variant
                       variant.template_key});
 }
 
-database::Result<VariantCardWriter> VariantCardWriter::prepare(
+Result<VariantCardWriter> VariantCardWriter::prepare(
     database::Connection& connection) {
   auto update = connection.prepare("UPDATE cards SET front = ?1, back = ?2 WHERE id = ?3");
-  if (!update) return update.failure();
+  if (!update) return update.error();
   auto inserter = CardInserter::prepare(connection);
-  if (!inserter) return inserter.failure();
+  if (!inserter) return inserter.error();
   auto remove = connection.prepare("DELETE FROM cards WHERE id = ?1");
-  if (!remove) return remove.failure();
+  if (!remove) return remove.error();
   return VariantCardWriter(std::move(update).value(), std::move(inserter).value(),
                            std::move(remove).value());
 }
 
-std::optional<database::Failure> VariantCardWriter::write(
+Result<void> VariantCardWriter::write(
     const CardVariant& variant, const std::map<std::string, std::string>& current,
     const std::string& deck_id, const std::string& note_id, const std::string& created_at) {
   const auto existing = current.find(variant.template_key);
@@ -228,7 +221,7 @@ std::optional<database::Failure> VariantCardWriter::write(
   return inserter_.insert(variant, deck_id, note_id, created_at);
 }
 
-std::optional<database::Failure> VariantCardWriter::remove(const std::string& card_id) {
+Result<void> VariantCardWriter::remove(const std::string& card_id) {
   return remove_.run({card_id});
 }
 

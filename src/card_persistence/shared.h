@@ -14,7 +14,7 @@
 
 #include "database/connection.h"
 #include "json/reader.h"
-#include "shell/command.h"
+#include "result.h"
 
 namespace korvan::card_persistence {
 
@@ -23,7 +23,7 @@ std::string_view trim_white_space(std::string_view text);
 inline bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
 
 // The single-card commands' first check: "basic", "typed-recall" or "multiple-choice", exactly.
-std::optional<std::string> check_single_card_type(const std::string& card_type);
+Result<void> check_single_card_type(const std::string& card_type);
 
 // One card a multi-card note is to have.
 struct CardVariant {
@@ -69,8 +69,6 @@ struct NoteCardRecord {
   std::string to_json() const;
 };
 
-std::string records_json(std::span<const NoteCardRecord> records);
-
 template <typename Variant>
 std::vector<NoteCardRecord> build_card_records(std::span<const Variant> variants,
                                                const std::string& note_id,
@@ -93,19 +91,13 @@ std::unordered_set<std::string> requested_template_keys(std::span<const Variant>
   return keys;
 }
 
-// SQLite's text alone, without a sentence of ours before it.
-inline const std::string& database_error_text(const database::Failure& failure) {
-  return failure.text;
-}
-
 // "{sentence}: {error}"
-std::string failed(std::string_view sentence, const database::Failure& failure);
+Error failed(std::string_view sentence, const Error& error);
 
-// A failed read: a column of the wrong type answers SQLite-style text alone, any other failure
+// A failed read: a column of the wrong type answers SQLite-style text alone, any other error
 // "{sentence}: {error}".
-inline std::string read_failed(std::string_view sentence, const database::Failure& failure) {
-  return failure.kind == database::Failure::Kind::column ? database_error_text(failure)
-                                                         : failed(sentence, failure);
+inline Error read_failed(std::string_view sentence, const Error& error) {
+  return error.kind == Error::Kind::column ? error : failed(sentence, error);
 }
 
 inline constexpr std::string_view kCardNotFound = "Karte wurde nicht gefunden.";
@@ -120,7 +112,7 @@ struct Session {
 };
 
 // connect_database, then BEGIN; a failure is already the command's answer text.
-database::Result<Session> open_session(const std::string& database_path);
+Result<Session> open_session(const std::string& database_path);
 
 // The card a multi-card update was called with, and its note as the LEFT JOIN found it.
 struct EditedCard {
@@ -137,7 +129,7 @@ enum class EditedCardColumns {
 };
 
 // No card: an empty optional.
-database::Result<std::optional<EditedCard>> read_edited_card(database::Connection& connection,
+Result<std::optional<EditedCard>> read_edited_card(database::Connection& connection,
                                                              const std::string& card_id,
                                                              EditedCardColumns columns);
 
@@ -147,7 +139,7 @@ struct CurrentCard {
 };
 
 // The note's cards in the order SQLite gives them.
-database::Result<std::vector<CurrentCard>> read_current_cards(database::Connection& connection,
+Result<std::vector<CurrentCard>> read_current_cards(database::Connection& connection,
                                                               const std::string& note_id);
 
 // Template key → card id; of two cards with one key, the one read later wins.
@@ -156,8 +148,8 @@ std::map<std::string, std::string> card_map(std::span<const CurrentCard> cards);
 // Inserts new cards one at a time through one prepared statement; the first failure stops.
 class CardInserter {
  public:
-  static database::Result<CardInserter> prepare(database::Connection& connection);
-  std::optional<database::Failure> insert(const CardVariant& variant, const std::string& deck_id,
+  static Result<CardInserter> prepare(database::Connection& connection);
+  Result<void> insert(const CardVariant& variant, const std::string& deck_id,
                                           const std::string& note_id,
                                           const std::string& created_at);
 
@@ -170,13 +162,13 @@ class CardInserter {
 // key inserts a card with the variant's id.
 class VariantCardWriter {
  public:
-  static database::Result<VariantCardWriter> prepare(database::Connection& connection);
+  static Result<VariantCardWriter> prepare(database::Connection& connection);
 
-  std::optional<database::Failure> write(const CardVariant& variant,
+  Result<void> write(const CardVariant& variant,
                                          const std::map<std::string, std::string>& current,
                                          const std::string& deck_id, const std::string& note_id,
                                          const std::string& created_at);
-  std::optional<database::Failure> remove(const std::string& card_id);
+  Result<void> remove(const std::string& card_id);
 
  private:
   VariantCardWriter(database::Statement update, CardInserter inserter,
@@ -192,7 +184,7 @@ class VariantCardWriter {
 // then the note's cards whose key no variant names deleted, in the order they were read.
 // Deletions come last: a variant reusing the id of a card about to go fails on the primary key.
 template <typename Variant>
-std::optional<database::Failure> replace_variant_cards(database::Connection& connection,
+Result<void> replace_variant_cards(database::Connection& connection,
                                                        std::span<const Variant> variants,
                                                        std::span<const CurrentCard> rows,
                                                        const std::string& deck_id,
@@ -201,17 +193,16 @@ std::optional<database::Failure> replace_variant_cards(database::Connection& con
   const auto current = card_map(rows);
   const auto requested = requested_template_keys(variants);
   auto writer = VariantCardWriter::prepare(connection);
-  if (!writer) return writer.failure();
+  if (!writer) return writer.error();
   for (const auto& variant : variants) {
-    if (auto failure = writer.value().write(variant, current, deck_id, note_id, created_at)) {
-      return failure;
-    }
+    auto written = writer.value().write(variant, current, deck_id, note_id, created_at);
+    if (!written) return written;
   }
   for (const auto& row : rows) {
     if (requested.contains(row.template_key)) continue;
-    if (auto failure = writer.value().remove(row.id)) return failure;
+    if (auto removed = writer.value().remove(row.id); !removed) return removed;
   }
-  return std::nullopt;
+  return {};
 }
 
 struct CreateTexts {
@@ -225,34 +216,29 @@ struct CreateTexts {
 // The multi-card creates: the note row, `after_note` (the image row of an occlusion note),
 // then one card per variant in order; answers the card records.
 template <typename Variant, typename AfterNote>
-shell::Reply create_multi_card_note(const CreateTexts& texts, const std::string& database_path,
+Result<std::vector<NoteCardRecord>> create_multi_card_note(const CreateTexts& texts, const std::string& database_path,
                                     const std::string& note_id, const std::string& deck_id,
                                     const std::string& content_json,
                                     const std::vector<Variant>& variants,
                                     const std::string& created_at, AfterNote&& after_note) {
   auto session = open_session(database_path);
-  if (!session) return shell::Reply::error(session.error());
+  if (!session) return session.error();
   auto& [connection, transaction] = session.value();
-  auto failure =
+  auto written =
       connection.execute(texts.insert_note_sql, {note_id, deck_id, content_json, created_at});
-  if (!failure) failure = after_note(connection);
-  if (!failure) {
+  if (written) written = after_note(connection);
+  if (written) {
     auto inserter = CardInserter::prepare(connection);
-    if (!inserter) failure = inserter.failure();
-    for (std::size_t i = 0; !failure && i < variants.size(); ++i) {
-      failure = inserter.value().insert(variants[i], deck_id, note_id, created_at);
+    if (!inserter) written = inserter.error();
+    for (std::size_t i = 0; written && i < variants.size(); ++i) {
+      written = inserter.value().insert(variants[i], deck_id, note_id, created_at);
     }
   }
-  if (failure) {
-    transaction.rollback();
-    return shell::Reply::error(failed(texts.save_failed, *failure));
+  if (!written) return failed(texts.save_failed, written.error());
+  if (auto commit = transaction.commit(); !commit) {
+    return failed(texts.commit_failed, commit.error());
   }
-  if (auto commit = transaction.commit()) {
-    return shell::Reply::error(failed(texts.commit_failed, *commit));
-  }
-  const auto records =
-      build_card_records(std::span<const Variant>(variants), note_id, deck_id, created_at);
-  return shell::Reply::value(records_json(records));
+  return build_card_records(std::span<const Variant>(variants), note_id, deck_id, created_at);
 }
 
 }  // namespace korvan::card_persistence

@@ -3,11 +3,12 @@
 
 #include <string>
 
-#include "shell/command.h"
+#include "result.h"
+
 
 namespace korvan::card_persistence {
 
-shell::Reply update_single_card_note(std::string database_path, std::string card_id,
+Result<void> update_single_card_note(std::string database_path, std::string card_id,
                                      std::string fallback_note_id, std::string card_type,
                                      std::string template_key, std::string content_json,
                                      std::string front, std::string back,

@@ -2,13 +2,13 @@
 
 namespace korvan::card_persistence {
 
-shell::Reply create_image_occlusion_note(std::string database_path, std::string note_id,
+Result<std::vector<ImageOcclusionCardRecord>> create_image_occlusion_note(std::string database_path, std::string note_id,
                                          std::string deck_id, std::string content_json,
                                          NoteMediaInput asset,
                                          std::vector<ImageOcclusionVariantInput> variants,
                                          std::string created_at) {
-  if (auto message = image_occlusion::shared::validate_variants(variants)) {
-    return shell::Reply::error(*message);
+  if (auto valid = image_occlusion::shared::validate_variants(variants); !valid) {
+    return valid.error();
   }
   static constexpr CreateTexts texts{
       "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) "

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "card_persistence/image_occlusion/shared.h"
-#include "shell/command.h"
 
 namespace korvan::card_persistence {
 
-shell::Reply create_image_occlusion_note(std::string database_path, std::string note_id,
+Result<std::vector<ImageOcclusionCardRecord>> create_image_occlusion_note(std::string database_path, std::string note_id,
                                          std::string deck_id, std::string content_json,
                                          NoteMediaInput asset,
                                          std::vector<ImageOcclusionVariantInput> variants,

@@ -4,24 +4,24 @@
 
 namespace korvan::card_persistence::image_occlusion::shared {
 
-std::optional<std::string> validate_variants(
+Result<void> validate_variants(
     const std::vector<ImageOcclusionVariantInput>& variants) {
-  if (variants.empty()) return "Bild verdecken benötigt mindestens eine Maske.";
+  if (variants.empty()) return Error{"Bild verdecken benötigt mindestens eine Maske."};
   std::unordered_set<std::string_view> seen;
   for (const auto& variant : variants) {
     if (!variant.template_key.starts_with("mask:")) {
-      return "Ungültiger Masken-Template-Key: " + variant.template_key;
+      return Error{"Ungültiger Masken-Template-Key: " + variant.template_key};
     }
     // The back is the mask's label; a mask's front may be empty.
-    if (is_blank(variant.back)) return "Jede Maske benötigt eine Bezeichnung.";
+    if (is_blank(variant.back)) return Error{"Jede Maske benötigt eine Bezeichnung."};
     if (!seen.insert(variant.template_key).second) {
-      return "Doppelter Masken-Template-Key: " + variant.template_key;
+      return Error{"Doppelter Masken-Template-Key: " + variant.template_key};
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<database::Failure> insert_media(database::Connection& connection,
+Result<void> insert_media(database::Connection& connection,
                                               const std::string& note_id,
                                               const NoteMediaInput& media) {
   return connection.execute(

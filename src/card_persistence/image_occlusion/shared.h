@@ -41,11 +41,11 @@ struct NoteMediaInput {
 
 namespace image_occlusion::shared {
 
-std::optional<std::string> validate_variants(
+Result<void> validate_variants(
     const std::vector<ImageOcclusionVariantInput>& variants);
 
 // INSERT of `media` as a row of the note.
-std::optional<database::Failure> insert_media(database::Connection& connection,
+Result<void> insert_media(database::Connection& connection,
                                               const std::string& note_id,
                                               const NoteMediaInput& media);
 

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "card_persistence/image_occlusion/shared.h"
-#include "shell/command.h"
 
 namespace korvan::card_persistence {
 
 // Answers the relative path of the source image row it replaced, or null.
-shell::Reply update_image_occlusion_note(std::string database_path, std::string card_id,
+Result<std::optional<std::string>> update_image_occlusion_note(std::string database_path, std::string card_id,
                                          std::string content_json,
                                          std::optional<NoteMediaInput> replacement_asset,
                                          std::vector<ImageOcclusionVariantInput> variants,
