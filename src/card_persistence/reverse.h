@@ -1,13 +1,14 @@
 // Reverse notes: exactly the two cards "reverse:a-to-b" and "reverse:b-to-a". The texts of this
-// family write ae, oe, ue for umlauts.
+// type write ae, oe, ue for umlauts.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "card_persistence/shared.h"
+#include "card_persistence/card_records.h"
+#include "card_persistence/input_records.h"
+#include "result.h"
 
 namespace korvan::card_persistence {
 
@@ -17,15 +18,11 @@ struct ReverseVariantName {
 using ReverseVariantInput = VariantInput<ReverseVariantName>;
 using ReverseCardRecord = NoteCardRecord;
 
-namespace reverse {
-Result<void> validate_variants(const std::vector<ReverseVariantInput>& variants);
-}  // namespace reverse
+Result<std::vector<ReverseCardRecord>> create_reverse_note(
+    std::string database_path, std::string note_id, std::string deck_id,
+    std::string content_json, std::vector<ReverseVariantInput> variants, std::string created_at);
 
-Result<std::vector<ReverseCardRecord>> create_reverse_note(std::string database_path, std::string note_id,
-                                 std::string deck_id, std::string content_json,
-                                 std::vector<ReverseVariantInput> variants,
-                                 std::string created_at);
-
+// A re-created side takes the edited card's creation time.
 Result<void> update_reverse_note(std::string database_path, std::string card_id,
                                  std::string content_json,
                                  std::vector<ReverseVariantInput> variants,
