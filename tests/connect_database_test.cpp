@@ -50,7 +50,8 @@ TEST_F(ConnectDatabase, MissingFileIsNotFoundAndNeverCreated) {
 TEST_F(ConnectDatabase, UnopenablePathAnswersTheConnectionText) {
   auto connection = connect_database(home_.path().string());
   ASSERT_FALSE(connection);
-  EXPECT_EQ(connection.error().text, "SQLite-Verbindung fehlgeschlagen: unable to open database file");
+  EXPECT_EQ(connection.error().text,
+            "SQLite-Verbindung fehlgeschlagen: unable to open database file");
 }
 
 // Guards against foreign keys being off: a card of a missing deck must be refused.

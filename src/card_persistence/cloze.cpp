@@ -1,7 +1,5 @@
 #include "card_persistence/cloze.h"
 
-#include <unordered_set>
-
 #include "card_persistence/multi_card_note.h"
 #include "card_persistence/session.h"
 #include "card_persistence/unicode_trim.h"
@@ -10,20 +8,15 @@ namespace korvan::card_persistence {
 namespace {
 
 Result<void> validate_variants(std::span<const CardVariant> variants) {
-  if (variants.empty()) return Error{"Lückentext benötigt mindestens eine Lernkarte."};
-  std::unordered_set<std::string_view> seen;
-  for (const auto& variant : variants) {
-    if (!variant.template_key.starts_with("cloze:c")) {
-      return Error{"Ungültiger Cloze-Template-Key: " + variant.template_key};
-    }
-    if (is_blank(variant.front) || is_blank(variant.back)) {
-      return Error{"Cloze-Frage und -Antwort dürfen nicht leer sein."};
-    }
-    if (!seen.insert(variant.template_key).second) {
-      return Error{"Doppelter Cloze-Template-Key: " + variant.template_key};
-    }
-  }
-  return {};
+  static constexpr KeyedVariantRules kRules{
+      .none = "Lückentext benötigt mindestens eine Lernkarte.",
+      .key_prefix = "cloze:c",
+      .invalid_key = "Ungültiger Cloze-Template-Key: ",
+      .blank = [](const CardVariant& v) { return is_blank(v.front) || is_blank(v.back); },
+      .blank_text = "Cloze-Frage und -Antwort dürfen nicht leer sein.",
+      .duplicate_key = "Doppelter Cloze-Template-Key: ",
+  };
+  return check_keyed_variants(variants, kRules);
 }
 
 constexpr MultiCardNoteType kCloze{

@@ -11,10 +11,7 @@
 
 namespace korvan::card_persistence {
 
-struct ClozeVariantName {
-  static constexpr std::string_view value = "ClozeVariantInput";
-};
-using ClozeVariantInput = VariantInput<ClozeVariantName>;
+using ClozeVariantInput = VariantInput<"ClozeVariantInput">;
 using ClozeCardRecord = NoteCardRecord;
 
 Result<std::vector<ClozeCardRecord>> create_cloze_note(std::string database_path,

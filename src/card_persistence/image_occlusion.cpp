@@ -1,7 +1,5 @@
 #include "card_persistence/image_occlusion.h"
 
-#include <unordered_set>
-
 #include "card_persistence/multi_card_note.h"
 #include "card_persistence/session.h"
 #include "card_persistence/unicode_trim.h"
@@ -12,19 +10,16 @@ namespace {
 constexpr std::string_view kSourceRole = "image-occlusion-source";
 
 Result<void> validate_variants(std::span<const CardVariant> variants) {
-  if (variants.empty()) return Error{"Bild verdecken benötigt mindestens eine Maske."};
-  std::unordered_set<std::string_view> seen;
-  for (const auto& variant : variants) {
-    if (!variant.template_key.starts_with("mask:")) {
-      return Error{"Ungültiger Masken-Template-Key: " + variant.template_key};
-    }
-    // The back is the mask's label; a mask's front may be empty.
-    if (is_blank(variant.back)) return Error{"Jede Maske benötigt eine Bezeichnung."};
-    if (!seen.insert(variant.template_key).second) {
-      return Error{"Doppelter Masken-Template-Key: " + variant.template_key};
-    }
-  }
-  return {};
+  static constexpr KeyedVariantRules kRules{
+      .none = "Bild verdecken benötigt mindestens eine Maske.",
+      .key_prefix = "mask:",
+      .invalid_key = "Ungültiger Masken-Template-Key: ",
+      // The back is the mask's label; a mask's front may be empty.
+      .blank = [](const CardVariant& v) { return is_blank(v.back); },
+      .blank_text = "Jede Maske benötigt eine Bezeichnung.",
+      .duplicate_key = "Doppelter Masken-Template-Key: ",
+  };
+  return check_keyed_variants(variants, kRules);
 }
 
 constexpr MultiCardNoteType kImageOcclusion{

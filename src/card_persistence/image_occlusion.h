@@ -16,10 +16,7 @@
 
 namespace korvan::card_persistence {
 
-struct ImageOcclusionVariantName {
-  static constexpr std::string_view value = "ImageOcclusionVariantInput";
-};
-using ImageOcclusionVariantInput = VariantInput<ImageOcclusionVariantName>;
+using ImageOcclusionVariantInput = VariantInput<"ImageOcclusionVariantInput">;
 using ImageOcclusionCardRecord = NoteCardRecord;
 
 // One image row of a note, stored as sent.

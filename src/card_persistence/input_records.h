@@ -1,6 +1,8 @@
 // The records the note commands read from the page.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -19,11 +21,19 @@ struct CardVariant {
   std::string back;
 };
 
+// A record's name as a template argument: VariantInput<"ClozeVariantInput">.
+template <std::size_t N>
+struct RecordName {
+  constexpr RecordName(const char (&text)[N]) { std::copy_n(text, N, value); }
+  constexpr std::string_view view() const { return {value, N - 1}; }
+  char value[N];
+};
+
 // The variant records of the note types share one shape and differ only in the name their read
 // errors use.
-template <typename Name>
+template <RecordName Name>
 struct VariantInput : CardVariant {
-  static constexpr std::string_view kRecordName = Name::value;
+  static constexpr std::string_view kRecordName = Name.view();
   static constexpr auto record_fields() {
     return std::tuple{json::field("cardId", &CardVariant::card_id),
                       json::field("templateKey", &CardVariant::template_key),
@@ -33,7 +43,7 @@ struct VariantInput : CardVariant {
 };
 
 // The variants without their record names, for the code all note types share.
-template <typename Name>
+template <RecordName Name>
 std::vector<CardVariant> as_card_variants(std::vector<VariantInput<Name>> inputs) {
   std::vector<CardVariant> variants;
   variants.reserve(inputs.size());

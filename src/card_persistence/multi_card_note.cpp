@@ -12,6 +12,13 @@
 namespace korvan::card_persistence {
 namespace {
 
+// The type's rules on the variants, then the command's session.
+Result<Session> begin(const MultiCardNoteType& type, std::span<const CardVariant> variants,
+                      const std::string& database_path) {
+  if (auto valid = type.validate(variants); !valid) return valid.error();
+  return open_session(database_path);
+}
+
 // Each variant written (a new key inserts a card created at `created_at`), then the cards whose
 // key no variant names deleted. Deletions come last: a variant reusing the id of a card about to
 // go fails on the primary key.
@@ -44,14 +51,29 @@ Result<void> write_variant_cards(database::Connection& connection, const MultiCa
 
 }  // namespace
 
+Result<void> check_keyed_variants(std::span<const CardVariant> variants,
+                                  const KeyedVariantRules& rules) {
+  if (variants.empty()) return Error{std::string(rules.none)};
+  std::unordered_set<std::string_view> seen;
+  for (const auto& variant : variants) {
+    if (!variant.template_key.starts_with(rules.key_prefix)) {
+      return Error{std::string(rules.invalid_key) + variant.template_key};
+    }
+    if (rules.blank(variant)) return Error{std::string(rules.blank_text)};
+    if (!seen.insert(variant.template_key).second) {
+      return Error{std::string(rules.duplicate_key) + variant.template_key};
+    }
+  }
+  return {};
+}
+
 Result<std::vector<NoteCardRecord>> create_multi_card_note(const MultiCardNoteType& type,
                                                            const NewNote& note,
                                                            std::span<const CardVariant> variants,
                                                            const NoteStep& after_note_row) {
-  if (auto valid = type.validate(variants); !valid) return valid.error();
-  auto session = open_session(note.database_path);
+  auto session = begin(type, variants, note.database_path);
   if (!session) return session.error();
-  auto& [connection, transaction] = session.value();
+  auto& connection = session.value().connection;
 
   auto written = insert_note_row(connection, {note.note_id, note.deck_id, type.type,
                                               note.content_json, note.created_at,
@@ -64,18 +86,17 @@ Result<std::vector<NoteCardRecord>> create_multi_card_note(const MultiCardNoteTy
       written = inserter.value().insert(variants[i], note.deck_id, note.note_id, note.created_at);
     }
   }
-  if (!written) return failed(type.save_failed, written.error());
-  if (auto commit = transaction.commit(); !commit) return failed(type.commit_failed, commit.error());
+  auto committed = commit_written(session.value(), written, type.save_failed, type.commit_failed);
+  if (!committed) return committed.error();
   return build_card_records(variants, note.note_id, note.deck_id, note.created_at);
 }
 
 Result<void> update_multi_card_note(const MultiCardNoteType& type, const NoteEdit& edit,
                                     std::span<const CardVariant> variants,
                                     const UpdateSteps& steps) {
-  if (auto valid = type.validate(variants); !valid) return valid.error();
-  auto session = open_session(edit.database_path);
+  auto session = begin(type, variants, edit.database_path);
   if (!session) return session.error();
-  auto& [connection, transaction] = session.value();
+  auto& connection = session.value().connection;
 
   auto read = read_edited_card(connection, edit.card_id,
                                type.new_cards_keep_edited_creation
@@ -84,7 +105,9 @@ Result<void> update_multi_card_note(const MultiCardNoteType& type, const NoteEdi
   if (!read) return read_failed(type.load_failed, read.error());
   if (!read.value()) return Error{std::string(kCardNotFound)};
   const EditedCard& card = *read.value();
-  if (type.only_missing_note_id_refused && !card.note_id) return Error{std::string(type.no_note_id)};
+  if (type.only_missing_note_id_refused && !card.note_id) {
+    return Error{std::string(type.no_note_id)};
+  }
   if (card.note_type != type.type) return Error{std::string(type.wrong_type)};
   if (!type.only_missing_note_id_refused && (!card.note_id || is_blank(*card.note_id))) {
     return Error{std::string(type.no_note_id)};
@@ -117,9 +140,7 @@ Result<void> update_multi_card_note(const MultiCardNoteType& type, const NoteEdi
     written = write_variant_cards(connection, type, variants, rows, card.deck_id, note_id,
                                   new_card_time);
   }
-  if (!written) return failed(type.update_failed, written.error());
-  if (auto commit = transaction.commit(); !commit) return failed(type.commit_failed, commit.error());
-  return {};
+  return commit_written(session.value(), written, type.update_failed, type.commit_failed);
 }
 
 }  // namespace korvan::card_persistence

@@ -50,6 +50,20 @@ struct MultiCardNoteType {
   bool remove_one_per_key = false;
 };
 
+// Rules of a type with one card per template key, checked on each variant in turn: the key
+// starts with `key_prefix`, the variant is not `blank`, the key is not taken yet.
+struct KeyedVariantRules {
+  std::string_view none;         // no variants at all
+  std::string_view key_prefix;
+  std::string_view invalid_key;  // followed by the key
+  bool (*blank)(const CardVariant& variant);
+  std::string_view blank_text;
+  std::string_view duplicate_key;  // followed by the key
+};
+
+Result<void> check_keyed_variants(std::span<const CardVariant> variants,
+                                  const KeyedVariantRules& rules);
+
 struct NewNote {
   const std::string& database_path;
   const std::string& note_id;

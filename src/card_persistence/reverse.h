@@ -12,10 +12,7 @@
 
 namespace korvan::card_persistence {
 
-struct ReverseVariantName {
-  static constexpr std::string_view value = "ReverseVariantInput";
-};
-using ReverseVariantInput = VariantInput<ReverseVariantName>;
+using ReverseVariantInput = VariantInput<"ReverseVariantInput">;
 using ReverseCardRecord = NoteCardRecord;
 
 Result<std::vector<ReverseCardRecord>> create_reverse_note(

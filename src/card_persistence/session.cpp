@@ -19,4 +19,13 @@ Result<Session> open_session(const std::string& database_path) {
   return Session{std::move(connection).value(), std::move(transaction).value()};
 }
 
+Result<void> commit_written(Session& session, const Result<void>& written,
+                            std::string_view write_failed, std::string_view commit_failed) {
+  if (!written) return failed(write_failed, written.error());
+  if (auto commit = session.transaction.commit(); !commit) {
+    return failed(commit_failed, commit.error());
+  }
+  return {};
+}
+
 }  // namespace korvan::card_persistence

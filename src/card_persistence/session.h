@@ -33,4 +33,11 @@ struct Session {
 // connect_database, then BEGIN; an error is already the command's answer text.
 Result<Session> open_session(const std::string& database_path);
 
+// The end of a writing command: a failed write answers "{write_failed}: {error}" (the
+// transaction rolls back as the session ends), else the commit, whose failure answers
+// "{commit_failed}: {error}".
+Result<void> commit_written(Session& session, const Result<void>& written,
+                            std::string_view write_failed,
+                            std::string_view commit_failed = kCommitFailed);
+
 }  // namespace korvan::card_persistence

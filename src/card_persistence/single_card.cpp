@@ -39,7 +39,7 @@ Result<SingleCardRecord> create_single_card_note(std::string database_path, std:
   if (auto checked = check_card_type(card_type); !checked) return checked.error();
   auto session = open_session(database_path);
   if (!session) return session.error();
-  auto& [connection, transaction] = session.value();
+  auto& connection = session.value().connection;
 
   auto written = insert_note_row(
       connection, {note_id, deck_id, card_type, content_json, created_at, created_at});
@@ -49,8 +49,9 @@ Result<SingleCardRecord> create_single_card_note(std::string database_path, std:
                                                  note_id, created_at)
                        : Result<void>(inserter.error());
   }
-  if (!written) return failed("Karte konnte nicht gespeichert werden", written.error());
-  if (auto commit = transaction.commit(); !commit) return failed(kCommitFailed, commit.error());
+  auto committed =
+      commit_written(session.value(), written, "Karte konnte nicht gespeichert werden");
+  if (!committed) return committed.error();
   return SingleCardRecord{card_id,
                           note_id,
                           deck_id,
@@ -67,7 +68,7 @@ Result<void> update_single_card_note(std::string database_path, std::string card
   if (auto checked = check_card_type(card_type); !checked) return checked.error();
   auto session = open_session(database_path);
   if (!session) return session.error();
-  auto& [connection, transaction] = session.value();
+  auto& connection = session.value().connection;
 
   auto read = read_edited_card(connection, card_id, EditedCardColumns::created_at_before_type);
   if (!read) return read_failed("Karte konnte nicht geladen werden", read.error());
@@ -92,9 +93,7 @@ Result<void> update_single_card_note(std::string database_path, std::string card
         "UPDATE cards SET front = ?1, back = ?2, note_id = ?3, template_key = ?4 WHERE id = ?5",
         {trim_white_space(front), trim_white_space(back), note_id, template_key, card_id});
   }
-  if (!written) return failed("Karte konnte nicht aktualisiert werden", written.error());
-  if (auto commit = transaction.commit(); !commit) return failed(kCommitFailed, commit.error());
-  return {};
+  return commit_written(session.value(), written, "Karte konnte nicht aktualisiert werden");
 }
 
 }  // namespace korvan::card_persistence
