@@ -40,7 +40,6 @@ shell::ApplicationContext make_application_context(shell::AssetTable assets) {
       .width = 800,
       .height = 600,
       .maximized = true,
-      .drag_drop_enabled = false,
       .background_color = {6, 7, 17, 255},
   });
   context.plugins.deep_link.desktop_schemes = {kDeepLinkScheme};

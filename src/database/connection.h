@@ -81,11 +81,12 @@ class Transaction {
   ~Transaction() { rollback(); }
 
   Result<void> commit();
-  // A failing ROLLBACK is dropped: the caller's answer is about what failed before it.
-  void rollback();
 
  private:
   explicit Transaction(sqlite3* db) : db_(db) {}
+  // A failing ROLLBACK is dropped: the caller's answer is about what failed before it.
+  void rollback();
+
   sqlite3* db_;  // null once committed or rolled back; owned by the Connection
 };
 

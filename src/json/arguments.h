@@ -23,7 +23,6 @@ class Arguments {
   // `json_text` should be a JSON object; empty text reads as an empty object.
   Arguments(std::string command, std::string json_text);
 
-  const std::string& command() const { return command_; }
   // Set when the text is not a JSON object; no key can be read then.
   const std::optional<std::string>& error() const { return error_; }
 
