@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "card_persistence/cloze.h"
-#include "card_persistence/create.h"
-#include "card_persistence/image_occlusion/create.h"
-#include "card_persistence/image_occlusion/update.h"
+#include "card_persistence/image_occlusion.h"
 #include "card_persistence/reverse.h"
-#include "card_persistence/update.h"
+#include "card_persistence/single_card.h"
 #include "shell/task_pool.h"
 
 namespace korvan {

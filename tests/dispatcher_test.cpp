@@ -21,9 +21,25 @@ namespace {
 
 using korvan::CommandEntry;
 using korvan::CommandKind;
+using korvan::Error;
+using korvan::Result;
 using korvan::with_arguments;
 using korvan::testing::PluginHarness;
 using shell::Reply;
+
+// The answer of command `counted`.
+struct Counted {
+  std::string path;
+  std::int64_t sort_order;
+  std::optional<std::string> deck;
+  std::string to_json() const {
+    return korvan::json::ObjectWriter()
+        .text("path", path)
+        .integer("sortOrder", sort_order)
+        .optional_text("deckId", deck)
+        .finish();
+  }
+};
 
 // Commands of the tests' own, dispatched by the same function as the program's table.
 class DispatchCommand : public ::testing::Test {
@@ -76,28 +92,24 @@ class DispatchCommand : public ::testing::Test {
 
   std::vector<CommandEntry> table_ = {
       {"create_cloze_note", CommandKind::sync,
-       with_arguments([] { return Reply::value("\"created\""); })},
+       with_arguments([] { return Result<std::string>("created"); })},
       {"sync_probe", CommandKind::sync, with_arguments(
                                             [this](std::string label) {
                                               sync_thread_ = std::this_thread::get_id();
-                                              return Reply::value(korvan::json::quote(label));
+                                              return Result<std::string>(label);
                                             },
                                             "label")},
       {"async_probe", CommandKind::async, with_arguments(
                                               [this](std::string label) {
                                                 async_thread_ = std::this_thread::get_id();
-                                                return Reply::value(korvan::json::quote(label));
+                                                return Result<std::string>(label);
                                               },
                                               "label")},
       {"counted", CommandKind::async,
        with_arguments(
            [this](std::string path, std::int64_t sort_order, std::optional<std::string> deck) {
              ++counted_runs_;
-             return Reply::value(korvan::json::ObjectWriter()
-                                     .text("path", path)
-                                     .integer("sortOrder", sort_order)
-                                     .optional_text("deckId", deck)
-                                     .finish());
+             return Result<Counted>(Counted{path, sort_order, deck});
            },
            "databasePath", "sortOrder", "deckId")},
       {"rendezvous", CommandKind::async, with_arguments(
@@ -108,18 +120,17 @@ class DispatchCommand : public ::testing::Test {
                                                const bool together = changed_.wait_for(
                                                    lock, std::chrono::seconds(10),
                                                    [this] { return started_ >= 2; });
-                                               return together ? Reply::value(
-                                                                     korvan::json::quote(label))
-                                                               : Reply::error("ran alone");
+                                               return together ? Result<std::string>(label)
+                                                               : Error{"ran alone"};
                                              },
                                              "label")},
       {"missing_file", CommandKind::async,
        with_arguments(
            [](std::string path) {
-             return Reply::error("Datenbankdatei wurde nicht gefunden: " + path);
+             return Result<void>(Error{"Datenbankdatei wurde nicht gefunden: " + path});
            },
            "databasePath")},
-      {"throwing", CommandKind::sync, with_arguments([]() -> Reply {
+      {"throwing", CommandKind::sync, with_arguments([]() -> Result<void> {
          throw std::runtime_error("boom");
        })},
   };

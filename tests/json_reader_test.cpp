@@ -63,7 +63,7 @@ std::string shown(const std::vector<T>& values) {
 template <typename T>
 std::string probe(const std::string& args_json) {
   const auto read = json::Arguments("probe", args_json).get<T>("databasePath");
-  return read ? shown(read.value()) : read.error();
+  return read ? shown(read.value()) : read.error().text;
 }
 
 using Probe = std::string (*)(const std::string&);
@@ -198,7 +198,7 @@ TEST(JsonReader, ReadsBackWhatTheWriterWrites) {
             R"("templateKey":"t","front":"f","back":"b","sortOrder":-9223372036854775808,)"
             R"("label":null,"done":true,"ids":["1","2"]})");
   const auto read = json::read_json<ClozeVariantInput>(written);
-  ASSERT_TRUE(read) << read.error();
+  ASSERT_TRUE(read) << read.error().text;
   EXPECT_EQ(read.value().card_id, odd);
 
   // Bytes that are not UTF-8 (a path on disk, say) still give valid JSON.
