@@ -20,8 +20,7 @@ shell::TaskPool& command_pool() {
 }
 
 // Reads the arguments and runs the body; nothing a body throws gets past here.
-shell::Reply run_command(const CommandRunner& run, const std::string& name,
-                         std::string args_json) {
+shell::Reply run_command(const CommandRunner& run, const std::string& name, std::string args_json) {
   try {
     return run(json::Arguments(name, std::move(args_json)));
   } catch (const std::exception& error) {
@@ -37,22 +36,20 @@ std::span<const CommandEntry> program_commands() {
   namespace notes = card_persistence;
   static const std::vector<CommandEntry> table = {
       {"create_single_card_note", CommandKind::async,
-       with_arguments(notes::create_single_card_note, "databasePath", "cardId", "noteId",
-                      "deckId", "cardType", "templateKey", "contentJson", "front", "back",
-                      "createdAt")},
+       with_arguments(notes::create_single_card_note, "databasePath", "cardId", "noteId", "deckId",
+                      "cardType", "templateKey", "contentJson", "front", "back", "createdAt")},
       {"update_single_card_note", CommandKind::async,
-       with_arguments(notes::update_single_card_note, "databasePath", "cardId",
-                      "fallbackNoteId", "cardType", "templateKey", "contentJson", "front", "back",
-                      "updatedAt")},
+       with_arguments(notes::update_single_card_note, "databasePath", "cardId", "fallbackNoteId",
+                      "cardType", "templateKey", "contentJson", "front", "back", "updatedAt")},
       {"create_cloze_note", CommandKind::async,
-       with_arguments(notes::create_cloze_note, "databasePath", "noteId", "deckId",
-                      "contentJson", "variants", "createdAt")},
+       with_arguments(notes::create_cloze_note, "databasePath", "noteId", "deckId", "contentJson",
+                      "variants", "createdAt")},
       {"update_cloze_note", CommandKind::async,
-       with_arguments(notes::update_cloze_note, "databasePath", "cardId", "contentJson",
-                      "variants", "updatedAt")},
+       with_arguments(notes::update_cloze_note, "databasePath", "cardId", "contentJson", "variants",
+                      "updatedAt")},
       {"create_reverse_note", CommandKind::async,
-       with_arguments(notes::create_reverse_note, "databasePath", "noteId", "deckId",
-                      "contentJson", "variants", "createdAt")},
+       with_arguments(notes::create_reverse_note, "databasePath", "noteId", "deckId", "contentJson",
+                      "variants", "createdAt")},
       {"update_reverse_note", CommandKind::async,
        with_arguments(notes::update_reverse_note, "databasePath", "cardId", "contentJson",
                       "variants", "updatedAt")},
@@ -60,8 +57,8 @@ std::span<const CommandEntry> program_commands() {
        with_arguments(notes::create_image_occlusion_note, "databasePath", "noteId", "deckId",
                       "contentJson", "asset", "variants", "createdAt")},
       {"update_image_occlusion_note", CommandKind::async,
-       with_arguments(notes::update_image_occlusion_note, "databasePath", "cardId",
-                      "contentJson", "replacementAsset", "variants", "updatedAt")},
+       with_arguments(notes::update_image_occlusion_note, "databasePath", "cardId", "contentJson",
+                      "replacementAsset", "variants", "updatedAt")},
   };
   return table;
 }

@@ -79,8 +79,8 @@ TEST(CommandAllowList, RefusesCommandsOutsideTheListWithTheirName) {
     EXPECT_FALSE(list.contains(refused)) << refused;
     const auto reply = harness.call(refused, "{}");
     EXPECT_FALSE(reply.ok) << refused;
-    EXPECT_EQ(reply.body, std::string("Command ") + refused +
-                              " not allowed by the permissions of window main");
+    EXPECT_EQ(reply.body,
+              std::string("Command ") + refused + " not allowed by the permissions of window main");
   }
   // Program commands are the dispatcher's, not the allow-list's.
   EXPECT_FALSE(list.contains("create_cloze_note"));
@@ -92,8 +92,10 @@ TEST(FileAccessScope, EveryPatternStandsForAPerUserFolder) {
   const auto& folders = harness.app().folders();
   const auto& scope = harness.app().file_scope();
   const std::vector<std::pair<std::string, fs::path>> variables = {
-      {"$APPCONFIG", folders.config}, {"$APPDATA", folders.data},
-      {"$APPLOCALDATA", folders.local_data}, {"$APPCACHE", folders.cache},
+      {"$APPCONFIG", folders.config},
+      {"$APPDATA", folders.data},
+      {"$APPLOCALDATA", folders.local_data},
+      {"$APPCACHE", folders.cache},
       {"$APPLOG", folders.log}};
   for (const auto& pattern : korvan::file_access_scope().allow) {
     const bool recursive = pattern.path.ends_with("/**");

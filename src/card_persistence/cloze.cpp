@@ -38,14 +38,13 @@ Result<std::vector<ClozeCardRecord>> create_cloze_note(std::string database_path
                                                        std::string content_json,
                                                        std::vector<ClozeVariantInput> variants,
                                                        std::string created_at) {
-  return create_multi_card_note(kCloze,
-                                {database_path, note_id, deck_id, content_json, created_at},
+  return create_multi_card_note(kCloze, {database_path, note_id, deck_id, content_json, created_at},
                                 as_card_variants(std::move(variants)));
 }
 
 Result<void> update_cloze_note(std::string database_path, std::string card_id,
-                               std::string content_json,
-                               std::vector<ClozeVariantInput> variants, std::string updated_at) {
+                               std::string content_json, std::vector<ClozeVariantInput> variants,
+                               std::string updated_at) {
   return update_multi_card_note(kCloze, {database_path, card_id, content_json, updated_at},
                                 as_card_variants(std::move(variants)));
 }

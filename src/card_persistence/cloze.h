@@ -22,7 +22,7 @@ Result<std::vector<ClozeCardRecord>> create_cloze_note(std::string database_path
 
 // A new cloze number's card is created at `updated_at`.
 Result<void> update_cloze_note(std::string database_path, std::string card_id,
-                               std::string content_json,
-                               std::vector<ClozeVariantInput> variants, std::string updated_at);
+                               std::string content_json, std::vector<ClozeVariantInput> variants,
+                               std::string updated_at);
 
 }  // namespace korvan::card_persistence

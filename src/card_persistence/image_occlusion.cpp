@@ -64,15 +64,15 @@ Result<std::optional<std::string>> read_source_path(database::Connection& connec
 }  // namespace
 
 Result<std::vector<ImageOcclusionCardRecord>> create_image_occlusion_note(
-    std::string database_path, std::string note_id, std::string deck_id,
-    std::string content_json, NoteMediaInput asset,
-    std::vector<ImageOcclusionVariantInput> variants, std::string created_at) {
-  return create_multi_card_note(
-      kImageOcclusion, {database_path, note_id, deck_id, content_json, created_at},
-      as_card_variants(std::move(variants)),
-      [&](database::Connection& connection, const std::string& id) {
-        return insert_media(connection, id, asset);
-      });
+    std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
+    NoteMediaInput asset, std::vector<ImageOcclusionVariantInput> variants,
+    std::string created_at) {
+  return create_multi_card_note(kImageOcclusion,
+                                {database_path, note_id, deck_id, content_json, created_at},
+                                as_card_variants(std::move(variants)),
+                                [&](database::Connection& connection, const std::string& id) {
+                                  return insert_media(connection, id, asset);
+                                });
 }
 
 Result<std::optional<std::string>> update_image_occlusion_note(
@@ -91,8 +91,8 @@ Result<std::optional<std::string>> update_image_occlusion_note(
     };
     // Every source row goes, so the note is left with exactly the replacement.
     steps.after_note_row = [&](database::Connection& connection, const std::string& note_id) {
-      auto removed = connection.execute(
-          "DELETE FROM note_media WHERE note_id = ?1 AND role = ?2", {note_id, kSourceRole});
+      auto removed = connection.execute("DELETE FROM note_media WHERE note_id = ?1 AND role = ?2",
+                                        {note_id, kSourceRole});
       if (!removed) return removed;
       return insert_media(connection, note_id, *replacement_asset);
     };

@@ -40,9 +40,8 @@ struct NoteMediaInput {
 };
 
 Result<std::vector<ImageOcclusionCardRecord>> create_image_occlusion_note(
-    std::string database_path, std::string note_id, std::string deck_id,
-    std::string content_json, NoteMediaInput asset,
-    std::vector<ImageOcclusionVariantInput> variants, std::string created_at);
+    std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
+    NoteMediaInput asset, std::vector<ImageOcclusionVariantInput> variants, std::string created_at);
 
 // A new mask's card is created at `updated_at`. With a replacement asset, every source image row
 // of the note is replaced by it; answers the relative path of the source image row it replaced,

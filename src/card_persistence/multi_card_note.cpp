@@ -76,8 +76,7 @@ Result<std::vector<NoteCardRecord>> create_multi_card_note(const MultiCardNoteTy
   auto& connection = session.value().connection;
 
   auto written = insert_note_row(connection, {note.note_id, note.deck_id, type.type,
-                                              note.content_json, note.created_at,
-                                              note.created_at});
+                                              note.content_json, note.created_at, note.created_at});
   if (written && after_note_row) written = after_note_row(connection, note.note_id);
   if (written) {
     auto inserter = CardInserter::prepare(connection);
@@ -130,15 +129,15 @@ Result<void> update_multi_card_note(const MultiCardNoteType& type, const NoteEdi
     if (auto prepared = steps.before_writing(connection, note_id); !prepared) return prepared;
   }
 
-  auto written = update_note_row(connection, note_id, type.type, edit.content_json,
-                                 edit.updated_at);
+  auto written =
+      update_note_row(connection, note_id, type.type, edit.content_json, edit.updated_at);
   if (written && steps.after_note_row) written = steps.after_note_row(connection, note_id);
   if (written && type.note_row_before_cards) written = read_rows();
   if (written) {
     const std::string& new_card_time =
         type.new_cards_keep_edited_creation ? *card.created_at : edit.updated_at;
-    written = write_variant_cards(connection, type, variants, rows, card.deck_id, note_id,
-                                  new_card_time);
+    written =
+        write_variant_cards(connection, type, variants, rows, card.deck_id, note_id, new_card_time);
   }
   return commit_written(session.value(), written, type.update_failed, type.commit_failed);
 }

@@ -53,7 +53,7 @@ struct MultiCardNoteType {
 // Rules of a type with one card per template key, checked on each variant in turn: the key
 // starts with `key_prefix`, the variant is not `blank`, the key is not taken yet.
 struct KeyedVariantRules {
-  std::string_view none;         // no variants at all
+  std::string_view none;  // no variants at all
   std::string_view key_prefix;
   std::string_view invalid_key;  // followed by the key
   bool (*blank)(const CardVariant& variant);

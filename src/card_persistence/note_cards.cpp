@@ -43,8 +43,7 @@ Result<CardInserter> CardInserter::prepare(database::Connection& connection) {
 Result<void> CardInserter::insert(const CardVariant& variant, const std::string& deck_id,
                                   const std::string& note_id, const std::string& created_at) {
   return insert_.run({variant.card_id, deck_id, trim_white_space(variant.front),
-                      trim_white_space(variant.back), created_at, note_id,
-                      variant.template_key});
+                      trim_white_space(variant.back), created_at, note_id, variant.template_key});
 }
 
 Result<VariantCardWriter> VariantCardWriter::prepare(database::Connection& connection) {
@@ -58,9 +57,10 @@ Result<VariantCardWriter> VariantCardWriter::prepare(database::Connection& conne
                            std::move(remove).value());
 }
 
-Result<void> VariantCardWriter::write(
-    const CardVariant& variant, const std::map<std::string, std::string>& current,
-    const std::string& deck_id, const std::string& note_id, const std::string& created_at) {
+Result<void> VariantCardWriter::write(const CardVariant& variant,
+                                      const std::map<std::string, std::string>& current,
+                                      const std::string& deck_id, const std::string& note_id,
+                                      const std::string& created_at) {
   const auto existing = current.find(variant.template_key);
   if (existing != current.end()) {
     // The card keeps its id, deck, creation time and schedule; the variant's id is unused.

@@ -42,15 +42,13 @@ class VariantCardWriter {
  public:
   static Result<VariantCardWriter> prepare(database::Connection& connection);
 
-  Result<void> write(const CardVariant& variant,
-                     const std::map<std::string, std::string>& current,
+  Result<void> write(const CardVariant& variant, const std::map<std::string, std::string>& current,
                      const std::string& deck_id, const std::string& note_id,
                      const std::string& created_at);
   Result<void> remove(const std::string& card_id);
 
  private:
-  VariantCardWriter(database::Statement update, CardInserter inserter,
-                    database::Statement remove)
+  VariantCardWriter(database::Statement update, CardInserter inserter, database::Statement remove)
       : update_(std::move(update)), inserter_(std::move(inserter)), remove_(std::move(remove)) {}
 
   database::Statement update_;

@@ -43,8 +43,8 @@ constexpr MultiCardNoteType kReverse{
 }  // namespace
 
 Result<std::vector<ReverseCardRecord>> create_reverse_note(
-    std::string database_path, std::string note_id, std::string deck_id,
-    std::string content_json, std::vector<ReverseVariantInput> variants, std::string created_at) {
+    std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
+    std::vector<ReverseVariantInput> variants, std::string created_at) {
   return create_multi_card_note(kReverse,
                                 {database_path, note_id, deck_id, content_json, created_at},
                                 as_card_variants(std::move(variants)));

@@ -16,13 +16,12 @@ using ReverseVariantInput = VariantInput<"ReverseVariantInput">;
 using ReverseCardRecord = NoteCardRecord;
 
 Result<std::vector<ReverseCardRecord>> create_reverse_note(
-    std::string database_path, std::string note_id, std::string deck_id,
-    std::string content_json, std::vector<ReverseVariantInput> variants, std::string created_at);
+    std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
+    std::vector<ReverseVariantInput> variants, std::string created_at);
 
 // A re-created side takes the edited card's creation time.
 Result<void> update_reverse_note(std::string database_path, std::string card_id,
                                  std::string content_json,
-                                 std::vector<ReverseVariantInput> variants,
-                                 std::string updated_at);
+                                 std::vector<ReverseVariantInput> variants, std::string updated_at);
 
 }  // namespace korvan::card_persistence

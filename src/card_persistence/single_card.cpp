@@ -63,8 +63,7 @@ Result<SingleCardRecord> create_single_card_note(std::string database_path, std:
 Result<void> update_single_card_note(std::string database_path, std::string card_id,
                                      std::string fallback_note_id, std::string card_type,
                                      std::string template_key, std::string content_json,
-                                     std::string front, std::string back,
-                                     std::string updated_at) {
+                                     std::string front, std::string back, std::string updated_at) {
   if (auto checked = check_card_type(card_type); !checked) return checked.error();
   auto session = open_session(database_path);
   if (!session) return session.error();
@@ -84,10 +83,10 @@ Result<void> update_single_card_note(std::string database_path, std::string card
   const bool has_note = !stored_note_id.empty();
   const std::string note_id = has_note ? std::string(stored_note_id) : fallback_note_id;
 
-  auto written =
-      has_note ? update_note_row(connection, note_id, card_type, content_json, updated_at)
-               : insert_note_row(connection, {fallback_note_id, card.deck_id, card_type,
-                                              content_json, *card.created_at, updated_at});
+  auto written = has_note
+                     ? update_note_row(connection, note_id, card_type, content_json, updated_at)
+                     : insert_note_row(connection, {fallback_note_id, card.deck_id, card_type,
+                                                    content_json, *card.created_at, updated_at});
   if (written) {
     written = connection.execute(
         "UPDATE cards SET front = ?1, back = ?2, note_id = ?3, template_key = ?4 WHERE id = ?5",

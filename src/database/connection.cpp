@@ -62,8 +62,8 @@ Result<void> Statement::run(std::initializer_list<Value> values) {
 
 Error Statement::column_error(int column, std::string_view found) const {
   const char* name = sqlite3_column_name(statement_.get(), column);
-  return {"column `" + std::string(name != nullptr ? name : "?") + "` holds " +
-              std::string(found) + ", expected TEXT",
+  return {"column `" + std::string(name != nullptr ? name : "?") + "` holds " + std::string(found) +
+              ", expected TEXT",
           Error::Kind::column};
 }
 
@@ -86,8 +86,8 @@ Result<std::optional<std::string>> Statement::optional_text(int column) const {
 
 Result<Statement> Connection::prepare(std::string_view sql) {
   sqlite3_stmt* raw = nullptr;
-  const int rc = sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw,
-                                    nullptr);
+  const int rc =
+      sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
   StatementHandle statement(raw);
   if (rc != SQLITE_OK) return last_error(db_.get());
   return Statement(db_.get(), std::move(statement));
@@ -133,8 +133,8 @@ Result<Connection> connect_database(const std::string& path) {
   // such a relative name is passed as "./file:…", the same file.
   const std::string name = path.starts_with("file:") ? "./" + path : path;
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   ConnectionHandle db(raw);
   const auto failed = [&](std::string text) {
     return Error{"SQLite-Verbindung fehlgeschlagen: " + std::move(text)};

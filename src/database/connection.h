@@ -75,8 +75,7 @@ class Transaction {
   // A plain (deferred) BEGIN.
   static Result<Transaction> begin(Connection& connection);
 
-  Transaction(Transaction&& other) noexcept
-      : db_(std::exchange(other.db_, nullptr)) {}
+  Transaction(Transaction&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
   Transaction& operator=(Transaction&&) = delete;
   ~Transaction() { rollback(); }
 

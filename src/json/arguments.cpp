@@ -77,8 +77,8 @@ class ObjectScanner {
     if (first == '"') return string();
     if (first == '{' || first == '[') return nested();
     const std::size_t start = position_;
-    while (!at_end() && std::string_view(" \t\n\r,:{}[]\"").find(text_[position_]) ==
-                            std::string_view::npos) {
+    while (!at_end() &&
+           std::string_view(" \t\n\r,:{}[]\"").find(text_[position_]) == std::string_view::npos) {
       ++position_;
     }
     return position_ > start;

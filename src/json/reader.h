@@ -49,7 +49,7 @@ class Node {
   bool is_null() const;
   bool is_object() const;
   bool is_array() const;
-  std::size_t size() const;  // elements of an array, members of an object
+  std::size_t size() const;          // elements of an array, members of an object
   Node at(std::size_t index) const;  // an element of an array
   std::optional<Node> member(std::string_view key) const;  // a member of an object
 
