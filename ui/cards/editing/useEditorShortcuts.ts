@@ -16,7 +16,10 @@ export function isTypingTarget(target: EventTarget | null): boolean {
   return (
     target instanceof HTMLInputElement ||
     target instanceof HTMLTextAreaElement ||
-    target.isContentEditable
+    target.isContentEditable ||
+    // The same test spelled out, for documents that do not compute isContentEditable.
+    target.closest('[contenteditable=""], [contenteditable="true"], [contenteditable="plaintext-only"]') !==
+      null
   );
 }
 
