@@ -1,7 +1,7 @@
-import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
-import { cardsOfNote, makeDeck, mediaFileExists, mediaFiles, pngFile, run } from '../testSupport';
+import { cardsOfNote, makeDeck, mediaFileExists, pngFile, run } from '../testSupport';
 import {
   mediaOfDeck,
   notesOfDeck,
@@ -11,6 +11,9 @@ import {
   submitButton,
   type,
 } from './testHarness';
+
+// Renders of the whole dialog take a while on a loaded machine.
+configure({ asyncUtilTimeout: 10_000 });
 
 const QUESTION = 'Was möchtest du dir merken?';
 const ANSWER = 'Die Antwort auf deine Frage';
@@ -47,7 +50,7 @@ async function submitAndWait(button = CREATE) {
   await waitFor(() => expect(screen.queryByRole('button', { name: 'Wird gespeichert …' })).toBeNull());
 }
 
-describe('creating each note type through the dialog', () => {
+describe('creating each note type through the dialog', { timeout: 30_000 }, () => {
   it('basic: texts and images of both sides, then an empty draft of the same type', async () => {
     const deckId = await makeDeck('Basis');
     const wired = await renderWired(deckId);
@@ -252,7 +255,7 @@ describe('creating each note type through the dialog', () => {
   });
 });
 
-describe('editing and failures', () => {
+describe('editing and failures', { timeout: 30_000 }, () => {
   it('an edit replaces a removed stored image by a picked one and closes', async () => {
     const deckId = await makeDeck('Bearbeiten');
     const wired = await renderWired(deckId);

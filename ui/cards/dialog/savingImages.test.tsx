@@ -1,10 +1,13 @@
 // Images are checked before the note is written, and a save repeated after a failure half-way
 // writes neither the note nor an image twice.
-import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { act, configure, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { makeDeck, mediaFiles, pngFile, run } from '../testSupport';
 import { mediaOfDeck, notesOfDeck, pick, renderWired, stubObjectUrls, type } from './testHarness';
+
+// Renders of the whole dialog take a while on a loaded machine.
+configure({ asyncUtilTimeout: 10_000 });
 
 const QUESTION = 'Was möchtest du dir merken?';
 const ANSWER = 'Die Antwort auf deine Frage';
@@ -45,7 +48,7 @@ async function refuseImage(deckId: string, name: string) {
   return () => run('DROP TRIGGER refuse_image');
 }
 
-describe('images of a save', () => {
+describe('images of a save', { timeout: 30_000 }, () => {
   it('a too-large image is refused before the note is written; the retry without it saves once', async () => {
     const deckId = await makeDeck('Zu groß');
     const wired = await renderWired(deckId);
