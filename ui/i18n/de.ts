@@ -157,8 +157,7 @@ const cardTypes = {
   'cardTypes.imageOcclusion.label': 'Bild verdecken',
   'cardTypes.imageOcclusion.description': 'Verdecke markierte Bereiche eines Bildes beim Lernen.',
   'cardTypes.reverse.label': 'Beide Richtungen',
-  'cardTypes.reverse.description':
-    'Erzeuge aus einem Wissenseintrag Karten für beide Richtungen.',
+  'cardTypes.reverse.description': 'Erzeuge aus einem Wissenseintrag Karten für beide Richtungen.',
   'cardTypes.multipleChoice.label': 'Multiple Choice',
   'cardTypes.multipleChoice.description': 'Wähle eine oder mehrere Antworten aus Vorgaben.',
 };

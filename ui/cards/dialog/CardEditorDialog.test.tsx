@@ -47,7 +47,9 @@ function chooseType(label: string) {
 
 async function submitAndWait(button = CREATE) {
   fireEvent.click(screen.getByRole('button', { name: button }));
-  await waitFor(() => expect(screen.queryByRole('button', { name: 'Wird gespeichert …' })).toBeNull());
+  await waitFor(() =>
+    expect(screen.queryByRole('button', { name: 'Wird gespeichert …' })).toBeNull(),
+  );
 }
 
 describe('creating each note type through the dialog', { timeout: 30_000 }, () => {
@@ -59,7 +61,9 @@ describe('creating each note type through the dialog', { timeout: 30_000 }, () =
     expect(screen.getByRole('heading', { name: 'Neuer Lerninhalt' })).toBeTruthy();
     // Guards: an empty draft that can be saved or previewed.
     expect(submitButton().disabled).toBe(true);
-    expect((screen.getByRole('button', { name: 'Vorschau' }) as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByRole('button', { name: 'Vorschau' }) as HTMLButtonElement).disabled).toBe(
+      true,
+    );
 
     type(QUESTION, '  Hauptstadt von Frankreich?  ');
     pick(0, pngFile('karte.png'));
@@ -71,11 +75,13 @@ describe('creating each note type through the dialog', { timeout: 30_000 }, () =
     expect(note.type).toBe('basic');
     const [card] = await cardsOfNote(note.id);
     expect([card.front, card.back]).toEqual(['Hauptstadt von Frankreich?', 'Paris']);
-    expect((await mediaOfDeck(deckId)).map((m) => [m.side, m.original_name, m.sort_order])).toEqual([
-      ['front', 'karte.png', 0],
-      ['back', 'a.png', 0],
-      ['back', 'b.png', 1],
-    ]);
+    expect((await mediaOfDeck(deckId)).map((m) => [m.side, m.original_name, m.sort_order])).toEqual(
+      [
+        ['front', 'karte.png', 0],
+        ['back', 'a.png', 0],
+        ['back', 'b.png', 1],
+      ],
+    );
     expect(wired.created).toEqual([card.id]);
     await waitFor(() => expect(wired.deck.cards.map((c) => c.id)).toEqual([card.id]));
 
@@ -98,7 +104,9 @@ describe('creating each note type through the dialog', { timeout: 30_000 }, () =
     type(ANSWER, 'Rom');
     fireEvent.keyDown(screen.getByPlaceholderText(ANSWER), { key: 'Enter', ctrlKey: true });
     await waitFor(async () => expect(await notesOfDeck(deckId)).toHaveLength(1));
-    await waitFor(() => expect((screen.getByPlaceholderText(QUESTION) as HTMLTextAreaElement).value).toBe(''));
+    await waitFor(() =>
+      expect((screen.getByPlaceholderText(QUESTION) as HTMLTextAreaElement).value).toBe(''),
+    );
 
     const [note] = await notesOfDeck(deckId);
     expect(JSON.parse(note.content_json)).toEqual({
@@ -109,7 +117,11 @@ describe('creating each note type through the dialog', { timeout: 30_000 }, () =
     });
 
     await run('UPDATE card_notes SET content_json = ? WHERE id = ?', [
-      JSON.stringify({ ...JSON.parse(note.content_json), acceptedAnswers: ['Roma'], caseSensitive: true }),
+      JSON.stringify({
+        ...JSON.parse(note.content_json),
+        acceptedAnswers: ['Roma'],
+        caseSensitive: true,
+      }),
       note.id,
     ]);
     act(() => wired.controller.closeEditor());
@@ -143,29 +155,43 @@ describe('creating each note type through the dialog', { timeout: 30_000 }, () =
     const status = () => screen.getByTestId('cloze-status').textContent;
     expect(status()).toBe('Noch keine Lücke angelegt.');
 
-    const field = screen.getByPlaceholderText('Die {{c1::Seine}} fließt durch Paris.') as HTMLTextAreaElement;
+    const field = screen.getByPlaceholderText(
+      'Die {{c1::Seine}} fließt durch Paris.',
+    ) as HTMLTextAreaElement;
     fireEvent.click(screen.getByRole('button', { name: 'Markierten Text als neue Lücke anlegen' }));
     await waitFor(() => expect(field.value).toBe('{{c1::Antwort}}'));
     expect(status()).toBe('1 Lernkarte wird erzeugt.');
 
-    fireEvent.change(field, { target: { value: '{{c3::Paris}} liegt an der {{c1::Seine::Fluss}}.' } });
+    fireEvent.change(field, {
+      target: { value: '{{c3::Paris}} liegt an der {{c1::Seine::Fluss}}.' },
+    });
     expect(status()).toBe('2 Lernkarten werden erzeugt.');
     field.setSelectionRange(0, 0);
     fireEvent.click(screen.getByRole('button', { name: 'Markierten Text als neue Lücke anlegen' }));
-    await waitFor(() => expect(field.value).toBe('{{c4::Antwort}}{{c3::Paris}} liegt an der {{c1::Seine::Fluss}}.'));
-    fireEvent.change(field, { target: { value: '{{c3::Paris}} liegt an der {{c1::Seine::Fluss}}.' } });
+    await waitFor(() =>
+      expect(field.value).toBe('{{c4::Antwort}}{{c3::Paris}} liegt an der {{c1::Seine::Fluss}}.'),
+    );
+    fireEvent.change(field, {
+      target: { value: '{{c3::Paris}} liegt an der {{c1::Seine::Fluss}}.' },
+    });
 
     // The preview: one button per number, question and answer of the chosen card.
     fireEvent.click(screen.getByRole('button', { name: 'Vorschau' }));
     expect(screen.getByText('Lücke 1 von 2')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'c1' }));
-    expect(screen.getByTestId('cloze-active-sentence').textContent).toBe('Paris liegt an der [Fluss].');
+    expect(screen.getByTestId('cloze-active-sentence').textContent).toBe(
+      'Paris liegt an der [Fluss].',
+    );
     fireEvent.click(screen.getByRole('button', { name: 'Antwort anzeigen' }));
-    expect(screen.getByRole('region', { name: 'Antwort' }).textContent).toContain('Paris liegt an der Seine.');
+    expect(screen.getByRole('region', { name: 'Antwort' }).textContent).toContain(
+      'Paris liegt an der Seine.',
+    );
 
     await submitAndWait();
     const [note] = await notesOfDeck(deckId);
-    expect(JSON.parse(note.content_json)).toEqual({ text: '{{c3::Paris}} liegt an der {{c1::Seine::Fluss}}.' });
+    expect(JSON.parse(note.content_json)).toEqual({
+      text: '{{c3::Paris}} liegt an der {{c1::Seine::Fluss}}.',
+    });
     const cards = await cardsOfNote(note.id);
     expect(cards.map((c) => [c.template_key, c.front])).toEqual([
       ['cloze:c1', 'Paris liegt an der `[Fluss]`.'],
@@ -183,7 +209,9 @@ describe('creating each note type through the dialog', { timeout: 30_000 }, () =
     type(QUESTION, '\nHund\n');
     chooseType('Beide Richtungen');
     // The typed question stays as side A.
-    expect((screen.getByPlaceholderText('Zum Beispiel ein Begriff') as HTMLTextAreaElement).value).toBe('\nHund\n');
+    expect(
+      (screen.getByPlaceholderText('Zum Beispiel ein Begriff') as HTMLTextAreaElement).value,
+    ).toBe('\nHund\n');
     type('Zum Beispiel seine Bedeutung', '   ');
     expect(submitButton().disabled).toBe(true);
     type('Zum Beispiel seine Bedeutung', 'dog');
@@ -216,13 +244,20 @@ describe('creating each note type through the dialog', { timeout: 30_000 }, () =
 
     fireEvent.change(question, { target: { value: 'Welche Zahlen sind gerade?' } });
     ['2', '3', '4', '5'].forEach((text, index) =>
-      fireEvent.change(screen.getByPlaceholderText(`Antwort ${index + 1}`), { target: { value: text } }),
+      fireEvent.change(screen.getByPlaceholderText(`Antwort ${index + 1}`), {
+        target: { value: text },
+      }),
     );
     const toggles = () => screen.getAllByRole('button', { name: 'Richtige Antwort' });
     fireEvent.click(toggles()[0]);
     fireEvent.click(toggles()[2]);
     // Single mode: the second press moves the mark.
-    expect(toggles().map((b) => b.getAttribute('aria-pressed'))).toEqual(['false', 'false', 'true', 'false']);
+    expect(toggles().map((b) => b.getAttribute('aria-pressed'))).toEqual([
+      'false',
+      'false',
+      'true',
+      'false',
+    ]);
     fireEvent.click(screen.getByRole('button', { name: /Mehrere richtige Antworten/ }));
     fireEvent.click(toggles()[0]);
     expect(screen.getByText('2 als richtig markiert')).toBeTruthy();
@@ -242,7 +277,9 @@ describe('creating each note type through the dialog', { timeout: 30_000 }, () =
     const [note] = await notesOfDeck(deckId);
     const content = JSON.parse(note.content_json);
     expect(content).toMatchObject({ prompt: 'Welche Zahlen sind gerade?', allowMultiple: true });
-    expect(content.options.map((o: { text: string; correct: boolean }) => [o.text, o.correct])).toEqual([
+    expect(
+      content.options.map((o: { text: string; correct: boolean }) => [o.text, o.correct]),
+    ).toEqual([
       ['2', true],
       ['3', false],
       ['4', true],
@@ -278,7 +315,9 @@ describe('editing and failures', { timeout: 30_000 }, () => {
     expect(screen.queryByRole('dialog')).toBeNull();
     expect((await mediaOfDeck(deckId)).map((m) => m.original_name)).toEqual(['neu.png']);
     expect(mediaFileExists(oldPath)).toBe(false);
-    await waitFor(() => expect(wired.deck.cards[0].frontMedia.map((m) => m.originalName)).toEqual(['neu.png']));
+    await waitFor(() =>
+      expect(wired.deck.cards[0].frontMedia.map((m) => m.originalName)).toEqual(['neu.png']),
+    );
   });
 
   it.each([

@@ -43,9 +43,7 @@ export function CardTypePicker({ value, editing, onChange }: CardTypePickerProps
         ))}
       </select>
       {isNoteType(value) && (
-        <p className="text-xs text-muted-foreground">
-          {t(CARD_TYPE_TEXT_KEYS[value].description)}
-        </p>
+        <p className="text-xs text-muted-foreground">{t(CARD_TYPE_TEXT_KEYS[value].description)}</p>
       )}
     </section>
   );

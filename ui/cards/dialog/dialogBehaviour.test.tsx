@@ -34,7 +34,10 @@ function held() {
   return { onSave, settle: () => settle! };
 }
 
-function renderDialog(onSave: (draft: CardEditorDraft) => Promise<void>, card: NoteCard | null = null) {
+function renderDialog(
+  onSave: (draft: CardEditorDraft) => Promise<void>,
+  card: NoteCard | null = null,
+) {
   const onClose = vi.fn();
   const view = render(
     <I18nProvider language="de">
@@ -86,8 +89,16 @@ describe('card editor dialog', { timeout: 30_000 }, () => {
   });
 
   it.each([
-    { name: 'an Error object', reason: new Error('Cloze text requires at least one deletion.'), shown: 'Cloze text requires at least one deletion.' },
-    { name: 'a plain text', reason: 'Notiz konnte nicht gespeichert werden: disk I/O error', shown: 'Karte konnte nicht gespeichert werden.' },
+    {
+      name: 'an Error object',
+      reason: new Error('Cloze text requires at least one deletion.'),
+      shown: 'Cloze text requires at least one deletion.',
+    },
+    {
+      name: 'a plain text',
+      reason: 'Notiz konnte nicht gespeichert werden: disk I/O error',
+      shown: 'Karte konnte nicht gespeichert werden.',
+    },
   ])('a rejected save with $name shows "$shown" and keeps the draft', async ({ reason, shown }) => {
     const { onSave, settle } = held();
     const { onClose } = renderDialog(onSave);
@@ -125,7 +136,10 @@ describe('card editor dialog', { timeout: 30_000 }, () => {
       frontMedia: [],
       backMedia: [],
     };
-    const edit = renderDialog(vi.fn(async () => undefined), card);
+    const edit = renderDialog(
+      vi.fn(async () => undefined),
+      card,
+    );
     expect(help()).toBe('Strg+Enter speichert, Esc schließt ohne Speichern.');
     fireEvent.click(screen.getByRole('button', { name: 'Vorschau' }));
     expect(help()).toBe('Prüfe die Karte und speichere deine Änderungen.');

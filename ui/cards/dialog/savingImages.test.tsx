@@ -34,7 +34,9 @@ afterEach(() => {
 
 async function submit(name: string) {
   fireEvent.click(screen.getByRole('button', { name }));
-  await waitFor(() => expect(screen.queryByRole('button', { name: 'Wird gespeichert …' })).toBeNull());
+  await waitFor(() =>
+    expect(screen.queryByRole('button', { name: 'Wird gespeichert …' })).toBeNull(),
+  );
 }
 
 /** Makes storing the image named `name` fail at its database row, for cards of the deck. */
@@ -128,12 +130,17 @@ describe('images of a save', { timeout: 30_000 }, () => {
     expect(screen.queryByRole('alert')).toBeNull();
     const notes = await notesOfDeck(deckId);
     expect(notes).toHaveLength(1);
-    expect(JSON.parse(notes[0].content_json)).toEqual({ front: 'Frage', back: 'Antwort, verbessert' });
-    expect((await mediaOfDeck(deckId)).map((m) => [m.side, m.original_name, m.sort_order])).toEqual([
-      ['front', 'eins.png', 0],
-      ['back', 'zwei.png', 0],
-      ['back', 'drei.png', 1],
-    ]);
+    expect(JSON.parse(notes[0].content_json)).toEqual({
+      front: 'Frage',
+      back: 'Antwort, verbessert',
+    });
+    expect((await mediaOfDeck(deckId)).map((m) => [m.side, m.original_name, m.sort_order])).toEqual(
+      [
+        ['front', 'eins.png', 0],
+        ['back', 'zwei.png', 0],
+        ['back', 'drei.png', 1],
+      ],
+    );
     await waitFor(() => expect(wired.deck.cards).toHaveLength(1));
     expect(wired.created).toEqual([wired.deck.cards[0].id]);
 

@@ -2,7 +2,10 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { expect } from 'vitest';
 import { I18nProvider } from '@/i18n/I18nProvider';
-import { useCardEditorController, type CardEditorController } from '../editing/useCardEditorController';
+import {
+  useCardEditorController,
+  type CardEditorController,
+} from '../editing/useCardEditorController';
 import { useDeckCards, type DeckCardsState } from '../editing/useDeckCards';
 import { rows } from '../testSupport';
 import { CardEditorDialog } from './CardEditorDialog';

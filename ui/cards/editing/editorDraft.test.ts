@@ -61,17 +61,43 @@ describe('draft validity', () => {
       draft: sides({ type: 'typed-recall', existingFront: [stored], back: 'A' }),
       want: [true, true],
     },
-    { name: 'reverse, white-space side', draft: sides({ type: 'reverse', front: 'A', back: '  ' }), want: [true, false] },
-    { name: 'cloze with a gap', draft: sides({ type: 'cloze', front: 'Die {{c1::Seine}}' }), want: [true, true] },
-    { name: 'cloze without a gap', draft: sides({ type: 'cloze', front: 'Die Seine' }), want: [false, false] },
-    { name: 'cloze with a blank answer', draft: sides({ type: 'cloze', front: '{{c1::a}} {{c2:: }}' }), want: [false, false] },
-    { name: 'complete multiple choice', draft: sides({ type: 'multiple-choice', front: completeChoice }), want: [true, true] },
-    { name: 'multiple choice with a blank option', draft: sides({ type: 'multiple-choice', front: blankOption }), want: [false, false] },
+    {
+      name: 'reverse, white-space side',
+      draft: sides({ type: 'reverse', front: 'A', back: '  ' }),
+      want: [true, false],
+    },
+    {
+      name: 'cloze with a gap',
+      draft: sides({ type: 'cloze', front: 'Die {{c1::Seine}}' }),
+      want: [true, true],
+    },
+    {
+      name: 'cloze without a gap',
+      draft: sides({ type: 'cloze', front: 'Die Seine' }),
+      want: [false, false],
+    },
+    {
+      name: 'cloze with a blank answer',
+      draft: sides({ type: 'cloze', front: '{{c1::a}} {{c2:: }}' }),
+      want: [false, false],
+    },
+    {
+      name: 'complete multiple choice',
+      draft: sides({ type: 'multiple-choice', front: completeChoice }),
+      want: [true, true],
+    },
+    {
+      name: 'multiple choice with a blank option',
+      draft: sides({ type: 'multiple-choice', front: blankOption }),
+      want: [false, false],
+    },
     {
       name: 'occlusion with a labelled mask and a picked image',
       draft: sides({
         type: 'image-occlusion',
-        front: JSON.stringify({ masks: [{ id: 'm', x: 0, y: 0, width: 0.5, height: 0.5, label: 'L' }] }),
+        front: JSON.stringify({
+          masks: [{ id: 'm', x: 0, y: 0, width: 0.5, height: 0.5, label: 'L' }],
+        }),
         frontFiles: [png()],
       }),
       want: [true, true],
@@ -80,7 +106,9 @@ describe('draft validity', () => {
       name: 'occlusion without an image',
       draft: sides({
         type: 'image-occlusion',
-        front: JSON.stringify({ masks: [{ id: 'm', x: 0, y: 0, width: 0.5, height: 0.5, label: 'L' }] }),
+        front: JSON.stringify({
+          masks: [{ id: 'm', x: 0, y: 0, width: 0.5, height: 0.5, label: 'L' }],
+        }),
       }),
       want: [false, false],
     },
@@ -148,8 +176,14 @@ describe('the draft a card opens with', () => {
 
 describe('switching the type', () => {
   it.each([
-    { to: 'cloze', want: (t: { front: string; back: string }) => t.back === 'typed' && t.front === 'typed' },
-    { to: 'reverse', want: (t: { front: string; back: string }) => t.front === 'typed' && t.back === 'answer' },
+    {
+      to: 'cloze',
+      want: (t: { front: string; back: string }) => t.back === 'typed' && t.front === 'typed',
+    },
+    {
+      to: 'reverse',
+      want: (t: { front: string; back: string }) => t.front === 'typed' && t.back === 'answer',
+    },
     {
       to: 'multiple-choice',
       want: (t: { front: string; back: string }) =>
@@ -179,7 +213,9 @@ describe('save options', () => {
   it('image occlusion takes the last picked front file; other types the type alone', () => {
     const first = png('1.png');
     const last = png('2.png');
-    expect(editorSaveOptions(draft({ type: 'image-occlusion', frontFiles: [first, last] }))).toEqual({
+    expect(
+      editorSaveOptions(draft({ type: 'image-occlusion', frontFiles: [first, last] })),
+    ).toEqual({
       type: 'image-occlusion',
       imageFile: last,
     });
@@ -187,7 +223,9 @@ describe('save options', () => {
       type: 'image-occlusion',
       imageFile: null,
     });
-    expect(editorSaveOptions(draft({ type: 'cloze', frontFiles: [first] }))).toEqual({ type: 'cloze' });
+    expect(editorSaveOptions(draft({ type: 'cloze', frontFiles: [first] }))).toEqual({
+      type: 'cloze',
+    });
   });
 
   it('refuses a type that is no note type', () => {

@@ -49,7 +49,12 @@ export interface CardEditorForm {
   save: () => Promise<void>;
 }
 
-export function useCardEditorForm({ open, card, onSave, onClose }: CardEditorFormInput): CardEditorForm {
+export function useCardEditorForm({
+  open,
+  card,
+  onSave,
+  onClose,
+}: CardEditorFormInput): CardEditorForm {
   const { t } = useI18n();
   const [mode, setMode] = useState<EditorMode>('edit');
   const [type, setTypeState] = useState<string>(DEFAULT_CARD_TYPE);

@@ -26,9 +26,11 @@ function mount(deckId: string, language = 'de') {
 }
 
 async function deckCardIds(deckId: string): Promise<string[]> {
-  return (await rows<{ id: string }>('SELECT id FROM cards WHERE deck_id = ? ORDER BY created_at', [deckId])).map(
-    (row) => row.id,
-  );
+  return (
+    await rows<{ id: string }>('SELECT id FROM cards WHERE deck_id = ? ORDER BY created_at', [
+      deckId,
+    ])
+  ).map((row) => row.id);
 }
 
 describe('useDeckCards', { timeout: 30_000 }, () => {
@@ -73,7 +75,9 @@ describe('useDeckCards', { timeout: 30_000 }, () => {
        BEGIN SELECT RAISE(ABORT, 'nein'); END`,
     );
     try {
-      await act(() => expect(result.current.deleteCards([one, two, one, three])).rejects.toBeDefined());
+      await act(() =>
+        expect(result.current.deleteCards([one, two, one, three])).rejects.toBeDefined(),
+      );
     } finally {
       await run('DROP TRIGGER refuse_delete');
     }

@@ -18,8 +18,9 @@ export function isTypingTarget(target: EventTarget | null): boolean {
     target instanceof HTMLTextAreaElement ||
     target.isContentEditable ||
     // The same test spelled out, for documents that do not compute isContentEditable.
-    target.closest('[contenteditable=""], [contenteditable="true"], [contenteditable="plaintext-only"]') !==
-      null
+    target.closest(
+      '[contenteditable=""], [contenteditable="true"], [contenteditable="plaintext-only"]',
+    ) !== null
   );
 }
 
@@ -29,7 +30,13 @@ export function isControlTarget(target: EventTarget | null): boolean {
   return target.closest('button, select, a, [role="button"]') !== null;
 }
 
-export function useEditorShortcuts({ open, canSave, saving, onSave, onClose }: EditorShortcutsInput) {
+export function useEditorShortcuts({
+  open,
+  canSave,
+  saving,
+  onSave,
+  onClose,
+}: EditorShortcutsInput) {
   useEffect(() => {
     if (!open) return;
     const handleKeyDown = (event: KeyboardEvent) => {

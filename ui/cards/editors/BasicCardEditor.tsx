@@ -94,7 +94,10 @@ export function BasicCardPreview({
 
   return (
     <div className="flex flex-col gap-4">
-      <PreviewHeader title={t('cardEditor.previewTitle')} subtitle={t('cardEditor.previewSubtitle')}>
+      <PreviewHeader
+        title={t('cardEditor.previewTitle')}
+        subtitle={t('cardEditor.previewSubtitle')}
+      >
         {answerShown && (
           <Button type="button" variant="outline" onClick={() => setAnswerShown(false)}>
             {t('cardEditor.viewQuestionAgain')}

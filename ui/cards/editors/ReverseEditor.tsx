@@ -14,7 +14,10 @@ export interface ReverseDirectionCardProps {
 export function ReverseDirectionCard({ label, question, answer }: ReverseDirectionCardProps) {
   const { t } = useI18n();
   return (
-    <section aria-label={label} className="flex min-w-0 flex-col gap-3 rounded-2xl border bg-card p-4">
+    <section
+      aria-label={label}
+      className="flex min-w-0 flex-col gap-3 rounded-2xl border bg-card p-4"
+    >
       <p className="flex items-center gap-2 text-sm font-semibold">
         <ArrowLeftRight className="size-4 text-brand" />
         {label}
@@ -35,10 +38,21 @@ export function ReversePreview({ sideA, sideB }: { sideA: string; sideB: string 
   const { t } = useI18n();
   return (
     <div className="flex flex-col gap-4">
-      <PreviewHeader title={t('cardEditor.previewTitle')} subtitle={t('cardEditor.reverse.previewHint')} />
+      <PreviewHeader
+        title={t('cardEditor.previewTitle')}
+        subtitle={t('cardEditor.reverse.previewHint')}
+      />
       <div className="grid gap-4 md:grid-cols-2">
-        <ReverseDirectionCard label={t('cardEditor.reverse.aToB')} question={sideA} answer={sideB} />
-        <ReverseDirectionCard label={t('cardEditor.reverse.bToA')} question={sideB} answer={sideA} />
+        <ReverseDirectionCard
+          label={t('cardEditor.reverse.aToB')}
+          question={sideA}
+          answer={sideB}
+        />
+        <ReverseDirectionCard
+          label={t('cardEditor.reverse.bToA')}
+          question={sideB}
+          answer={sideA}
+        />
       </div>
     </div>
   );
@@ -49,7 +63,13 @@ type ReverseEditorProps = Pick<
   'mode' | 'front' | 'back' | 'onFrontChange' | 'onBackChange'
 >;
 
-export function ReverseEditor({ mode, front, back, onFrontChange, onBackChange }: ReverseEditorProps) {
+export function ReverseEditor({
+  mode,
+  front,
+  back,
+  onFrontChange,
+  onBackChange,
+}: ReverseEditorProps) {
   const { t } = useI18n();
   if (mode === 'preview') return <ReversePreview sideA={front} sideB={back} />;
   return (

@@ -22,11 +22,19 @@ function content(correct: string, allowMultiple: boolean, count = 4): MultipleCh
 }
 
 const correctOf = (value: MultipleChoiceContent) =>
-  value.options.filter((option) => option.correct).map((option) => option.id).join('');
+  value.options
+    .filter((option) => option.correct)
+    .map((option) => option.id)
+    .join('');
 
 describe('multiple-choice edits', () => {
   it.each([
-    { name: 'single: B after A makes B the only one', start: content('A', false), id: 'B', want: 'B' },
+    {
+      name: 'single: B after A makes B the only one',
+      start: content('A', false),
+      id: 'B',
+      want: 'B',
+    },
     { name: 'single: the correct one again stays', start: content('A', false), id: 'A', want: 'A' },
     { name: 'multiple: flips on', start: content('A', true), id: 'C', want: 'AC' },
     { name: 'multiple: flips off', start: content('AC', true), id: 'A', want: 'C' },
@@ -35,8 +43,18 @@ describe('multiple-choice edits', () => {
   });
 
   it.each([
-    { name: 'multiple to single keeps the first correct', start: content('AC', true), multiple: false, want: 'A' },
-    { name: 'single to multiple keeps the flags', start: content('B', false), multiple: true, want: 'B' },
+    {
+      name: 'multiple to single keeps the first correct',
+      start: content('AC', true),
+      multiple: false,
+      want: 'A',
+    },
+    {
+      name: 'single to multiple keeps the flags',
+      start: content('B', false),
+      multiple: true,
+      want: 'B',
+    },
     { name: 'single with none stays none', start: content('', true), multiple: false, want: '' },
   ])('mode, $name', ({ start, multiple, want }) => {
     const next = setAllowMultiple(start, multiple);

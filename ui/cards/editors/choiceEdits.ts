@@ -30,7 +30,8 @@ export function toggleCorrect(content: MultipleChoiceContent, id: string): Multi
   return {
     ...content,
     options: content.options.map((option) => {
-      if (content.allowMultiple) return option.id === id ? { ...option, correct: !option.correct } : option;
+      if (content.allowMultiple)
+        return option.id === id ? { ...option, correct: !option.correct } : option;
       return { ...option, correct: option.id === id };
     }),
   };

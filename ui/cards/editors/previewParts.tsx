@@ -49,7 +49,13 @@ export function PreviewSection({
   );
 }
 
-export function FieldLabel({ children, accent = false }: { children: ReactNode; accent?: boolean }) {
+export function FieldLabel({
+  children,
+  accent = false,
+}: {
+  children: ReactNode;
+  accent?: boolean;
+}) {
   return (
     <p
       className={cn(

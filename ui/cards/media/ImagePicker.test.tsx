@@ -50,7 +50,13 @@ describe('image picker', () => {
     expect(onFilesAdded).not.toHaveBeenCalled();
     fireEvent.drop(zone, {
       dataTransfer: {
-        files: [file('a.png'), file('doc.pdf', 'application/pdf'), file('b.jpg', 'image/jpeg'), file('c.webp', 'image/webp'), file('d.gif', 'image/gif')],
+        files: [
+          file('a.png'),
+          file('doc.pdf', 'application/pdf'),
+          file('b.jpg', 'image/jpeg'),
+          file('c.webp', 'image/webp'),
+          file('d.gif', 'image/gif'),
+        ],
       },
     });
     expect(onFilesAdded).toHaveBeenCalledTimes(1);
