@@ -1,5 +1,6 @@
 // For tests only: the card editor dialog wired to a deck's card list as the deck screens wire it.
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { useEffect } from 'react';
 import { expect } from 'vitest';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import {
@@ -16,16 +17,21 @@ export interface Wired {
   created: string[];
 }
 
-function Wiring({ deckId, wired }: { deckId: string; wired: Wired }) {
+interface WiringProps {
+  deckId: string;
+  report: (deck: DeckCardsState, controller: CardEditorController) => void;
+  onCardCreated: (cardId: string) => void;
+}
+
+function Wiring({ deckId, report, onCardCreated }: WiringProps) {
   const deck = useDeckCards(deckId);
   const controller = useCardEditorController({
     createCard: deck.createCard,
     updateCard: deck.updateCard,
     refresh: deck.refresh,
-    onCardCreated: (cardId) => wired.created.push(cardId),
+    onCardCreated,
   });
-  wired.deck = deck;
-  wired.controller = controller;
+  useEffect(() => report(deck, controller));
   return (
     <CardEditorDialog
       open={controller.editorOpen}
@@ -41,10 +47,14 @@ export async function renderWired(deckId: string, language = 'de'): Promise<Wire
   const wired = { created: [] } as unknown as Wired;
   render(
     <I18nProvider language={language}>
-      <Wiring deckId={deckId} wired={wired} />
+      <Wiring
+        deckId={deckId}
+        report={(deck, controller) => Object.assign(wired, { deck, controller })}
+        onCardCreated={(cardId) => wired.created.push(cardId)}
+      />
     </I18nProvider>,
   );
-  await waitFor(() => expect(wired.deck.loading).toBe(false));
+  await waitFor(() => expect(wired.deck?.loading).toBe(false));
   return wired;
 }
 
