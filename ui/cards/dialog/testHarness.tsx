@@ -31,7 +31,9 @@ function Wiring({ deckId, report, onCardCreated }: WiringProps) {
     refresh: deck.refresh,
     onCardCreated,
   });
-  useEffect(() => report(deck, controller));
+  useEffect(() => {
+    report(deck, controller);
+  });
   return (
     <CardEditorDialog
       open={controller.editorOpen}
