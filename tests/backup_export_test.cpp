@@ -512,6 +512,29 @@ TEST_F(BackupExport, RefusesArchivesTheReaderWouldRefuse) {
   }
 }
 
+// Two area names clash under the backup's key exactly when they clash in the database's index.
+TEST(BackupRecords, SubjectAreaNamesCompareAsTheUniqueIndexDoes) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+  std::unique_ptr<sqlite3, CloseDb> db(raw);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT ?1 = ?2 COLLATE NOCASE", -1, &statement, nullptr),
+            SQLITE_OK);
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"Mathe", "MATHE"}, {"Übung", "übung"}, {"ÉCOLE", "école"}, {"Straße", "STRASSE"},
+      {"a", "a "},        {"Ab_1", "aB_1"},   {"Ω", "ω"},         {"x", "x"}};
+  for (const auto& [a, b] : pairs) {
+    sqlite3_reset(statement);
+    sqlite3_bind_text(statement, 1, a.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, b.c_str(), -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0) == 1,
+              backup::subject_area_name_key(a) == backup::subject_area_name_key(b))
+        << a << " / " << b;
+  }
+  sqlite3_finalize(statement);
+}
+
 TEST(BackupRecords, StoredPathsBecomeEntryNames) {
   struct PathCase {
     std::string value;
