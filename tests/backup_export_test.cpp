@@ -52,6 +52,7 @@ struct RawEntry {
   std::uint16_t date = 0;
   std::uint32_t external = 0;
   std::uint16_t comment_length = 0;
+  std::uint32_t extra_length = 0;  // central and local header together
 };
 
 std::uint32_t little(const std::string& bytes, std::size_t at, int width) {
@@ -84,6 +85,7 @@ std::vector<RawEntry> raw_entries(const std::string& bytes) {
     const auto local = little(bytes, at + 42, 4);
     entry.name = bytes.substr(at + 46, name_length);
     entry.local_flags = static_cast<std::uint16_t>(little(bytes, local + 6, 2));
+    entry.extra_length = extra_length + little(bytes, local + 28, 2);
     entries.push_back(entry);
     at += 46 + name_length + extra_length + entry.comment_length;
   }
@@ -282,6 +284,7 @@ TEST_F(BackupExport, WholeCollectionHoldsEveryRowAndEachImageOnce) {
     EXPECT_EQ(entry.date, 0x0021);  // 1980-01-01
     EXPECT_EQ(entry.time, 0x0000);
     EXPECT_EQ(entry.comment_length, 0);
+    EXPECT_EQ(entry.extra_length, 0u);  // small archive: no ZIP64 fields either
     // No data descriptor (bit 3), normal Deflate level (bits 1–2 clear), no encryption; the
     // UTF-8 flag (bit 11) only for the name with an umlaut.
     EXPECT_EQ(entry.flags, ascii ? 0 : 0x0800);
