@@ -49,6 +49,7 @@ test-e2e:
 bench: build
 	scripts/with-display sh -c '$(BUILD_DIR)/bench/startup_bench && $(BUILD_DIR)/bench/bridge_bench'
 	$(BUILD_DIR)/bench/note_commands_bench
+	$(BUILD_DIR)/bench/backup_export_bench
 
 
 clean:

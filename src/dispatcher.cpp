@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "backup/export.h"
 #include "card_persistence/cloze.h"
 #include "card_persistence/image_occlusion.h"
 #include "card_persistence/reverse.h"
@@ -59,6 +60,9 @@ std::span<const CommandEntry> program_commands() {
       {"update_image_occlusion_note", CommandKind::async,
        with_arguments(notes::update_image_occlusion_note, "databasePath", "cardId", "contentJson",
                       "replacementAsset", "variants", "updatedAt")},
+      {"export_korvan_learn_backup", CommandKind::async,
+       with_arguments(backup::export_korvan_learn_backup, "databasePath", "cardMediaPath",
+                      "deckCoverPath", "targetPath", "deckId", "exportedAt")},
   };
   return table;
 }

@@ -178,6 +178,173 @@ TEST(ArgumentReader, RefusesTextThatIsNotOneObject) {
   }
 }
 
+// A record with every kind of field a document uses: required, optional (absent when left
+// out of an object, required in an array) and defaulted (in both forms).
+struct Shelf {
+  std::string id;
+  std::optional<std::string> area;
+  std::int64_t order = 0;
+  std::optional<std::string> cover;
+  std::vector<MaskInput> masks;
+  static constexpr std::string_view kRecordName = "Shelf";
+  static constexpr auto record_fields() {
+    return std::tuple{json::field("id", &Shelf::id), json::defaulted_field("area", &Shelf::area),
+                      json::defaulted_field("order", &Shelf::order),
+                      json::field("cover", &Shelf::cover), json::field("masks", &Shelf::masks)};
+  }
+};
+
+struct Counts {
+  std::uint32_t version = 0;
+  std::uint64_t total = 0;
+  bool done = false;
+  static constexpr std::string_view kRecordName = "Counts";
+  static constexpr auto record_fields() {
+    return std::tuple{json::field("version", &Counts::version),
+                      json::field("total", &Counts::total), json::field("done", &Counts::done)};
+  }
+};
+
+std::string shown(const Shelf& s) {
+  return s.id + "|" + s.area.value_or("-") + "|" + std::to_string(s.order) + "|" +
+         s.cover.value_or("-") + "|" + shown(s.masks);
+}
+std::string shown(const Counts& c) {
+  return std::to_string(c.version) + "|" + std::to_string(c.total) + "|" +
+         (c.done ? "true" : "false");
+}
+
+template <typename T>
+std::string document(const std::string& text) {
+  const auto read = json::read_json<T>(text);
+  return read ? shown(read.value()) : read.error().text;
+}
+
+TEST(DocumentReader, ReadsEveryCaseOfTheTable) {
+  using Read = std::string (*)(const std::string&);
+  constexpr Read kShelf = document<Shelf>;
+  constexpr Read kShelves = document<std::vector<Shelf>>;
+  constexpr Read kCounts = document<Counts>;
+  constexpr Read kText = document<std::string>;
+  constexpr Read kInteger = document<std::int64_t>;
+  struct DocumentCase {
+    Read read;
+    std::string text;
+    std::string expected;
+  };
+  const std::vector<DocumentCase> cases = {
+      // Both forms; keys in any order; unknown keys skipped however deep; defaults.
+      {kShelf, R"({"id":"s","masks":[]})", "s|-|0|-|list"},
+      {kShelf, R"({"masks":[["m",1,null]],"cover":"c","order":-3,"area":"a","id":"s"})",
+       "s|a|-3|c|list [m|1|-]"},
+      {kShelf, R"({"x":[[[[{"y":[1,2.5e3,"\u00fc",null,true,{}]}]]]],"id":"s","x":1,"masks":[]})",
+       "s|-|0|-|list"},
+      {kShelf,
+       std::string(R"({"deep":)") + std::string(10000, '[') + std::string(10000, ']') +
+           R"(,"id":"s","masks":[]})",
+       "s|-|0|-|list"},
+      {kShelf, R"(["s","a",2,"c",[]])", "s|a|2|c|list"},
+      {kShelf, R"(["s",null,2,null,[]])", "s|-|2|-|list"},
+      {kShelf, "\n\t {\"id\":\"s\",\"masks\":[]} \r\n\n", "s|-|0|-|list"},
+      // Missing: the first required key in field order, at the closing brace.
+      {kShelf, R"({"masks":[]})", "missing field `id` at line 1 column 12"},
+      {kShelf, "{\n  \"Id\": \"s\",\n  \"masks\": []\n}", "missing field `id` at line 4 column 1"},
+      {kShelf, R"({"id":"s"})", "missing field `masks` at line 1 column 10"},
+      // Duplicates: refused before the second value is read, even when equal or null.
+      {kShelf, R"({"id":"s","id":"s","masks":[]})", "duplicate field `id` at line 1 column 15"},
+      {kShelf, R"({"id":"s","cover":null,"cover":"c","masks":[]})",
+       "duplicate field `cover` at line 1 column 31"},
+      // Wrong types, naming what was found and what was expected.
+      {kShelf, R"({"id":5,"masks":[]})",
+       "invalid type: integer `5`, expected a string at line 1 column 7"},
+      {kShelf, R"({"id":"s","masks":null})",
+       "invalid type: null, expected a sequence at line 1 column 22"},
+      {kShelf, R"({"id":"s","order":null,"masks":[]})",
+       "invalid type: null, expected i64 at line 1 column 22"},
+      {kShelf, R"({"id":"s","order":"2","masks":[]})",
+       "invalid type: string \"2\", expected i64 at line 1 column 21"},
+      {kShelf, R"({"id":"s","order":2.0,"masks":[]})",
+       "invalid type: floating point `2.0`, expected i64 at line 1 column 21"},
+      {kShelf, R"({"id":"s","order":1e2,"masks":[]})",
+       "invalid type: floating point `100.0`, expected i64 at line 1 column 21"},
+      {kShelf, R"({"id":"s","order":9223372036854775807,"masks":[]})",
+       "s|-|9223372036854775807|-|list"},
+      {kShelf, R"({"id":"s","order":-9223372036854775808,"masks":[]})",
+       "s|-|-9223372036854775808|-|list"},
+      {kShelf, R"({"id":"s","order":9223372036854775808,"masks":[]})",
+       "invalid value: integer `9223372036854775808`, expected i64 at line 1 column 37"},
+      {kShelf, R"({"id":"s","order":-9223372036854775809,"masks":[]})",
+       "invalid type: floating point `-9.223372036854776e18`, expected i64 at line 1 column 38"},
+      {kShelf, R"({"id":"s","order":18446744073709551616,"masks":[]})",
+       "invalid type: floating point `1.8446744073709552e19`, expected i64 at line 1 column 38"},
+      {kShelf, R"({"id":"s","masks":[{"id":"m","sortOrder":true}]})",
+       "invalid type: boolean `true`, expected i64 at line 1 column 45"},
+      {kShelf, R"("s")", "invalid type: string \"s\", expected struct Shelf at line 1 column 3"},
+      {kShelf, R"(null)", "invalid type: null, expected struct Shelf at line 1 column 4"},
+      {kShelf, R"({"id":"s","masks":[7]})",
+       "invalid type: integer `7`, expected struct MaskInput at line 1 column 20"},
+      {kShelf, R"({"id":{"a":1},"masks":[]})",
+       "invalid type: map, expected a string at line 1 column 7"},
+      // Array form: too short (defaults fill in where the array ended), too long.
+      {kShelf, R"(["s"])",
+       "invalid length 3, expected struct Shelf with 5 elements at line 1 column 5"},
+      {kShelf, R"([])",
+       "invalid length 0, expected struct Shelf with 5 elements at line 1 column 2"},
+      {kShelf, R"(["s","a",2,"c",[],"x"])", "trailing characters at line 1 column 19"},
+      {kShelf, R"({"id":"s","masks":[["m",1]]})",
+       "invalid length 2, expected struct MaskInput with 3 elements at line 1 column 26"},
+      // Unsigned integer kinds.
+      {kCounts, R"({"version":4294967295,"total":18446744073709551615,"done":false})",
+       "4294967295|18446744073709551615|false"},
+      {kCounts, R"([2,4294967296,true])", "2|4294967296|true"},
+      {kCounts, R"({"version":4294967296,"total":0,"done":true})",
+       "invalid value: integer `4294967296`, expected u32 at line 1 column 21"},
+      {kCounts, R"({"version":-1,"total":0,"done":true})",
+       "invalid value: integer `-1`, expected u32 at line 1 column 13"},
+      {kCounts, R"({"version":2,"total":-1,"done":true})",
+       "invalid value: integer `-1`, expected u64 at line 1 column 23"},
+      {kCounts, R"({"version":2,"total":1.0,"done":true})",
+       "invalid type: floating point `1.0`, expected u64 at line 1 column 24"},
+      {kCounts, R"({"version":2,"total":0,"done":"yes"})",
+       "invalid type: string \"yes\", expected a boolean at line 1 column 35"},
+      // After the document only white space.
+      {kShelf, R"({"id":"s","masks":[]} {})", "trailing characters at line 1 column 23"},
+      {kShelf, "{\"id\":\"s\",\"masks\":[]}\nx", "trailing characters at line 2 column 1"},
+      {kShelf, "\xef\xbb\xbf{\"id\":\"s\",\"masks\":[]}", "expected value at line 1 column 1"},
+      // Syntax.
+      {kShelf, R"({"id":"s","masks":[],})", "trailing comma at line 1 column 22"},
+      {kShelves, R"([{"id":"a","masks":[]},])", "trailing comma at line 1 column 24"},
+      {kShelf, R"({"x":[1,],"id":"s","masks":[]})", "trailing comma at line 1 column 9"},
+      {kShelf, R"({"id":"s","masks":[])", "EOF while parsing an object at line 1 column 20"},
+      {kShelf, R"({"id":"s","masks":[)", "EOF while parsing a list at line 1 column 19"},
+      {kShelf, R"({"id":"s)", "EOF while parsing a string at line 1 column 8"},
+      {kShelf, "", "EOF while parsing a value at line 1 column 0"},
+      {kShelf, "  \n", "EOF while parsing a value at line 2 column 0"},
+      {kShelf, R"({"id" "s"})", "expected `:` at line 1 column 7"},
+      {kShelf, R"({"id":"s" "masks":[]})", "expected `,` or `}` at line 1 column 11"},
+      {kShelf, R"({id:"s"})", "key must be a string at line 1 column 2"},
+      {kShelf, R"({"x":tru,"id":"s"})", "expected ident at line 1 column 9"},
+      {kShelf, R"({"x":01,"id":"s"})", "invalid number at line 1 column 7"},
+      {kShelf, R"({"x":1e999,"id":"s"})", "number out of range at line 1 column 10"},
+      {kShelf, R"({"x":[1e-999,-0.0],"id":"s","masks":[]})", "s|-|0|-|list"},
+      {kShelf, R"({"x":+1,"id":"s"})", "expected value at line 1 column 6"},
+      {kText, R"("a\qb")", "invalid escape at line 1 column 4"},
+      {kText, "\"a\tb\"",
+       "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+      {kText, "\"a\xff\"", "invalid unicode code point at line 1 column 3"},
+      {kText, R"("\ud800")", "lone leading surrogate in hex escape at line 1 column 7"},
+      // Strings: escapes decoded, UTF-8 kept.
+      {kText, R"("q\" b\\ s\/ \b\f\n\r\t \u0001 \u00fc \ud83d\ude00 Grüße")",
+       "text q\" b\\ s/ \b\f\n\r\t \x01 \xc3\xbc \xf0\x9f\x98\x80 Grüße"},
+      {kInteger, "-0", "i64 0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.read(c.text), c.expected) << c.text.substr(0, 80);
+
+  // A list stops at its first bad element, whatever follows it.
+  EXPECT_EQ(kShelves(R"([{"id":"a","masks":[]},{"id":"b"},{"id":1}])"),
+            "missing field `masks` at line 1 column 33");
+}
+
 TEST(JsonReader, ReadsBackWhatTheWriterWrites) {
   const std::string odd = "quote \" backslash \\ newline \n tab \t bell \x07 Grüße";
   const auto written =

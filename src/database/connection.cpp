@@ -60,11 +60,21 @@ Result<void> Statement::run(std::initializer_list<Value> values) {
   return {};
 }
 
-Error Statement::column_error(int column, std::string_view found) const {
+std::string Statement::column_name(int column) const {
   const char* name = sqlite3_column_name(statement_.get(), column);
-  return {"column `" + std::string(name != nullptr ? name : "?") + "` holds " + std::string(found) +
-              ", expected TEXT",
+  return name != nullptr ? name : "?";
+}
+
+Error Statement::column_error(int column, std::string_view found, std::string_view expected) const {
+  return {"column `" + column_name(column) + "` holds " + std::string(found) + ", expected " +
+              std::string(expected),
           Error::Kind::column};
+}
+
+Result<std::int64_t> Statement::integer(int column) const {
+  const int type = sqlite3_column_type(statement_.get(), column);
+  if (type != SQLITE_INTEGER) return column_error(column, storage_class_name(type), "INTEGER");
+  return static_cast<std::int64_t>(sqlite3_column_int64(statement_.get(), column));
 }
 
 Result<std::string> Statement::text(int column) const {

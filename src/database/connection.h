@@ -47,9 +47,13 @@ class Statement {
   Result<std::string> text(int column) const;
   // A column of the current row that holds text or NULL.
   Result<std::optional<std::string>> optional_text(int column) const;
+  // A column of the current row that must hold an integer.
+  Result<std::int64_t> integer(int column) const;
+  // The name of a result column (for a `t.col` reference, `col`).
+  std::string column_name(int column) const;
 
  private:
-  Error column_error(int column, std::string_view found) const;
+  Error column_error(int column, std::string_view found, std::string_view expected = "TEXT") const;
 
   sqlite3* db_;  // owned by the Connection
   StatementHandle statement_;

@@ -122,7 +122,7 @@ Arguments::Arguments(std::string command, std::string json_text)
   for (const auto& member : members) {
     std::string key(member.key.substr(1, member.key.size() - 2));
     if (key.find('\\') != std::string::npos) {
-      auto decoded = read_json<std::string>(member.key);
+      auto decoded = read_argument<std::string>(member.key);
       if (!decoded) {
         error_ = "invalid args for command " + command_ + ": " + decoded.error().text;
         members_.clear();

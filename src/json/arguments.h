@@ -38,9 +38,7 @@ class Arguments {
         return missing_key(key);
       }
     }
-    auto document = Document::parse(*raw);
-    if (!document) return invalid_value(key, document.error().text);
-    auto read = read_node<T>(document.value().root());
+    auto read = read_argument<T>(*raw);
     if (!read) return invalid_value(key, read.error().text);
     return read;
   }

@@ -1,12 +1,14 @@
 #include "json/reader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <limits>
+#include <system_error>
 
 namespace korvan::json {
 namespace {
+
+constexpr std::uint64_t kI64Max =
+    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
 // A float the way error messages show it: the shortest digits that read back as the same
 // value, plain up to 16 integer digits ("1.0", "0.001", "1234.5"), else with an exponent
@@ -71,102 +73,507 @@ std::string quoted_for_message(std::string_view text) {
   return out + "\"";
 }
 
-// What a value is, as error messages name it.
-std::string unexpected(const nlohmann::json& value) {
-  switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean:
-      return value.get<bool>() ? "boolean `true`" : "boolean `false`";
-    case nlohmann::json::value_t::number_integer:
-      return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
-    case nlohmann::json::value_t::number_unsigned:
-      return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
-    case nlohmann::json::value_t::number_float:
-      return "floating point `" + float_text(value.get<double>()) + "`";
-    case nlohmann::json::value_t::string:
-      return "string " + quoted_for_message(value.get_ref<const std::string&>());
-    case nlohmann::json::value_t::array: return "sequence";
-    case nlohmann::json::value_t::object: return "map";
-    default: return "value";
+void append_utf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xc0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xe0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
   }
 }
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes` (its first byte is
+// not ASCII), or 0.
+std::size_t utf8_sequence(std::string_view bytes) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = at(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xbf;  // the second byte's range
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;  // no surrogates
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (at(i) < 0x80 || at(i) > 0xbf) return 0;
+  }
+  return length;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool Node::is_null() const { return value_->is_null(); }
-bool Node::is_object() const { return value_->is_object(); }
-bool Node::is_array() const { return value_->is_array(); }
-std::size_t Node::size() const { return value_->size(); }
-Node Node::at(std::size_t index) const { return Node((*value_)[index]); }
-
-std::optional<Node> Node::member(std::string_view key) const {
-  if (!value_->is_object()) return std::nullopt;
-  const auto found = value_->find(key);
-  if (found == value_->end()) return std::nullopt;
-  return Node(*found);
-}
-
-Document::Document(std::unique_ptr<nlohmann::json> value) : value_(std::move(value)) {}
-Document::Document(Document&&) noexcept = default;
-Document& Document::operator=(Document&&) noexcept = default;
-Document::~Document() = default;
-
-Result<Document> Document::parse(std::string_view text) {
-  try {
-    return Document(std::make_unique<nlohmann::json>(nlohmann::json::parse(text)));
-  } catch (const nlohmann::json::exception& error) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 3: …"
-    std::string_view message = error.what();
-    if (message.starts_with('[')) {
-      const auto end = message.find("] ");
-      if (end != std::string_view::npos) message.remove_prefix(end + 2);
-    }
-    return read_error(std::string(message));
-  }
-}
+struct Reader::Number {
+  enum class Kind { negative, positive, floating } kind;
+  std::int64_t negative = 0;   // kind negative: below zero
+  std::uint64_t positive = 0;  // kind positive: zero or above
+  double floating = 0;
+};
 
 Error read_error(std::string text) { return {std::move(text), Error::Kind::argument}; }
 
-Error invalid_type(Node found, std::string_view expected) {
-  return read_error("invalid type: " + unexpected(found.value()) + ", expected " +
-                    std::string(expected));
+void Reader::skip_space() {
+  while (position_ < text_.size()) {
+    const char c = text_[position_];
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+    ++position_;
+  }
 }
 
-Error invalid_length(std::size_t length, std::string_view expected) {
-  return read_error("invalid length " + std::to_string(length) + ", expected " +
-                    std::string(expected));
+char Reader::peek() {
+  skip_space();
+  return position_ < text_.size() ? text_[position_] : '\0';
 }
 
-Error missing_field(std::string_view key) {
-  return read_error("missing field `" + std::string(key) + "`");
+bool Reader::at_end() {
+  skip_space();
+  return position_ >= text_.size();
 }
 
-Result<void> read_value(Node node, std::string& out) {
-  if (!node.value().is_string()) return invalid_type(node, "a string");
-  out = node.value().get_ref<const std::string&>();
+Error Reader::error_after(std::string message) const {
+  if (form_ == Form::argument) return read_error(std::move(message));
+  // Line and column of the point after the last byte consumed: the column is how many bytes
+  // of its line had been read.
+  const std::size_t end = std::min(position_, text_.size());
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text_[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  return read_error(std::move(message) + " at line " + std::to_string(line) + " column " +
+                    std::to_string(end - line_start));
+}
+
+Error Reader::error_here(std::string message) const {
+  Reader at(*this);
+  if (at.position_ < at.text_.size()) ++at.position_;  // the byte looked at counts as read
+  return at.error_after(std::move(message));
+}
+
+Error Reader::eof(std::string_view what) const {
+  return error_after("EOF while parsing " + std::string(what));
+}
+
+Result<void> Reader::hex_escape(std::uint32_t& unit) {
+  unit = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (position_ >= text_.size()) return eof("a string");
+    const char c = text_[position_++];
+    unit <<= 4;
+    if (is_digit(c)) {
+      unit |= static_cast<std::uint32_t>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      unit |= static_cast<std::uint32_t>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      unit |= static_cast<std::uint32_t>(c - 'A' + 10);
+    } else {
+      return error_after("invalid escape");
+    }
+  }
   return {};
 }
 
-Result<void> read_value(Node node, std::int64_t& out) {
-  const auto& value = node.value();
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return read_error("invalid value: " + unexpected(value) + ", expected i64");
+Result<void> Reader::string(std::string& out) {
+  out.clear();
+  ++position_;  // the opening quote
+  for (;;) {
+    // Plain bytes up to the next quote, backslash or control character go over at once.
+    std::size_t run = position_;
+    while (run < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[run]);
+      if (c == '"' || c == '\\' || c < 0x20) break;
+      if (c < 0x80) {
+        ++run;
+        continue;
+      }
+      const std::size_t length = utf8_sequence(text_.substr(run));
+      if (length == 0) {
+        out.append(text_.substr(position_, run - position_));
+        position_ = run + 1;
+        return error_after("invalid unicode code point");
+      }
+      run += length;
     }
-    out = static_cast<std::int64_t>(number);
-    return {};
+    out.append(text_.substr(position_, run - position_));
+    position_ = run;
+    if (position_ >= text_.size()) return eof("a string");
+    const char c = text_[position_++];
+    if (c == '"') return {};
+    if (c != '\\')
+      return error_after("control character (\\u0000-\\u001F) found while parsing a string");
+    if (position_ >= text_.size()) return eof("a string");
+    switch (text_[position_++]) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '/': out += '/'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        std::uint32_t unit = 0;
+        if (auto hex = hex_escape(unit); !hex) return hex;
+        if (unit >= 0xdc00 && unit <= 0xdfff)
+          return error_after("lone trailing surrogate in hex escape");
+        if (unit >= 0xd800 && unit <= 0xdbff) {
+          if (text_.substr(position_, 2) != "\\u") {
+            return error_after("lone leading surrogate in hex escape");
+          }
+          position_ += 2;
+          std::uint32_t low = 0;
+          if (auto hex = hex_escape(low); !hex) return hex;
+          if (low < 0xdc00 || low > 0xdfff)
+            return error_after("lone leading surrogate in hex escape");
+          unit = 0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00);
+        }
+        append_utf8(out, unit);
+        break;
+      }
+      default: return error_after("invalid escape");
+    }
   }
-  if (value.is_number_integer()) {
-    out = value.get<std::int64_t>();
-    return {};
-  }
-  return invalid_type(node, "i64");
 }
 
-Result<void> read_value(Node node, bool& out) {
-  if (!node.value().is_boolean()) return invalid_type(node, "a boolean");
-  out = node.value().get<bool>();
+Result<Reader::Number> Reader::number() {
+  const std::size_t start = position_;
+  const bool negative = text_[position_] == '-';
+  if (negative) ++position_;
+  const auto digits = [&] {
+    const std::size_t from = position_;
+    while (position_ < text_.size() && is_digit(text_[position_])) ++position_;
+    return position_ - from;
+  };
+  if (position_ >= text_.size()) return eof("a value");
+  if (!is_digit(text_[position_])) return error_here("invalid number");
+  const std::size_t integer_start = position_;
+  if (text_[position_] == '0') {
+    ++position_;
+    if (position_ < text_.size() && is_digit(text_[position_])) return error_here("invalid number");
+  } else {
+    digits();
+  }
+  const std::size_t integer_end = position_;
+  bool is_float = false;
+  if (position_ < text_.size() && text_[position_] == '.') {
+    ++position_;
+    is_float = true;
+    if (digits() == 0)
+      return position_ >= text_.size() ? eof("a value") : error_here("invalid number");
+  }
+  if (position_ < text_.size() && (text_[position_] == 'e' || text_[position_] == 'E')) {
+    ++position_;
+    is_float = true;
+    if (position_ < text_.size() && (text_[position_] == '+' || text_[position_] == '-'))
+      ++position_;
+    if (digits() == 0)
+      return position_ >= text_.size() ? eof("a value") : error_here("invalid number");
+  }
+
+  Number number{};
+  if (!is_float) {
+    std::uint64_t magnitude = 0;
+    const auto parsed =
+        std::from_chars(text_.data() + integer_start, text_.data() + integer_end, magnitude);
+    if (parsed.ec == std::errc()) {
+      if (!negative || magnitude == 0) {
+        number.kind = Number::Kind::positive;
+        number.positive = magnitude;
+        return number;
+      }
+      if (magnitude <= kI64Max + 1) {
+        number.kind = Number::Kind::negative;
+        number.negative = magnitude == kI64Max + 1 ? std::numeric_limits<std::int64_t>::min()
+                                                   : -static_cast<std::int64_t>(magnitude);
+        return number;
+      }
+    }
+    // Beyond 64 bits: a floating point value.
+  }
+  number.kind = Number::Kind::floating;
+  const std::string_view written = text_.substr(start, position_ - start);
+  const auto parsed =
+      std::from_chars(written.data(), written.data() + written.size(), number.floating);
+  if (parsed.ec == std::errc::result_out_of_range) {
+    // Too small reads as zero; too large has no value.
+    const auto e = written.find_first_of("eE");
+    const bool tiny = e != std::string_view::npos
+                          ? written.substr(e + 1).starts_with('-')
+                          : text_.substr(integer_start, integer_end - integer_start) == "0";
+    if (!tiny) return error_after("number out of range");
+    number.floating = negative ? -0.0 : 0.0;
+  }
+  return number;
+}
+
+Result<void> Reader::literal(std::string_view word) {
+  for (char c : word) {
+    if (position_ >= text_.size()) return eof("a value");
+    if (text_[position_] != c) return error_here("expected ident");
+    ++position_;
+  }
+  return {};
+}
+
+std::string Reader::describe(const Number& number) const {
+  switch (number.kind) {
+    case Number::Kind::negative: return "integer `" + std::to_string(number.negative) + "`";
+    case Number::Kind::positive: return "integer `" + std::to_string(number.positive) + "`";
+    default: return "floating point `" + float_text(number.floating) + "`";
+  }
+}
+
+Error Reader::out_of_range(const Number& number, std::string_view expected) const {
+  return error_after("invalid value: " + describe(number) + ", expected " + std::string(expected));
+}
+
+Error Reader::invalid_type(std::string_view expected) {
+  const auto wrong = [&](const std::string& found) {
+    return error_after("invalid type: " + found + ", expected " + std::string(expected));
+  };
+  switch (peek()) {
+    case '\0': return eof("a value");
+    case '{': ++position_; return wrong("map");
+    case '[': ++position_; return wrong("sequence");
+    case '"': {
+      std::string text;
+      if (auto read = string(text); !read) return read.error();
+      return wrong("string " + quoted_for_message(text));
+    }
+    case 'n':
+      if (auto read = literal("null"); !read) return read.error();
+      return wrong("null");
+    case 't':
+      if (auto read = literal("true"); !read) return read.error();
+      return wrong("boolean `true`");
+    case 'f':
+      if (auto read = literal("false"); !read) return read.error();
+      return wrong("boolean `false`");
+    default: break;
+  }
+  if (text_[position_] == '-' || is_digit(text_[position_])) {
+    auto read = number();
+    if (!read) return read.error();
+    return wrong(describe(read.value()));
+  }
+  return error_here("expected value");
+}
+
+Result<std::int64_t> Reader::signed_integer(std::string_view expected) {
+  const char c = peek();
+  if (c != '-' && !is_digit(c)) return invalid_type(expected);
+  auto read = number();
+  if (!read) return read.error();
+  const Number& n = read.value();
+  if (n.kind == Number::Kind::negative) return n.negative;
+  if (n.kind == Number::Kind::floating) {
+    return error_after("invalid type: " + describe(n) + ", expected " + std::string(expected));
+  }
+  if (n.positive > kI64Max) return out_of_range(n, expected);
+  return static_cast<std::int64_t>(n.positive);
+}
+
+Result<std::uint64_t> Reader::unsigned_integer(std::uint64_t maximum, std::string_view expected) {
+  const char c = peek();
+  if (c != '-' && !is_digit(c)) return invalid_type(expected);
+  auto read = number();
+  if (!read) return read.error();
+  const Number& n = read.value();
+  if (n.kind == Number::Kind::floating) {
+    return error_after("invalid type: " + describe(n) + ", expected " + std::string(expected));
+  }
+  if (n.kind == Number::Kind::negative || n.positive > maximum) return out_of_range(n, expected);
+  return n.positive;
+}
+
+Result<bool> Reader::boolean() {
+  const char c = peek();
+  if (c == 't') {
+    if (auto read = literal("true"); !read) return read.error();
+    return true;
+  }
+  if (c == 'f') {
+    if (auto read = literal("false"); !read) return read.error();
+    return false;
+  }
+  return invalid_type("a boolean");
+}
+
+Result<bool> Reader::null() {
+  if (peek() != 'n') return false;
+  if (auto read = literal("null"); !read) return read.error();
+  return true;
+}
+
+void Reader::open() {
+  skip_space();
+  ++position_;
+}
+
+Result<void> Reader::key_then_colon(std::string& key) {
+  if (peek() != '"') {
+    return at_end() ? eof("an object") : error_here("key must be a string");
+  }
+  if (auto read = string(key); !read) return read;
+  if (peek() != ':') return at_end() ? eof("an object") : error_here("expected `:`");
+  ++position_;
+  return {};
+}
+
+Result<bool> Reader::next_element(bool& first) {
+  const char c = peek();
+  if (c == '\0') return eof("a list");
+  if (c == ']') {
+    ++position_;
+    return false;
+  }
+  if (!first) {
+    if (c != ',') return error_here("expected `,` or `]`");
+    ++position_;
+    const char next = peek();
+    if (next == '\0') return eof("a value");
+    if (next == ']') return error_here("trailing comma");
+  }
+  first = false;
+  return true;
+}
+
+Result<bool> Reader::next_member(bool& first, std::string& key) {
+  const char c = peek();
+  if (c == '\0') return eof("an object");
+  if (c == '}') {
+    ++position_;
+    return false;
+  }
+  if (!first) {
+    if (c != ',') return error_here("expected `,` or `}`");
+    ++position_;
+    const char next = peek();
+    if (next == '\0') return eof("an object");
+    if (next == '}') return error_here("trailing comma");
+  }
+  first = false;
+  if (auto read = key_then_colon(key); !read) return read.error();
+  return true;
+}
+
+Result<void> Reader::end_of_record_array() {
+  bool first = false;
+  auto more = next_element(first);
+  if (!more) return more.error();
+  if (more.value()) return error_here("trailing characters");
+  return {};
+}
+
+Result<void> Reader::skip_value() {
+  // Iterative, so that nesting depth costs a byte of `closers` per level and never the stack.
+  std::string closers;
+  std::string scratch;
+  for (;;) {
+    // A value.
+    const char c = peek();
+    if (c == '\0') return eof("a value");
+    if (c == '{' || c == '[') {
+      ++position_;
+      const char close = c == '{' ? '}' : ']';
+      if (peek() == close) {
+        ++position_;  // empty: what follows it comes next
+      } else {
+        closers += close;
+        if (close == '}') {
+          if (auto key = key_then_colon(scratch); !key) return key;
+        }
+        continue;
+      }
+    } else if (c == '"') {
+      if (auto read = string(scratch); !read) return read;
+    } else if (c == 'n' || c == 't' || c == 'f') {
+      if (auto read = literal(c == 'n' ? "null" : c == 't' ? "true" : "false"); !read) return read;
+    } else if (c == '-' || is_digit(c)) {
+      if (auto read = number(); !read) return read.error();
+    } else {
+      return error_here("expected value");
+    }
+    // What follows it, up to the next value.
+    for (;;) {
+      if (closers.empty()) return {};
+      const char close = closers.back();
+      const char next = peek();
+      if (next == '\0') return eof(close == '}' ? "an object" : "a list");
+      if (next == close) {
+        ++position_;
+        closers.pop_back();
+        continue;
+      }
+      if (next != ',')
+        return error_here(close == '}' ? "expected `,` or `}`" : "expected `,` or `]`");
+      ++position_;
+      if (peek() == close) return error_here("trailing comma");
+      if (close == '}') {
+        if (auto key = key_then_colon(scratch); !key) return key;
+      }
+      break;
+    }
+  }
+}
+
+Result<void> Reader::finish() {
+  if (!at_end()) return error_here("trailing characters");
+  return {};
+}
+
+Result<void> read_value(Reader& reader, std::string& out) {
+  if (reader.peek() != '"') return reader.invalid_type("a string");
+  return reader.string(out);
+}
+
+Result<void> read_value(Reader& reader, std::int64_t& out) {
+  auto read = reader.signed_integer("i64");
+  if (!read) return read.error();
+  out = read.value();
+  return {};
+}
+
+Result<void> read_value(Reader& reader, std::uint32_t& out) {
+  auto read = reader.unsigned_integer(std::numeric_limits<std::uint32_t>::max(), "u32");
+  if (!read) return read.error();
+  out = static_cast<std::uint32_t>(read.value());
+  return {};
+}
+
+Result<void> read_value(Reader& reader, std::uint64_t& out) {
+  auto read = reader.unsigned_integer(std::numeric_limits<std::uint64_t>::max(), "u64");
+  if (!read) return read.error();
+  out = read.value();
+  return {};
+}
+
+Result<void> read_value(Reader& reader, bool& out) {
+  auto read = reader.boolean();
+  if (!read) return read.error();
+  out = read.value();
   return {};
 }
 
@@ -178,6 +585,32 @@ std::string record_with_elements(std::string_view name, std::size_t count) {
 }
 
 std::string record_named(std::string_view name) { return "struct " + std::string(name); }
+
+Error missing_field(Reader& reader, std::string_view key) {
+  return reader.error_after("missing field `" + std::string(key) + "`");
+}
+
+Error duplicate_field(Reader& reader, std::string_view key) {
+  return reader.error_after("duplicate field `" + std::string(key) + "`");
+}
+
+Error invalid_length(Reader& reader, std::size_t length, std::string_view expected) {
+  return reader.error_after("invalid length " + std::to_string(length) + ", expected " +
+                            std::string(expected));
+}
+
+Error too_many_elements(Reader& reader, std::size_t read) {
+  std::size_t length = read;
+  bool first = false;
+  for (;;) {
+    if (auto skipped = reader.skip_value(); !skipped) return skipped.error();
+    ++length;
+    auto more = reader.next_element(first);
+    if (!more) return more.error();
+    if (!more.value()) break;
+  }
+  return invalid_length(reader, length, "fewer elements in array");
+}
 
 }  // namespace detail
 }  // namespace korvan::json

@@ -1,36 +1,50 @@
-// Strict, typed reading of JSON values into plain C++ structs.
+// Strict, typed reading of JSON text straight into plain C++ structs, in one pass over the
+// text (no tree is built, so a document of hundreds of megabytes costs only its records).
 //
-// A value is read by `read_value(Node, T&)`, which exists for std::string (a JSON string),
-// std::int64_t (a JSON integer within range; no floats, no strings), bool, std::optional<T>
-// (null reads as absent), std::vector<T> (a JSON array) and records. A record is a struct that
-// describes its own fields:
+// A value is read by `read_value(Reader&, T&)`, which exists for std::string (a JSON string),
+// std::int64_t, std::uint32_t and std::uint64_t (a JSON integer within the type's range; no
+// fraction, no exponent, no quotes), bool, std::optional<T> (null reads as absent),
+// std::vector<T> (a JSON array) and records. A record is a struct that describes its fields:
 //
 //   struct ClozeVariantInput {
 //     std::string card_id;
 //     std::optional<std::string> label;
+//     std::int64_t sort_order = 0;
 //     static constexpr std::string_view kRecordName = "ClozeVariantInput";
 //     static constexpr auto record_fields() {
 //       return std::tuple{json::field("cardId", &ClozeVariantInput::card_id),
-//                         json::field("label", &ClozeVariantInput::label)};
+//                         json::field("label", &ClozeVariantInput::label),
+//                         json::defaulted_field("sortOrder", &ClozeVariantInput::sort_order)};
 //     }
 //   };
 //
-// A record is read from a JSON object (keys it does not describe are ignored; a missing
-// std::optional field is absent, any other missing field is an error) or from a JSON array
-// holding every field in the order above. Errors say what was found and what was expected,
-// e.g. "invalid type: integer `5`, expected a string".
+// A record is read from a JSON object or from a JSON array holding its values in field order.
+// In an object, keys the record does not describe are skipped (they must still be well-formed
+// JSON, nested to any depth); a missing std::optional field is absent, a missing defaulted
+// field is the member's value-initialised default, and any other missing field is an error,
+// reported for the first such field in field order. In an array every position must be
+// filled, except that the array may end early where only defaulted fields are left.
+//
+// Reading stops at the first rule broken, in text order. Errors say what was found and what
+// was expected, e.g. "invalid type: integer `5`, expected a string". Two forms differ:
+//   - a document (`read_json`: backup data, manifests, transfer packages) refuses a key of the
+//     record that occurs twice ("duplicate field `id`"), refuses surplus array values as
+//     "trailing characters", and ends every error with " at line L column C" (lines from 1,
+//     columns in bytes: how far into its line reading had got when it stopped);
+//   - a command argument (`read_argument`, used by json/arguments.h) lets a repeated key's
+//     last value count, says "invalid length N, expected fewer elements in array" for an
+//     over-long array, and carries no position (the page's texts have always been so).
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,64 +52,93 @@
 
 namespace korvan::json {
 
+enum class Form { document, argument };
+
 // Errors of reading carry Error::Kind::argument.
 Error read_error(std::string text);
 
-// A view of one value inside a Document; valid as long as the document lives.
-class Node {
+// A cursor over one JSON text. The typed reads below drive it; it knows the JSON grammar and
+// words every error.
+class Reader {
  public:
-  explicit Node(const nlohmann::json& value) : value_(&value) {}
+  Reader(std::string_view text, Form form) : text_(text), form_(form) {}
 
-  bool is_null() const;
-  bool is_object() const;
-  bool is_array() const;
-  std::size_t size() const;          // elements of an array, members of an object
-  Node at(std::size_t index) const;  // an element of an array
-  std::optional<Node> member(std::string_view key) const;  // a member of an object
+  Form form() const { return form_; }
 
-  const nlohmann::json& value() const { return *value_; }
+  // The next byte after white space, or '\0' at the end of the text.
+  char peek();
+  bool at_end();
+
+  // Reads a JSON string (the next value must start with '"').
+  Result<void> string(std::string& out);
+  // The value at hand did not fit `expected`: reads it far enough to tell what it is (a
+  // container only up to its opening bracket) and answers "invalid type: <found>, expected
+  // <expected>", or the syntax error that stopped the telling.
+  Error invalid_type(std::string_view expected);
+  // The next value is a number: reads it and, when it is an integer in
+  // [minimum, maximum], answers it; otherwise "invalid type" (a fraction, an exponent, a
+  // magnitude beyond 64 bits) or "invalid value" (an integer out of range) naming `expected`.
+  Result<std::int64_t> signed_integer(std::string_view expected);
+  Result<std::uint64_t> unsigned_integer(std::uint64_t maximum, std::string_view expected);
+  Result<bool> boolean();
+  // null: consumes it and answers true; anything else: false, nothing consumed.
+  Result<bool> null();
+  // Steps over one well-formed value of any kind and depth.
+  Result<void> skip_value();
+
+  // Containers: consume the opening bracket, then call the `next_…` function before each
+  // element or member; it answers false once the closing bracket has been consumed.
+  void open();
+  Result<bool> next_element(bool& first);
+  Result<bool> next_member(bool& first, std::string& key);
+  // After a record's last array position: the array must end here.
+  Result<void> end_of_record_array();
+
+  // Only white space may follow the value.
+  Result<void> finish();
+
+  // An error placed where reading has got to (after the last byte consumed).
+  Error error_after(std::string message) const;
 
  private:
-  const nlohmann::json* value_;
+  struct Number;
+  void skip_space();
+  Error error_here(std::string message) const;  // at the byte looked at next
+  Error eof(std::string_view what) const;
+  Result<Number> number();
+  Result<void> literal(std::string_view word);
+  Result<void> hex_escape(std::uint32_t& unit);
+  Result<void> key_then_colon(std::string& key);
+  std::string describe(const Number& number) const;
+  Error out_of_range(const Number& number, std::string_view expected) const;
+
+  std::string_view text_;
+  std::size_t position_ = 0;
+  Form form_;
 };
 
-// One parsed JSON text.
-class Document {
- public:
-  static Result<Document> parse(std::string_view text);
-
-  Document(Document&&) noexcept;
-  Document& operator=(Document&&) noexcept;
-  ~Document();
-
-  Node root() const { return Node(*value_); }
-
- private:
-  explicit Document(std::unique_ptr<nlohmann::json> value);
-  std::unique_ptr<nlohmann::json> value_;
-};
-
-// "invalid type: <what `found` is>, expected <expected>"
-Error invalid_type(Node found, std::string_view expected);
-// "invalid length <length>, expected <expected>"
-Error invalid_length(std::size_t length, std::string_view expected);
-// "missing field `<key>`"
-Error missing_field(std::string_view key);
-
-Result<void> read_value(Node node, std::string& out);
-Result<void> read_value(Node node, std::int64_t& out);
-Result<void> read_value(Node node, bool& out);
+Result<void> read_value(Reader& reader, std::string& out);
+Result<void> read_value(Reader& reader, std::int64_t& out);
+Result<void> read_value(Reader& reader, std::uint32_t& out);
+Result<void> read_value(Reader& reader, std::uint64_t& out);
+Result<void> read_value(Reader& reader, bool& out);
 
 // One field of a record: its JSON key and the member it is read into.
 template <typename Record, typename Value>
 struct Field {
   std::string_view key;
   Value Record::*member;
+  bool defaulted = false;  // a missing value takes Value{} in both forms
 };
 
 template <typename Record, typename Value>
 constexpr Field<Record, Value> field(std::string_view key, Value Record::*member) {
-  return {key, member};
+  return {key, member, false};
+}
+
+template <typename Record, typename Value>
+constexpr Field<Record, Value> defaulted_field(std::string_view key, Value Record::*member) {
+  return {key, member, true};
 }
 
 template <typename T>
@@ -114,86 +157,154 @@ inline constexpr bool is_optional<std::optional<T>> = true;
 // "struct ClozeVariantInput with 4 elements"
 std::string record_with_elements(std::string_view name, std::size_t count);
 std::string record_named(std::string_view name);
+Error missing_field(Reader& reader, std::string_view key);
+Error duplicate_field(Reader& reader, std::string_view key);
+Error invalid_length(Reader& reader, std::size_t length, std::string_view expected);
+// Argument form: counts the surplus elements of an array, then "invalid length …".
+Error too_many_elements(Reader& reader, std::size_t read);
+
+// Calls visit(index, field) for every field, in order, while it answers true.
+template <typename Fields, typename Visit>
+bool each_field(const Fields& fields, Visit&& visit) {
+  return std::apply(
+      [&](const auto&... each) {
+        std::size_t index = 0;
+        return (visit(index++, each) && ...);
+      },
+      fields);
+}
 
 }  // namespace detail
 
 template <typename T>
-Result<void> read_value(Node node, std::optional<T>& out) {
-  if (node.is_null()) {
+Result<void> read_value(Reader& reader, std::optional<T>& out) {
+  auto null = reader.null();
+  if (!null) return null.error();
+  if (null.value()) {
     out.reset();
     return {};
   }
   T value{};
-  if (auto read = read_value(node, value); !read) return read;
+  if (auto read = read_value(reader, value); !read) return read;
   out = std::move(value);
   return {};
 }
 
 template <typename T>
-Result<void> read_value(Node node, std::vector<T>& out) {
-  if (!node.is_array()) return invalid_type(node, "a sequence");
+Result<void> read_value(Reader& reader, std::vector<T>& out) {
+  if (reader.peek() != '[') return reader.invalid_type("a sequence");
+  reader.open();
   out.clear();
-  out.reserve(node.size());
-  for (std::size_t i = 0; i < node.size(); ++i) {
+  for (bool first = true;;) {
+    auto more = reader.next_element(first);
+    if (!more) return more.error();
+    if (!more.value()) return {};
     T item{};
-    if (auto read = read_value(node.at(i), item); !read) return read;
+    if (auto read = read_value(reader, item); !read) return read;
     out.push_back(std::move(item));
   }
-  return {};
 }
 
 template <RecordType T>
-Result<void> read_value(Node node, T& out) {
-  const auto fields = T::record_fields();
+Result<void> read_value(Reader& reader, T& out) {
+  constexpr auto fields = T::record_fields();
   constexpr std::size_t count = std::tuple_size_v<decltype(fields)>;
+  const char first_byte = reader.peek();
+  if (first_byte != '{' && first_byte != '[') {
+    return reader.invalid_type(detail::record_named(T::kRecordName));
+  }
+  out = T{};
   Result<void> error;
-  if (node.is_object()) {
-    const auto read_member = [&](const auto& field) {
+  reader.open();
+
+  if (first_byte == '{') {
+    std::array<bool, count> seen{};
+    std::string key;
+    for (bool first = true;;) {
+      auto more = reader.next_member(first, key);
+      if (!more) return more.error();
+      if (!more.value()) break;
+      bool known = false;
+      detail::each_field(fields, [&](std::size_t index, const auto& field) {
+        if (field.key != key) return true;
+        known = true;
+        if (seen[index] && reader.form() == Form::document) {
+          error = detail::duplicate_field(reader, field.key);
+        } else {
+          seen[index] = true;
+          error = read_value(reader, out.*field.member);
+        }
+        return false;
+      });
+      if (!known) error = reader.skip_value();
+      if (!error) return error;
+    }
+    // Settle what the object left out, in field order.
+    detail::each_field(fields, [&](std::size_t index, const auto& field) {
       using Value = std::remove_cvref_t<decltype(out.*field.member)>;
-      const auto member = node.member(field.key);
-      if (member) {
-        error = read_value(*member, out.*field.member);
-      } else if constexpr (detail::is_optional<Value>) {
-        (out.*field.member).reset();
-      } else {
-        error = missing_field(field.key);
+      if (seen[index]) return true;
+      if (field.defaulted || detail::is_optional<Value>) {
+        out.*field.member = Value{};
+        return true;
       }
-      return error.ok();
-    };
-    std::apply([&](const auto&... each) { (read_member(each) && ...); }, fields);
+      error = detail::missing_field(reader, field.key);
+      return false;
+    });
     return error;
   }
-  if (node.is_array()) {
-    // In array form every field is required, optional ones included.
-    const std::size_t length = node.size();
-    std::size_t index = 0;
-    const auto read_element = [&](const auto& field) {
-      error = index < length
-                  ? read_value(node.at(index), out.*field.member)
-                  : invalid_length(length, detail::record_with_elements(T::kRecordName, count));
-      ++index;
+
+  bool first = true;
+  bool ended = false;
+  detail::each_field(fields, [&](std::size_t index, const auto& field) {
+    using Value = std::remove_cvref_t<decltype(out.*field.member)>;
+    if (!ended) {
+      auto more = reader.next_element(first);
+      if (!more) {
+        error = more.error();
+        return false;
+      }
+      ended = !more.value();
+    }
+    if (!ended) {
+      error = read_value(reader, out.*field.member);
       return error.ok();
-    };
-    std::apply([&](const auto&... each) { (read_element(each) && ...); }, fields);
-    if (error && length > count) error = invalid_length(length, "fewer elements in array");
-    return error;
+    }
+    if (field.defaulted) {
+      out.*field.member = Value{};
+      return true;
+    }
+    error =
+        detail::invalid_length(reader, index, detail::record_with_elements(T::kRecordName, count));
+    return false;
+  });
+  if (!error || ended) return error;
+  if (reader.form() == Form::argument) {
+    auto more = reader.next_element(first);
+    if (!more) return more.error();
+    if (more.value()) return detail::too_many_elements(reader, count);
+    return {};
   }
-  return invalid_type(node, detail::record_named(T::kRecordName));
+  return reader.end_of_record_array();
 }
 
+// Reads `text`, the whole of it, as a T: a document, or one command argument's value.
 template <typename T>
-Result<T> read_node(Node node) {
+Result<T> read_text(std::string_view text, Form form) {
+  Reader reader(text, form);
   T value{};
-  if (auto read = read_value(node, value); !read) return read.error();
+  if (auto read = read_value(reader, value); !read) return read.error();
+  if (auto end = reader.finish(); !end) return end.error();
   return value;
 }
 
-// Parses `text` and reads the whole of it as a T.
 template <typename T>
 Result<T> read_json(std::string_view text) {
-  auto document = Document::parse(text);
-  if (!document) return document.error();
-  return read_node<T>(document.value().root());
+  return read_text<T>(text, Form::document);
+}
+
+template <typename T>
+Result<T> read_argument(std::string_view text) {
+  return read_text<T>(text, Form::argument);
 }
 
 }  // namespace korvan::json

@@ -246,6 +246,29 @@ describe('deck and subject-area repository', () => {
     await expect(getDeck(doomed.id)).rejects.toThrow('Das Deck wurde nicht gefunden.');
   });
 
+  // The rule a backup's restore compares area names by: only A–Z fold, as in the index.
+  it.each([
+    { first: 'Mathe', second: 'MATHE', allowed: false },
+    { first: 'Übung', second: 'übung', allowed: true },
+    { first: 'ÉCOLE', second: 'école', allowed: true },
+    { first: 'Straße', second: 'STRASSE', allowed: true },
+  ])('$first then $second: allowed $allowed', async ({ first, second, allowed }) => {
+    await createSubjectArea(first);
+    const other = await createSubjectArea(`Andere ${first}`);
+    const renamed = renameSubjectArea(other.id, ` ${second} `);
+    if (allowed) {
+      await renamed;
+      // Now the very same name exists.
+      await expect(createSubjectArea(second)).rejects.toThrow(/UNIQUE/);
+    } else {
+      await expect(renamed).rejects.toThrow(/UNIQUE/);
+      await expect(createSubjectArea(second)).rejects.toThrow(/UNIQUE/);
+    }
+    const names = (await listSubjectAreas()).map((area) => area.name);
+    expect(names).toContain(first);
+    expect(names).toContain(allowed ? second : `Andere ${first}`);
+  });
+
   it('stores hostile names, descriptions and file names verbatim', async () => {
     const hostile = [
       `Robert'); DROP TABLE decks; --`,

@@ -241,7 +241,11 @@ export async function listSubjectAreas(): Promise<SubjectArea[]> {
   return rows.map(mapSubjectAreaRow);
 }
 
-/** Fails on the unique index when another area has the name in any letter case. */
+/**
+ * Fails on the unique index when another area has the same name up to the case of A–Z
+ * (COLLATE NOCASE): "Mathe" and "MATHE" clash, "Übung" and "übung" are two names. A restore
+ * compares names by this same rule, so every set of areas made here survives a backup.
+ */
 export async function createSubjectArea(name: string): Promise<SubjectArea> {
   const trimmed = name.trim();
   if (!trimmed) throw new Error(SUBJECT_AREA_NAME_EMPTY);

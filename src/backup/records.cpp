@@ -1,0 +1,21 @@
+#include "backup/records.h"
+
+#include "json/pretty.h"
+
+namespace korvan::backup {
+
+std::string print_backup_data(const BackupData& data) { return json::pretty(data); }
+
+Result<BackupData> read_backup_data(std::string_view text) {
+  return json::read_json<BackupData>(text);
+}
+
+std::string subject_area_name_key(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+}  // namespace korvan::backup
