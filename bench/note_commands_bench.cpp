@@ -17,6 +17,7 @@
 #include "dispatcher.h"
 #include "json/writer.h"
 #include "shell/command.h"
+#include "shell/sqlite_handle.h"
 
 namespace {
 
@@ -27,14 +28,8 @@ constexpr int kNotes = 10000;
 constexpr int kCardsPerNote = 3;
 constexpr const char* kCreatedAt = "2024-01-01T00:00:00.000Z";
 
-struct CloseDb {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Db = std::unique_ptr<sqlite3, CloseDb>;
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+using Db = shell::SqliteDatabase;
+using Statement = shell::SqliteStatement;
 
 Db open(const fs::path& path) {
   sqlite3* raw = nullptr;

@@ -26,7 +26,9 @@ describe('bridge', { timeout: 120_000 }, () => {
     const { driver } = await launch(t, display);
     await driver.waitFor(MOUNTED, { message: 'the start page to mount' });
 
-    const refused = await invokeInPage(driver, 'plugin:opener|open_url', { url: 'https://example.com' });
+    const refused = await invokeInPage(driver, 'plugin:opener|open_url', {
+      url: 'https://example.com',
+    });
     assert.deepEqual(refused, {
       ok: false,
       type: 'string',
@@ -34,7 +36,9 @@ describe('bridge', { timeout: 120_000 }, () => {
     });
 
     const missing = '/nonexistent/korvan-e2e/file.txt';
-    const reveal = await invokeInPage(driver, 'plugin:opener|reveal_item_in_dir', { path: missing });
+    const reveal = await invokeInPage(driver, 'plugin:opener|reveal_item_in_dir', {
+      path: missing,
+    });
     assert.equal(reveal.ok, false);
     assert.equal(reveal.reason, `cannot reveal ${missing}: no such file or folder`);
   });
@@ -67,10 +71,18 @@ describe('bridge', { timeout: 120_000 }, () => {
   test('a start with a link answers it from get_current, and after a reload answers null', async (t) => {
     const { driver } = await launch(t, display, { args: [LINK] });
     await driver.waitFor(MOUNTED, { message: 'the start page to mount' });
-    assert.deepEqual(await invokeInPage(driver, 'plugin:deep-link|get_current'), { ok: true, value: [LINK] });
+    assert.deepEqual(await invokeInPage(driver, 'plugin:deep-link|get_current'), {
+      ok: true,
+      value: [LINK],
+    });
 
     await driver.execute('window.__beforeReload = true; location.reload();');
-    await driver.waitFor(`!window.__beforeReload && (${MOUNTED})`, { message: 'the reloaded page to mount' });
-    assert.deepEqual(await invokeInPage(driver, 'plugin:deep-link|get_current'), { ok: true, value: null });
+    await driver.waitFor(`!window.__beforeReload && (${MOUNTED})`, {
+      message: 'the reloaded page to mount',
+    });
+    assert.deepEqual(await invokeInPage(driver, 'plugin:deep-link|get_current'), {
+      ok: true,
+      value: null,
+    });
   });
 });

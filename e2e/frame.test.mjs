@@ -70,8 +70,16 @@ describe('application frame', { timeout: 180_000 }, () => {
   // instead of the proposal.
   test('a first start proposes the first of the desktop languages that has texts', async (t) => {
     for (const { languages, title, pressed } of [
-      { languages: { LANGUAGE: 'fr:en', LANG: 'fr_FR.UTF-8' }, title: 'Welcome to KORVAN Dedod', pressed: 'English' },
-      { languages: { LANGUAGE: 'es', LANG: 'es_ES.UTF-8' }, title: 'Willkommen bei KORVAN Dedod', pressed: 'Deutsch' },
+      {
+        languages: { LANGUAGE: 'fr:en', LANG: 'fr_FR.UTF-8' },
+        title: 'Welcome to KORVAN Dedod',
+        pressed: 'English',
+      },
+      {
+        languages: { LANGUAGE: 'es', LANG: 'es_ES.UTF-8' },
+        title: 'Willkommen bei KORVAN Dedod',
+        pressed: 'Deutsch',
+      },
     ]) {
       await t.test(languages.LANGUAGE, async (t) => {
         const appEnv = await userWithLanguages(t, display, languages);
@@ -92,16 +100,26 @@ describe('application frame', { timeout: 180_000 }, () => {
   test('after the onboarding, the next start goes straight to the workspace in the chosen language', async (t) => {
     const appEnv = await userWithLanguages(t, display, { LANGUAGE: 'fr:en', LANG: 'fr_FR.UTF-8' });
     const first = await launch(t, display, { appEnv });
-    await first.driver.waitFor(heading('Welcome to KORVAN Dedod'), { message: 'the English onboarding' });
+    await first.driver.waitFor(heading('Welcome to KORVAN Dedod'), {
+      message: 'the English onboarding',
+    });
     await clickButton(first.driver, 'Deutsch');
-    await first.driver.waitFor(heading('Willkommen bei KORVAN Dedod'), { message: 'the German onboarding' });
+    await first.driver.waitFor(heading('Willkommen bei KORVAN Dedod'), {
+      message: 'the German onboarding',
+    });
     await completeOnboarding(first.driver, 'KORVAN Dedod starten');
     await first.driver.deleteSession();
 
     const { driver } = await launch(t, display, { appEnv });
-    await driver.waitFor(`(${MOUNTED}) && (${WORKSPACE})`, { message: 'the workspace at the second start' });
+    await driver.waitFor(`(${MOUNTED}) && (${WORKSPACE})`, {
+      message: 'the workspace at the second start',
+    });
     assert.equal(await driver.execute(`return ${ONBOARDING};`), false);
-    assert.equal(await driver.execute(`return ${heading('Übersicht')};`), true, 'the overview in German');
+    assert.equal(
+      await driver.execute(`return ${heading('Übersicht')};`),
+      true,
+      'the overview in German',
+    );
     assert.equal(await driver.execute('return document.documentElement.lang;'), 'de');
   });
 
@@ -117,7 +135,10 @@ describe('application frame', { timeout: 180_000 }, () => {
         t.after(() => screen.stop());
         // The program runs in a test of its own, so it has ended before its display goes.
         await t.test('layout', async (t) => {
-          const appEnv = await userWithLanguages(t, screen, { LANGUAGE: 'en', LANG: 'en_US.UTF-8' });
+          const appEnv = await userWithLanguages(t, screen, {
+            LANGUAGE: 'en',
+            LANG: 'en_US.UTF-8',
+          });
           const { driver } = await launch(t, screen, { appEnv });
           await driver.waitFor(`innerWidth === ${width}`, { message: `a window ${width} px wide` });
           await completeOnboarding(driver, 'Start KORVAN Dedod');
@@ -130,7 +151,11 @@ describe('application frame', { timeout: 180_000 }, () => {
               sidebar: document.querySelector('aside').getBoundingClientRect().width,
             };`);
           assert.equal(layout.mounted, true, 'the panel must stay mounted at every width');
-          assert.equal(layout.display !== 'none' && layout.width > 0, visible, JSON.stringify(layout));
+          assert.equal(
+            layout.display !== 'none' && layout.width > 0,
+            visible,
+            JSON.stringify(layout),
+          );
           assert.equal(Math.round(layout.sidebar), sidebar, JSON.stringify(layout));
         });
       });

@@ -77,7 +77,9 @@ const WATCH_SPLASH = `
 
 /** @param {import('./harness/webdriver.mjs').Driver} driver */
 async function splashRecord(driver) {
-  await driver.waitFor('window.__korvanSplash?.removed', { message: 'the startup splash to be removed' });
+  await driver.waitFor('window.__korvanSplash?.removed', {
+    message: 'the startup splash to be removed',
+  });
   return driver.execute('return window.__korvanSplash;');
 }
 
@@ -109,7 +111,12 @@ describe('program startup', { timeout: 120_000 }, () => {
     const windows = await until(
       async () => {
         const found = await windowsNamed(display.display, TITLE);
-        return found.length === 1 && found[0].width >= SCREEN.width - 4 && found[0].height >= SCREEN.height - 4 && found;
+        return (
+          found.length === 1 &&
+          found[0].width >= SCREEN.width - 4 &&
+          found[0].height >= SCREEN.height - 4 &&
+          found
+        );
       },
       { message: `one maximized "${TITLE}" window`, timeout: 10_000 },
     ).catch(async (error) => {
@@ -119,9 +126,15 @@ describe('program startup', { timeout: 120_000 }, () => {
     assert.equal(windows.length, 1);
     assert.equal(await driver.title(), TITLE);
     const rect = await driver.getWindowRect();
-    assert.ok(rect.width >= SCREEN.width - 4 && rect.height >= SCREEN.height - 4, `window rect ${JSON.stringify(rect)}`);
+    assert.ok(
+      rect.width >= SCREEN.width - 4 && rect.height >= SCREEN.height - 4,
+      `window rect ${JSON.stringify(rect)}`,
+    );
     const viewport = await driver.execute('return [innerWidth, innerHeight];');
-    assert.ok(viewport[0] >= SCREEN.width - 4 && viewport[1] >= SCREEN.height - 4, `viewport ${viewport}`);
+    assert.ok(
+      viewport[0] >= SCREEN.width - 4 && viewport[1] >= SCREEN.height - 4,
+      `viewport ${viewport}`,
+    );
 
     const splash = await splashRecord(driver);
     assert.deepEqual(
@@ -129,17 +142,28 @@ describe('program startup', { timeout: 120_000 }, () => {
       [],
       'the splash must stay hidden for its whole life on a first start',
     );
-    assert.equal(await driver.execute(`return localStorage.getItem(${JSON.stringify(LAUNCHED_KEY)});`), '1');
+    assert.equal(
+      await driver.execute(`return localStorage.getItem(${JSON.stringify(LAUNCHED_KEY)});`),
+      '1',
+    );
 
-    const [secure, uuid] = await driver.execute('return [window.isSecureContext, crypto.randomUUID()];');
+    const [secure, uuid] = await driver.execute(
+      'return [window.isSecureContext, crypto.randomUUID()];',
+    );
     assert.equal(secure, true, 'app:// pages must be a secure context');
     assert.match(uuid, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
 
     const desktopFile = path.join(appEnv.dataHome, 'applications', 'korvan-learn-handler.desktop');
     const mimeapps = path.join(appEnv.configHome, 'mimeapps.list');
     const entry = await until(() => readFile(desktopFile, 'utf8'), { message: desktopFile });
-    assert.match(keyFileGroup(entry, 'Desktop Entry'), /^MimeType=x-scheme-handler\/korvan-learn;$/m);
-    const defaults = keyFileGroup(await until(() => readFile(mimeapps, 'utf8'), { message: mimeapps }), 'Default Applications');
+    assert.match(
+      keyFileGroup(entry, 'Desktop Entry'),
+      /^MimeType=x-scheme-handler\/korvan-learn;$/m,
+    );
+    const defaults = keyFileGroup(
+      await until(() => readFile(mimeapps, 'utf8'), { message: mimeapps }),
+      'Default Applications',
+    );
     assert.match(defaults, /^x-scheme-handler\/korvan-learn=korvan-learn-handler\.desktop$/m);
   });
 
@@ -162,7 +186,11 @@ describe('program startup', { timeout: 120_000 }, () => {
     assert.equal(first.samples[0].display, 'flex', 'the splash must show on a returning start');
 
     const splash = await splashRecord(driver);
-    assert.equal(splash.readyWithMountedRoot, true, 'the splash must fade out only once the root has rendered');
+    assert.equal(
+      splash.readyWithMountedRoot,
+      true,
+      'the splash must fade out only once the root has rendered',
+    );
     assert.ok(
       splash.samples.every((sample) => sample.display === 'flex' || sample.ready),
       `the splash was hidden before it faded: ${JSON.stringify(splash.samples)}`,
@@ -199,12 +227,22 @@ describe('program startup', { timeout: 120_000 }, () => {
     await driver.setTimeouts({ pageLoad: 2_000 });
     for (const url of ['https://example.invalid/', foreign]) {
       await driver.navigate(url).catch(() => {});
-      assert.equal(await driver.execute('return location.href;'), home, `the window followed ${url}`);
+      assert.equal(
+        await driver.execute('return location.href;'),
+        home,
+        `the window followed ${url}`,
+      );
     }
     // Same for a link in the page itself.
-    await driver.execute('const a = document.createElement("a"); a.href = arguments[0]; document.body.append(a); a.click();', [foreign]);
+    await driver.execute(
+      'const a = document.createElement("a"); a.href = arguments[0]; document.body.append(a); a.click();',
+      [foreign],
+    );
     await assert.rejects(
-      until(async () => requests.length > 0 || (await driver.execute('return location.href;')) !== home, { timeout: 2_000 }),
+      until(
+        async () => requests.length > 0 || (await driver.execute('return location.href;')) !== home,
+        { timeout: 2_000 },
+      ),
       /timed out/,
       `a link navigated the window away (requests: ${JSON.stringify(requests)})`,
     );
@@ -236,14 +274,20 @@ describe('program startup', { timeout: 120_000 }, () => {
     const primary = await driver.programPids();
     assert.equal(primary.length, 1);
 
-    const second = spawnGroup(PROGRAM, ['korvan-learn://card-transfer/abc_123'], { env: appEnv.env });
+    const second = spawnGroup(PROGRAM, ['korvan-learn://card-transfer/abc_123'], {
+      env: appEnv.env,
+    });
     t.after(() => second.kill());
     let timer;
     const exit = await Promise.race([
       second.exited,
       new Promise((resolve) => (timer = setTimeout(resolve, 10_000, 'timeout'))),
     ]).finally(() => clearTimeout(timer));
-    assert.notEqual(exit, 'timeout', `the second start did not end within 10 s; output:\n${second.output()}`);
+    assert.notEqual(
+      exit,
+      'timeout',
+      `the second start did not end within 10 s; output:\n${second.output()}`,
+    );
     assert.deepEqual(exit, { code: 0, signal: null }, `second start output:\n${second.output()}`);
 
     // The first instance keeps running and handles the forwarded link without a new window.

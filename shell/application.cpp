@@ -60,6 +60,11 @@ Builder& Builder::command_handler(CommandHandler handler) {
   return *this;
 }
 
+Builder& Builder::extend_scope_at_start(ScopeAtStart hook) {
+  scope_at_start_ = std::move(hook);
+  return *this;
+}
+
 BuildResult Builder::build(ApplicationContext context, LaunchInfo launch) {
   auto app = std::make_unique<Application>(std::move(context), std::move(launch), std::move(setup_));
   app->router_.set_program_handler(std::move(command_handler_));
@@ -74,6 +79,9 @@ BuildResult Builder::build(ApplicationContext context, LaunchInfo launch) {
     }
   }
   plugins_.clear();
+  if (scope_at_start_) {
+    for (const auto& entry : scope_at_start_(*app)) app->file_scope_.restore(entry);
+  }
   return app;
 }
 

@@ -3,8 +3,10 @@
 #include <glib.h>
 
 #include <memory>
+#include <string_view>
 #include <system_error>
 
+#include "shell/file_io.h"
 #include "shell/glib_ptr.h"
 
 namespace shell {
@@ -17,12 +19,14 @@ std::string take_error(GError* error) {
 }
 
 std::optional<std::string> save(GKeyFile* file, const std::filesystem::path& path) {
-  GError* error = nullptr;
-  std::error_code ignored;
+  gsize length = 0;
+  GCharPtr text(g_key_file_to_data(file, &length, nullptr));
+  std::error_code ignored;  // a folder that cannot be made fails the write, which says why
   std::filesystem::create_directories(path.parent_path(), ignored);
-  // Written to a temporary file and renamed, so a crash never leaves half a file.
-  if (!g_key_file_save_to_file(file, path.c_str(), &error)) {
-    return "cannot write " + path.string() + ": " + take_error(error);
+  try {
+    write_file_atomically(path, std::string_view(text.get(), length));
+  } catch (const FileError& error) {
+    return "cannot write " + path.string() + ": " + error.what();
   }
   return std::nullopt;
 }

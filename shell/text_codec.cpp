@@ -3,37 +3,22 @@
 #include <array>
 #include <cstdint>
 
+#include "shell/utf8.h"
+
 namespace shell {
 namespace {
 
-// Length of the well-formed UTF-8 sequence at the start of `bytes`; for an ill-formed one,
-// the negated length of its longest valid prefix (at least 1), which becomes one U+FFFD.
-int utf8_sequence(std::string_view bytes) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  int length = 0;
-  unsigned char low = 0x80, high = 0xbf;  // range of the second byte
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;  // no surrogates
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
+// Appends the sequence at the start of `rest` (U+FFFD for an ill-formed one) and moves `at`
+// past it.
+void append_valid(std::string& out, std::string_view rest, std::size_t& at) {
+  const auto decoded = decode_utf8(rest);
+  if (decoded.valid) {
+    out.append(rest.substr(0, decoded.length));
   } else {
-    return -1;
+    out += "\xef\xbf\xbd";
   }
-  for (int i = 1; i < length; ++i) {
-    if (static_cast<std::size_t>(i) >= bytes.size()) return -i;
-    const unsigned char next = byte(i);
-    if (i == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xbf)) return -i;
-  }
-  return length;
+  at += decoded.length;
 }
-
 
 constexpr char kBase64Alphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -67,14 +52,7 @@ void append_json_string(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    const int length = utf8_sequence(text.substr(i));
-    if (length > 0) {
-      out.append(text.substr(i, length));
-      i += length;
-    } else {
-      out += "\xef\xbf\xbd";
-      i += -length;
-    }
+    append_valid(out, text.substr(i), i);
   }
   out += '"';
 }
@@ -87,14 +65,7 @@ std::string valid_utf8(std::string_view bytes) {
       text += bytes[i++];
       continue;
     }
-    const int length = utf8_sequence(bytes.substr(i));
-    if (length > 0) {
-      text.append(bytes.substr(i, length));
-      i += length;
-    } else {
-      text += "\xef\xbf\xbd";
-      i += -length;
-    }
+    append_valid(text, bytes.substr(i), i);
   }
   return text;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "context/application_context.h"
+#include "context/storage_scope.h"
 #include "dispatcher.h"
 #include "shell/gtk/dialog_plugin.h"
 #include "shell/gtk/opener_plugin.h"
@@ -114,7 +115,8 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
       .plugin(std::make_unique<shell::SqlPlugin>())
       .plugin(std::make_unique<shell::PathPlugin>())
       .setup(setup_app)
-      .command_handler(dispatch_command);
+      .command_handler(dispatch_command)
+      .extend_scope_at_start(storage_folder_scope);
 
   auto context = build_context_on_thread(build_context);
   auto built = builder.build(std::move(context), launch_info());

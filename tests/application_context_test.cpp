@@ -72,14 +72,13 @@ TEST(ApplicationContext, IdentityWindowAndIcon) {
   EXPECT_EQ(window.width, 800);
   EXPECT_EQ(window.height, 600);
   EXPECT_TRUE(window.maximized);
-  EXPECT_FALSE(window.drag_drop_enabled);
   EXPECT_EQ(window.background_color.red, 6);
   EXPECT_EQ(window.background_color.green, 7);
   EXPECT_EQ(window.background_color.blue, 17);
   EXPECT_EQ(window.background_color.alpha, 255);
   EXPECT_EQ(context.plugins.deep_link.desktop_schemes, std::vector<std::string>{"korvan-learn"});
-  EXPECT_TRUE(context.security.content_security_policy.empty());
-  EXPECT_FALSE(context.security.asset_protocol_enabled);
+  // The page's bridge wrappers (ui/platform) call window.korvanShell.
+  EXPECT_EQ(context.bridge.page_global, "korvanShell");
   EXPECT_EQ(context.default_icon.width, 32);
   EXPECT_EQ(context.default_icon.height, 32);
   EXPECT_EQ(context.default_icon.rgba.size(), 4096u);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "context/application_context.h"
+#include "context/storage_scope.h"
 #include "shell/plugins/persisted_scope.h"
 #include "support/plugin_harness.h"
 #include "support/temp_home.h"
@@ -131,11 +132,21 @@ TEST(FileScope, ChosenDataRootIsReachableFromTheStart) {
       {"{not json", false},
   };
   for (const auto& c : cases) {
-    write_text(data / shell::kStorageBootstrapFile, c.bootstrap);
-    PluginHarness harness(korvan::testing::plugins<shell::PersistedScopePlugin>());
+    write_text(data / korvan::kStorageBootstrapFile, c.bootstrap);
+    PluginHarness harness({});
     EXPECT_EQ(harness.app().file_scope().allows(home.path() / "Storage/decks/1.json"), c.allowed)
         << c.bootstrap;
   }
+}
+
+TEST(FileScope, StorageFolderRestoredAtStartIsNotSavedAsAnExtension) {
+  TempHome home;
+  const fs::path data = shell::resolve_user_folders(korvan::kIdentifier).data;
+  const fs::path storage = home.path() / "Storage";
+  write_text(data / korvan::kStorageBootstrapFile, R"({"dataRoot": ")" + storage.string() + R"("})");
+  PluginHarness harness(korvan::testing::plugins<shell::PersistedScopePlugin>());
+  EXPECT_TRUE(harness.app().file_scope().allows(storage / "decks/1.json"));
+  EXPECT_FALSE(fs::exists(data / shell::kPersistedScopeFile));
 }
 
 TEST(FileScope, CorruptSavedExtensionsDoNotBlockStartUp) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "shell/sqlite_handle.h"
 #include "support/plugin_harness.h"
 #include "support/temp_home.h"
 
@@ -21,7 +22,7 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 // A second connection to the same file, as another process would hold it.
-using RawDb = std::unique_ptr<sqlite3, decltype([](sqlite3* db) { sqlite3_close(db); })>;
+using RawDb = shell::SqliteDatabase;
 
 RawDb open_raw(const fs::path& file) {
   sqlite3* db = nullptr;

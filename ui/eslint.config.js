@@ -50,7 +50,7 @@ function noClimbingOut(depth) {
   };
 }
 
-const tests = ['**/*.test.{ts,tsx}', 'vitest.setup.ts', 'test/**'];
+const tests = ['**/*.test.{ts,tsx}', '**/testSupport.ts', 'vitest.setup.ts', 'test/**'];
 
 export default defineConfig(
   js.configs.recommended,
@@ -68,6 +68,14 @@ export default defineConfig(
       'import-x/no-restricted-paths': [
         'error',
         { basePath: import.meta.dirname, zones: zones({ forTests: false }) },
+      ],
+      // Every screen's state hook loads its data from an effect and sets its loading flag there;
+      // that is the house pattern, not an accident this rule should flag.
+      'react-hooks/set-state-in-effect': 'off',
+      // A leading underscore marks a value taken only to leave it out (props split off a rest).
+      '@typescript-eslint/no-unused-vars': [
+        'error',
+        { argsIgnorePattern: '^_', varsIgnorePattern: '^_', ignoreRestSiblings: true },
       ],
     },
   },

@@ -5,10 +5,7 @@ import startPageSource from './index.html?raw';
 const LAUNCHED_KEY = 'korvan-learn:has-launched';
 
 // Only the inline start-up scripts are under test; the bundle is not loaded.
-const startPage = startPageSource.replace(
-  /<script type="module"[^>]*><\/script>/,
-  '',
-);
+const startPage = startPageSource.replace(/<script type="module"[^>]*><\/script>/, '');
 
 type Storage = { stored?: string; broken?: boolean };
 
@@ -60,14 +57,17 @@ describe('start page scripts', () => {
     { stored: '1', returning: 'true' },
     // Only the exact marker counts; anything else is a first start.
     { stored: 'true', returning: null },
-  ])('stored $stored → data-korvan-returning $returning, "1" once mounted', async ({ stored, returning }) => {
-    const page = openStartPage({ stored });
-    expect(page.returning()).toBe(returning);
-    expect(page.launched()).toBe(stored ?? null);
+  ])(
+    'stored $stored → data-korvan-returning $returning, "1" once mounted',
+    async ({ stored, returning }) => {
+      const page = openStartPage({ stored });
+      expect(page.returning()).toBe(returning);
+      expect(page.launched()).toBe(stored ?? null);
 
-    await page.mountApp();
-    expect(page.launched()).toBe('1');
-  });
+      await page.mountApp();
+      expect(page.launched()).toBe('1');
+    },
+  );
 
   it('keeps the splash until the app renders, then fades and removes it', async () => {
     const page = openStartPage();

@@ -47,10 +47,16 @@ export async function startDisplay({ width = SCREEN.width, height = SCREEN.heigh
     children.push(wm);
     // A window maximized before the manager runs would keep its default size.
     const xEnv = { ...process.env, DISPLAY: display };
-    await until(async () => (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env: xEnv })).stdout.includes('window id'), {
-      timeout: 15_000,
-      message: () => `the window manager to start; output:\n${wm.output()}`,
-    });
+    await until(
+      async () =>
+        (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env: xEnv })).stdout.includes(
+          'window id',
+        ),
+      {
+        timeout: 15_000,
+        message: () => `the window manager to start; output:\n${wm.output()}`,
+      },
+    );
 
     const bus = spawnGroup('dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
       env: { ...process.env, DISPLAY: display },

@@ -16,7 +16,11 @@ import { spawn } from 'node:child_process';
  * @returns {Child}
  */
 export function spawnGroup(command, args, options = {}) {
-  const proc = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options, detached: true });
+  const proc = spawn(command, args, {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    ...options,
+    detached: true,
+  });
   let output = '';
   const keep = (chunk) => {
     output += chunk.toString();
@@ -70,7 +74,10 @@ export function delay(ms) {
  * @param {{timeout?: number, interval?: number, message?: string | (() => string)}} [options]
  * @returns {Promise<T>}
  */
-export async function until(check, { timeout = 10_000, interval = 50, message = 'condition' } = {}) {
+export async function until(
+  check,
+  { timeout = 10_000, interval = 50, message = 'condition' } = {},
+) {
   const deadline = Date.now() + timeout;
   let lastError;
   for (;;) {

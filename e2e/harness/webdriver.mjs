@@ -45,11 +45,17 @@ export class Driver {
       try {
         await until(
           async () => {
-            const state = await Promise.race([child.exited.then(() => 'exited'), fetch(`${driver.base}/status`).then((r) => r.json())]);
+            const state = await Promise.race([
+              child.exited.then(() => 'exited'),
+              fetch(`${driver.base}/status`).then((r) => r.json()),
+            ]);
             if (state === 'exited') throw new Error('WebKitWebDriver exited');
             return state.value?.ready;
           },
-          { timeout: 10_000, message: () => `WebKitWebDriver to listen on ${port}; output:\n${child.output()}` },
+          {
+            timeout: 10_000,
+            message: () => `WebKitWebDriver to listen on ${port}; output:\n${child.output()}`,
+          },
         );
         return driver;
       } catch (error) {
@@ -80,11 +86,15 @@ export class Driver {
     try {
       payload = JSON.parse(text);
     } catch {
-      throw new WebDriverError(`${method} ${path}: HTTP ${response.status}, not JSON: ${text.slice(0, 500)}`);
+      throw new WebDriverError(
+        `${method} ${path}: HTTP ${response.status}, not JSON: ${text.slice(0, 500)}`,
+      );
     }
     if (!response.ok || payload?.value?.error) {
       const { error, message } = payload?.value ?? {};
-      throw new WebDriverError(`${method} ${path}: ${error ?? response.status}: ${message ?? text.slice(0, 500)}`);
+      throw new WebDriverError(
+        `${method} ${path}: ${error ?? response.status}: ${message ?? text.slice(0, 500)}`,
+      );
     }
     return payload.value;
   }
@@ -187,10 +197,16 @@ export class Driver {
     const programs = await this.programPids();
     await this.command('DELETE', this.sessionPath(''));
     this.sessionId = null;
-    await until(async () => {
-      const alive = await this.programPids();
-      return programs.every((pid) => !alive.includes(pid));
-    }, { timeout, message: () => `the program to exit after the session ended; output:\n${this.output()}` });
+    await until(
+      async () => {
+        const alive = await this.programPids();
+        return programs.every((pid) => !alive.includes(pid));
+      },
+      {
+        timeout,
+        message: () => `the program to exit after the session ended; output:\n${this.output()}`,
+      },
+    );
   }
 
   /** Processes of the program the driver launched (it stays in the driver's process group). */

@@ -15,11 +15,14 @@ const run = promisify(execFile);
  * @returns {Promise<XWindow[]>}
  */
 export async function allWindows(display) {
-  const { stdout } = await run('xwininfo', ['-root', '-tree'], { env: { ...process.env, DISPLAY: display } });
+  const { stdout } = await run('xwininfo', ['-root', '-tree'], {
+    env: { ...process.env, DISPLAY: display },
+  });
   /** @type {XWindow[]} */
   const windows = [];
   // e.g. `        0x20000e "KORVAN Dedod": ("korvan-learn" "Korvan-learn")  1400x900+0+0  +0+0`
-  const line = /^(\s+)(0x[0-9a-f]+) (?:"((?:[^"\\]|\\.)*)"|\(has no name\)).*?\s(\d+)x(\d+)([+-]-?\d+)([+-]-?\d+)\s/;
+  const line =
+    /^(\s+)(0x[0-9a-f]+) (?:"((?:[^"\\]|\\.)*)"|\(has no name\)).*?\s(\d+)x(\d+)([+-]-?\d+)([+-]-?\d+)\s/;
   for (const text of stdout.split('\n')) {
     const match = line.exec(text);
     if (!match) continue;

@@ -4,11 +4,9 @@
 #include <webkit2/webkit2.h>
 
 #include "shell/assets.h"
+#include "shell/command.h"
 
 namespace shell::gtk {
-
-inline constexpr const char* kAppScheme = "app";
-inline constexpr const char* kAppOrigin = "app://localhost";
 
 // Registers the scheme on `context` as secure and CORS-enabled. `server` must outlive it.
 void register_asset_scheme(WebKitWebContext* context, AssetServer& server);

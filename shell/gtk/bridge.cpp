@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/glib_ptr.h"
-#include "shell_shim.h"
+#include "shell/bridge_script.h"
 
 namespace shell::gtk {
 namespace {
@@ -29,7 +29,7 @@ std::string envelope(const Reply& reply) {
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The origin of the page the view shows ("app://localhost" for our own pages).
+// The origin of the page the view shows (kOwnOrigin for our own pages).
 std::string page_origin(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
   if (uri == nullptr) return {};
@@ -80,23 +80,24 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 
 void attach_bridge(Application& app, WebKitWebView* view, const std::string& label) {
   auto* state = new BridgeState{&app, view, label};  // freed with the view, below
-  g_object_set_data_full(G_OBJECT(view), "korvan-bridge", state,
+  g_object_set_data_full(G_OBJECT(view), "shell-bridge", state,
                          [](gpointer data) { delete static_cast<BridgeState*>(data); });
 
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  WebKitUserScript* shim = webkit_user_script_new(kShellShim, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                                  nullptr, nullptr);
+  const BridgeNames& names = app.context().bridge;
+  WebKitUserScript* shim = webkit_user_script_new(
+      bridge_shim_script(names).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, shim);
   webkit_user_script_unref(shim);
-  g_signal_connect(content, "script-message-with-reply-received::korvan", G_CALLBACK(on_message),
-                   state);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "korvan", nullptr);
+  const std::string signal = "script-message-with-reply-received::" + names.message_channel;
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_message), state);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content, names.message_channel.c_str(), nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), state);
 
-  app.events().set_page_sink([view](const std::string& event, const std::string& payload) {
-    const std::string script = "window.korvanShell && window.korvanShell.dispatch(" +
-                               nlohmann::json(event).dump() + ", " + payload + ");";
+  app.events().set_page_sink([view, names](const std::string& event, const std::string& payload) {
+    const std::string script = event_dispatch_script(names, event, payload);
     webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr,
                                         nullptr, nullptr);
   });

@@ -11,7 +11,7 @@ namespace {
 bool is_app_page(const char* uri) {
   if (uri == nullptr) return false;
   const std::string_view text(uri);
-  const std::string_view origin(kAppOrigin);
+  const std::string_view origin(kOwnOrigin);
   return text.starts_with(origin) &&
          (text.size() == origin.size() || std::string_view("/?#").find(text[origin.size()]) !=
                                               std::string_view::npos);
@@ -94,7 +94,7 @@ MainWindow open_main_window(const ApplicationContext& app_context, const WindowD
 
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(main.web_view));
   if (prepare) prepare(main.web_view);
-  const std::string url = std::string(kAppOrigin) + "/" + definition.url;
+  const std::string url = std::string(kOwnOrigin) + "/" + definition.url;
   webkit_web_view_load_uri(main.web_view, url.c_str());
   gtk_widget_show_all(main.window);
   gtk_widget_grab_focus(GTK_WIDGET(main.web_view));

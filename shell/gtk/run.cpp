@@ -9,6 +9,7 @@
 #include <vector>
 #include <system_error>
 
+#include "shell/bridge_script.h"
 #include "shell/glib_ptr.h"
 #include "shell/gtk/asset_scheme.h"
 #include "shell/gtk/bridge.h"
@@ -97,6 +98,7 @@ std::optional<std::string> run_event_loop(Application& app, const RunHooks& hook
   if (!gtk_init_check(nullptr, nullptr)) return std::string("cannot open the display");
   const ApplicationContext& context = app.context();
   if (context.windows.empty()) return std::string("the application defines no window");
+  if (auto problem = bridge_names_problem(context.bridge)) return problem;
 
   auto web_context = create_web_context(app.folders());
   const auto languages = desktop_languages();

@@ -1,17 +1,14 @@
 #include "shell/plugins/persisted_scope.h"
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <optional>
 #include <vector>
 
-#include "shell/plugins/fs.h"
+#include "shell/file_io.h"
 
 namespace shell {
 namespace {
@@ -26,10 +23,10 @@ void warn(const fs::path& file, const std::string& reason) {
 // The file's JSON; nullopt (with a warning) when it is unreadable or not JSON, and quietly when
 // it does not exist.
 std::optional<json> read_json(const fs::path& file) {
-  if (::access(file.c_str(), F_OK) != 0 && errno == ENOENT) return std::nullopt;
   try {
-    const auto text = read_whole_file(file);
-    json value = json::parse(text, nullptr, false);
+    const auto text = read_file_if_present(file);
+    if (!text) return std::nullopt;
+    json value = json::parse(*text, nullptr, false);
     if (value.is_discarded()) {
       warn(file, "not valid JSON");
       return std::nullopt;
@@ -98,18 +95,6 @@ PluginInitResult PersistedScopePlugin::initialize(Application& app) {
   saved_->file = app.folders().data / kPersistedScopeFile;
   saved_->load();
   for (const auto& entry : saved_->entries) scope.restore(entry);
-
-  // The storage folder the user chose lives outside the default scope.
-  const auto bootstrap_file = app.folders().data / kStorageBootstrapFile;
-  if (const auto bootstrap = read_json(bootstrap_file); bootstrap && bootstrap->is_object()) {
-    const auto root = bootstrap->value("dataRoot", json());
-    if (root.is_string()) {
-      const auto& text = root.get_ref<const std::string&>();
-      const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
-      if (!blank && fs::path(text).is_absolute()) scope.restore({fs::path(text), true});
-    }
-  }
-
   scope.on_extension([saved = saved_](const FileScope::Entry& entry) { saved->add(entry); });
   return std::monostate{};
 }

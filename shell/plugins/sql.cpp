@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/sqlite_handle.h"
 #include "shell/text_codec.h"
 
 namespace shell {
@@ -27,15 +28,6 @@ namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-
-struct CloseDb {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStmt {
-  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using DbPtr = std::unique_ptr<sqlite3, CloseDb>;
-using StmtPtr = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
 
 constexpr std::string_view kScheme = "sqlite:";
 constexpr int kBusyTimeoutMs = 5000;
@@ -156,12 +148,12 @@ class Script {
       : db_(db), rest_(sql.data()), end_(sql.data() + sql.size()) {}
 
   // Null once the text is used up; whitespace and comments give no statement.
-  StmtPtr next() {
+  SqliteStatement next() {
     while (rest_ < end_) {
       sqlite3_stmt* raw = nullptr;
       const char* tail = nullptr;
       const int rc = sqlite3_prepare_v2(db_, rest_, static_cast<int>(end_ - rest_), &raw, &tail);
-      StmtPtr stmt(raw);
+      SqliteStatement stmt(raw);
       if (rc != SQLITE_OK) throw sql_error(db_);
       if (stmt) {
         rest_ = tail;
@@ -291,7 +283,7 @@ class Connection {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
-    DbPtr db(raw);
+    SqliteDatabase db(raw);
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr,
                                            nullptr);
@@ -335,7 +327,7 @@ class Connection {
   std::condition_variable wake_;
   std::deque<Job> queue_;
   bool stopping_ = false;
-  DbPtr db_;
+  SqliteDatabase db_;
   std::optional<std::string> open_error_;
   std::atomic<bool> finished_{false};
   std::thread worker_;  // last: starts once everything above exists

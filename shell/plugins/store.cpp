@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "shell/file_io.h"
 #include "shell/plugins/fs.h"
 
 namespace shell {

@@ -40,10 +40,10 @@ shell::ApplicationContext make_application_context(shell::AssetTable assets) {
       .width = 800,
       .height = 600,
       .maximized = true,
-      .drag_drop_enabled = false,
       .background_color = {6, 7, 17, 255},
   });
   context.plugins.deep_link.desktop_schemes = {kDeepLinkScheme};
+  context.bridge = {.page_global = kPageGlobal, .message_channel = kMessageChannel};
   context.assets = assets;
   context.default_icon = default_window_icon();
   context.allow_list = command_allow_list();

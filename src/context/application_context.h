@@ -11,6 +11,9 @@ inline constexpr const char* kIdentifier = "app.korvan.dedod";
 inline constexpr const char* kPackageName = "korvan-learn";
 inline constexpr const char* kMainWindow = "main";
 inline constexpr const char* kDeepLinkScheme = "korvan-learn";
+// The page reaches the native side through window.korvanShell.
+inline constexpr const char* kPageGlobal = "korvanShell";
+inline constexpr const char* kMessageChannel = "korvan";
 
 // The resolved permission of window "main": 134 plugin command keys.
 shell::CommandAllowList command_allow_list();

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "context/application_context.h"
+#include "context/storage_scope.h"
 #include "dispatcher.h"
 #include "shell/application.h"
 #include "shell/plugins/deep_link.h"
@@ -172,6 +173,7 @@ class Host {
     builder.plugin(std::make_unique<shell::SqlPlugin>());
     builder.plugin(std::make_unique<shell::PathPlugin>());
     builder.command_handler(&korvan::dispatch_command);
+    builder.extend_scope_at_start(korvan::storage_folder_scope);
     auto built = builder.build(korvan::make_application_context({}), shell::LaunchInfo{});
     if (auto* error = std::get_if<std::string>(&built)) return *error;
     if (std::holds_alternative<shell::ExitProcess>(built)) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "context/application_context.h"
+#include "context/storage_scope.h"
 
 namespace korvan::testing {
 
@@ -15,6 +16,7 @@ PluginHarness::PluginHarness(std::vector<std::unique_ptr<shell::Plugin>> plugins
   shell::Builder builder;
   for (auto& plugin : plugins) builder.plugin(std::move(plugin));
   builder.command_handler(std::move(program_commands));
+  builder.extend_scope_at_start(storage_folder_scope);
   auto built = builder.build(make_application_context({}), shell::LaunchInfo{});
   if (auto* error = std::get_if<std::string>(&built)) {
     ADD_FAILURE() << "build failed: " << *error;

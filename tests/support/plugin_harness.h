@@ -12,8 +12,9 @@ namespace korvan::testing {
 
 class PluginHarness {
  public:
-  // The program's context (allow-list and file scope) around the given plugins; the per-user
-  // folders come from the environment (use a TempHome first).
+  // The program's context (allow-list and file scope, with the storage folder it restores at
+  // start) around the given plugins; the per-user folders come from the environment (use a
+  // TempHome first).
   explicit PluginHarness(std::vector<std::unique_ptr<shell::Plugin>> plugins,
                          shell::CommandHandler program_commands = {});
 

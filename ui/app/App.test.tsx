@@ -56,17 +56,16 @@ describe('App on a first start', () => {
   it.each([
     { tags: ['fr-FR', 'en-US'], heading: 'Welcome to KORVAN Dedod', pressed: 'English' },
     { tags: ['es-ES'], heading: 'Willkommen bei KORVAN Dedod', pressed: 'Deutsch' },
-  ])('proposes $pressed for $tags (guards: the stored default shown before onboarding)', async ({
-    tags,
-    heading,
-    pressed,
-  }) => {
-    preferLanguages(...tags);
-    render(<App />);
-    expect(await screen.findByRole('heading', { name: heading })).toBeTruthy();
-    const button = screen.getByRole('button', { name: new RegExp(pressed) });
-    expect(button.getAttribute('aria-pressed')).toBe('true');
-  });
+  ])(
+    'proposes $pressed for $tags (guards: the stored default shown before onboarding)',
+    async ({ tags, heading, pressed }) => {
+      preferLanguages(...tags);
+      render(<App />);
+      expect(await screen.findByRole('heading', { name: heading })).toBeTruthy();
+      const button = screen.getByRole('button', { name: new RegExp(pressed) });
+      expect(button.getAttribute('aria-pressed')).toBe('true');
+    },
+  );
 
   it('shows the spinner at once and tells the shell it has mounted, once', async () => {
     const mounted = vi.fn();
@@ -112,7 +111,10 @@ describe('App on a first start', () => {
         'The initial setup could not be saved.',
       );
       expect(screen.queryByRole('navigation')).toBeNull();
-      expect(console.error).toHaveBeenCalledWith('Failed to complete onboarding.', expect.anything());
+      expect(console.error).toHaveBeenCalledWith(
+        'Failed to complete onboarding.',
+        expect.anything(),
+      );
     } finally {
       await db.execute('DROP TRIGGER refuse_flag');
     }
@@ -156,9 +158,9 @@ describe('App for a returning user', () => {
     fireEvent.click(within(nav).getByRole('button', { name: 'Statistics' }));
     // Guards: navigation that does not reach the root, or a stale active marker.
     expect(screen.getByRole('heading', { name: 'Statistics' })).toBeTruthy();
-    expect(within(nav).getByRole('button', { name: 'Statistics' }).getAttribute('aria-current')).toBe(
-      'page',
-    );
+    expect(
+      within(nav).getByRole('button', { name: 'Statistics' }).getAttribute('aria-current'),
+    ).toBe('page');
     fireEvent.click(screen.getByRole('button', { name: /Add learning content/ }));
     expect(screen.getByRole('heading', { name: 'Decks', level: 2 })).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: /Continue studying/ }));

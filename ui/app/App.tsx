@@ -126,11 +126,7 @@ export function App() {
         )}
         style={BACKGROUND}
       >
-        <div
-          aria-hidden="true"
-          className="pointer-events-none absolute inset-0"
-          style={SHEEN}
-        />
+        <div aria-hidden="true" className="pointer-events-none absolute inset-0" style={SHEEN} />
         <div className="relative h-full">{content}</div>
       </div>
     </I18nProvider>
@@ -145,9 +141,7 @@ interface WorkspaceProps {
 /** Sidebar, section and, from 1280 px, the right panel (below that mounted but hidden). */
 function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
   return (
-    <div
-      className="grid h-full grid-cols-[250px_minmax(0,1fr)] xl:grid-cols-[260px_minmax(0,1fr)_320px]"
-    >
+    <div className="grid h-full grid-cols-[250px_minmax(0,1fr)] xl:grid-cols-[260px_minmax(0,1fr)_320px]">
       <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
       <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent">
         {/* Keyed, so that switching sections starts the screen afresh. */}
@@ -166,9 +160,7 @@ function SectionScreen({ section }: { section: SectionId }) {
   if (section === 'settings') return <SettingsPage />;
   return (
     <section data-section={section} className="p-8">
-      <h2 className="text-2xl font-semibold tracking-tight">
-        {t(SECTION_LABEL_KEYS[section])}
-      </h2>
+      <h2 className="text-2xl font-semibold tracking-tight">{t(SECTION_LABEL_KEYS[section])}</h2>
     </section>
   );
 }

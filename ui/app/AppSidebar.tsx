@@ -47,21 +47,15 @@ export function AppSidebar({ activeSection, onSectionChange }: AppSidebarProps) 
   const { t } = useI18n();
 
   return (
-    <aside
-      className="flex h-full min-h-0 flex-col overflow-y-auto border-r border-sidebar-border bg-sidebar/85 px-3 py-5 text-sidebar-foreground backdrop-blur"
-    >
+    <aside className="flex h-full min-h-0 flex-col overflow-y-auto border-r border-sidebar-border bg-sidebar/85 px-3 py-5 text-sidebar-foreground backdrop-blur">
       <header className="flex items-center gap-3 px-1">
-        <div
-          className="grid size-9 shrink-0 place-items-center rounded-xl bg-brand/15 text-brand"
-        >
+        <div className="grid size-9 shrink-0 place-items-center rounded-xl bg-brand/15 text-brand">
           <Brain className="size-6" strokeWidth={2.4} />
         </div>
         <div className="min-w-0">
           {/* Product title and tagline stay the same in every language. */}
           <h1 className="truncate text-lg font-semibold">KORVAN Dedod</h1>
-          <p className="truncate text-xs text-muted-foreground">
-            Smart learning, made simple.
-          </p>
+          <p className="truncate text-xs text-muted-foreground">Smart learning, made simple.</p>
         </div>
       </header>
 
@@ -127,7 +121,12 @@ function SidebarQuickAccess({ onOpenLearn, onOpenDecks }: SidebarQuickAccessProp
   const actions: QuickAction[] = [
     { title: 'quick.continue', subtitle: 'quick.dueCards', icon: BookOpen, run: onOpenLearn },
     { title: 'quick.addContent', subtitle: 'quick.newDeckOrCards', icon: Plus, run: onOpenDecks },
-    { title: 'quick.import', subtitle: 'quick.importHint', icon: FileUp, run: openImportExportFull },
+    {
+      title: 'quick.import',
+      subtitle: 'quick.importHint',
+      icon: FileUp,
+      run: openImportExportFull,
+    },
   ];
 
   return (
@@ -142,9 +141,7 @@ function SidebarQuickAccess({ onOpenLearn, onOpenDecks }: SidebarQuickAccessProp
             onClick={run}
             className="flex w-full items-center gap-3 rounded-xl border bg-card/60 p-3 text-left transition duration-200 hover:border-brand/25 hover:bg-card hover:shadow-md"
           >
-            <span
-              className="grid size-8 shrink-0 place-items-center rounded-full bg-brand/20 text-brand"
-            >
+            <span className="grid size-8 shrink-0 place-items-center rounded-full bg-brand/20 text-brand">
               <Icon className="size-4" />
             </span>
             <span className="flex min-w-0 flex-col">
@@ -192,8 +189,7 @@ function SidebarPreferences() {
   const ThemeIcon = shown.theme === 'dark' ? Moon : Sun;
   const row =
     'grid grid-cols-[28px_minmax(0,1fr)_104px] items-center gap-2 rounded-xl p-2 hover:bg-white/[0.025]';
-  const badge =
-    'grid size-7 place-items-center rounded-lg bg-brand/20 text-brand';
+  const badge = 'grid size-7 place-items-center rounded-lg bg-brand/20 text-brand';
 
   return (
     <div className="rounded-2xl border border-border/70 bg-card/35 p-1.5">

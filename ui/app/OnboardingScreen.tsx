@@ -44,21 +44,12 @@ export function OnboardingScreen({
 
   return (
     <main className="relative h-full overflow-y-auto p-8 lg:px-12">
-      <div
-        aria-hidden="true"
-        className="pointer-events-none absolute inset-0 overflow-hidden"
-      >
-        <div
-          className="absolute top-[18%] left-[22%] size-[520px] rounded-full bg-violet-600/10 blur-[150px]"
-        />
-        <div
-          className="absolute right-[12%] bottom-[8%] size-[420px] rounded-full bg-blue-500/5 blur-[140px]"
-        />
+      <div aria-hidden="true" className="pointer-events-none absolute inset-0 overflow-hidden">
+        <div className="absolute top-[18%] left-[22%] size-[520px] rounded-full bg-violet-600/10 blur-[150px]" />
+        <div className="absolute right-[12%] bottom-[8%] size-[420px] rounded-full bg-blue-500/5 blur-[140px]" />
       </div>
 
-      <div
-        className="relative mx-auto grid min-h-[610px] w-full max-w-5xl overflow-hidden rounded-[32px] border border-border/80 bg-card/75 shadow-[0_35px_100px_rgba(0,0,0,0.28)] backdrop-blur md:grid-cols-[0.9fr_1.1fr]"
-      >
+      <div className="relative mx-auto grid min-h-[610px] w-full max-w-5xl overflow-hidden rounded-[32px] border border-border/80 bg-card/75 shadow-[0_35px_100px_rgba(0,0,0,0.28)] backdrop-blur md:grid-cols-[0.9fr_1.1fr]">
         <section
           className="relative hidden flex-col border-r p-10 md:flex"
           style={INTRO_BACKGROUND}
@@ -71,14 +62,10 @@ export function OnboardingScreen({
             aria-hidden="true"
             className="absolute -top-8 -left-8 size-40 rounded-full border border-violet-400/10"
           />
-          <div
-            className="relative grid size-12 place-items-center rounded-2xl bg-brand/15 text-brand"
-          >
+          <div className="relative grid size-12 place-items-center rounded-2xl bg-brand/15 text-brand">
             <Languages className="size-6" />
           </div>
-          <p
-            className="relative mt-8 text-sm font-medium tracking-[0.28em] text-violet-300 uppercase"
-          >
+          <p className="relative mt-8 text-sm font-medium tracking-[0.28em] text-violet-300 uppercase">
             {t('onboarding.productName')}
           </p>
           <p className="relative mt-2 text-sm text-muted-foreground uppercase">
@@ -93,9 +80,7 @@ export function OnboardingScreen({
 
         <section className="flex flex-col p-8 lg:p-10">
           <div className="mb-6 flex items-center gap-3 md:hidden">
-            <div
-              className="grid size-11 place-items-center rounded-2xl bg-brand/15 text-brand"
-            >
+            <div className="grid size-11 place-items-center rounded-2xl bg-brand/15 text-brand">
               <Languages className="size-5" />
             </div>
             <span className="font-semibold">{t('onboarding.productName')}</span>
@@ -124,10 +109,7 @@ export function OnboardingScreen({
                   )}
                 >
                   {current && (
-                    <span
-                      aria-hidden="true"
-                      className="absolute inset-y-0 left-0 w-1 bg-brand"
-                    />
+                    <span aria-hidden="true" className="absolute inset-y-0 left-0 w-1 bg-brand" />
                   )}
                   <span
                     className={cn(
@@ -175,9 +157,7 @@ export function OnboardingScreen({
           </Button>
 
           <div aria-hidden="true" className="min-h-8 flex-1" />
-          <div
-            className="flex flex-col gap-3 rounded-2xl border bg-background/30 p-4 sm:flex-row sm:items-center"
-          >
+          <div className="flex flex-col gap-3 rounded-2xl border bg-background/30 p-4 sm:flex-row sm:items-center">
             <FileUp className="size-5 shrink-0 text-brand" />
             <div className="min-w-0 flex-1">
               <p className="text-sm font-medium">{t('onboarding.importPrompt')}</p>
@@ -198,15 +178,9 @@ export function OnboardingScreen({
 function CardStack() {
   return (
     <div aria-hidden="true" className="relative mt-auto h-40">
-      <div
-        className="absolute inset-x-10 top-2 bottom-4 -rotate-5 rounded-2xl border bg-card/50"
-      />
-      <div
-        className="absolute inset-x-8 top-3 bottom-3 rotate-3 rounded-2xl border bg-card/70"
-      />
-      <div
-        className="absolute inset-x-6 top-4 bottom-2 flex flex-col gap-3 rounded-2xl border bg-card p-5"
-      >
+      <div className="absolute inset-x-10 top-2 bottom-4 -rotate-5 rounded-2xl border bg-card/50" />
+      <div className="absolute inset-x-8 top-3 bottom-3 rotate-3 rounded-2xl border bg-card/70" />
+      <div className="absolute inset-x-6 top-4 bottom-2 flex flex-col gap-3 rounded-2xl border bg-card p-5">
         <div className="flex items-center gap-3">
           <span className="size-7 rounded-full border-2 border-violet-400" />
           <div className="flex flex-1 flex-col gap-1.5">

@@ -1,15 +1,7 @@
 import type { TranslationKey } from '@/i18n/translate';
 
 /** The five screens of the workspace, in the sidebar's order. */
-const SECTION_IDS = Object.freeze([
-  'overview',
-  'learn',
-  'decks',
-  'statistics',
-  'settings',
-] as const);
-
-export type SectionId = (typeof SECTION_IDS)[number];
+export type SectionId = 'overview' | 'learn' | 'decks' | 'statistics' | 'settings';
 
 /** The label of each section in the navigation, which is also its title. */
 export const SECTION_LABEL_KEYS: Readonly<Record<SectionId, TranslationKey>> = Object.freeze({

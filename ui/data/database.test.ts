@@ -31,8 +31,24 @@ const TABLE_COLUMNS = {
     'template_key',
   ],
   card_notes: ['id', 'deck_id', 'type', 'content_json', 'created_at', 'updated_at'],
-  note_media: ['id', 'note_id', 'role', 'relative_path', 'mime_type', 'original_name', 'sort_order'],
-  card_media: ['id', 'card_id', 'side', 'relative_path', 'mime_type', 'original_name', 'sort_order'],
+  note_media: [
+    'id',
+    'note_id',
+    'role',
+    'relative_path',
+    'mime_type',
+    'original_name',
+    'sort_order',
+  ],
+  card_media: [
+    'id',
+    'card_id',
+    'side',
+    'relative_path',
+    'mime_type',
+    'original_name',
+    'sort_order',
+  ],
   reviews: [
     'id',
     'card_id',
@@ -43,7 +59,14 @@ const TABLE_COLUMNS = {
     'state_after',
     'log_json',
   ],
-  app_settings: ['id', 'daily_goal', 'request_retention', 'language', 'theme', 'onboarding_completed'],
+  app_settings: [
+    'id',
+    'daily_goal',
+    'request_retention',
+    'language',
+    'theme',
+    'onboarding_completed',
+  ],
 };
 
 const INDEXES = [
@@ -139,7 +162,9 @@ describe('the page database', () => {
     await before.execute(
       "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) VALUES ('n2', 'd1', 'cloze', '{}', 'x', 'x')",
     );
-    await before.execute("UPDATE cards SET note_id = 'n2', template_key = 'cloze:1' WHERE id = 'c2'");
+    await before.execute(
+      "UPDATE cards SET note_id = 'n2', template_key = 'cloze:1' WHERE id = 'c2'",
+    );
     await before.execute('UPDATE app_settings SET daily_goal = 77, theme = ? WHERE id = 1', [
       'light',
     ]);

@@ -46,9 +46,7 @@ describe('opening files of older versions', () => {
       'template_key',
     ]);
     // Guards: notes with another id, type, deck, time or content shape.
-    expect(
-      await db.select('SELECT id, note_id, template_key FROM cards ORDER BY id'),
-    ).toEqual([
+    expect(await db.select('SELECT id, note_id, template_key FROM cards ORDER BY id')).toEqual([
       { id: 'c1', note_id: 'legacy:c1', template_key: 'basic' },
       { id: 'c2', note_id: 'legacy:c2', template_key: 'basic' },
     ]);

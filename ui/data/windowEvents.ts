@@ -1,7 +1,6 @@
 // Every window event the page fires, with the detail each one carries. Screens and the data
 // layer talk through these; fire and listen only through the helpers below, so that a name and
 // its payload cannot drift apart.
-import type { AppSettings } from '@/settings/settings';
 
 /** "full": import, restore and export; "import-only": the dialog without its export part. */
 export type ImportExportMode = 'full' | 'import-only';
@@ -16,8 +15,8 @@ export interface WindowEventDetails {
   'korvan-learn:content-changed': undefined;
   /** A review was stored: counts and due lists reload. */
   'korvan-learn:review-saved': undefined;
-  /** The settings row was saved; the detail is the stored record. */
-  'korvan-learn:settings-changed': AppSettings;
+  // 'korvan-learn:settings-changed' (detail: the stored settings record) is declared by the
+  // settings module, which owns that record, through declaration merging.
   /** A screen asks the import and export dialog to open. */
   'korvan-learn:open-import-export': OpenImportExportDetail;
   /** The storage folder changed: everything read from the old one is stale. */

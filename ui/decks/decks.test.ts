@@ -39,7 +39,12 @@ function deck(id: string, subjectAreaId: string | null, sortOrder: number, minut
 }
 
 function area(id: string, sortOrder: number, minute = 0): SubjectArea {
-  return { id, name: id, sortOrder, createdAt: `2024-01-01T00:${String(minute).padStart(2, '0')}:00.000Z` };
+  return {
+    id,
+    name: id,
+    sortOrder,
+    createdAt: `2024-01-01T00:${String(minute).padStart(2, '0')}:00.000Z`,
+  };
 }
 
 /** id → "area:order", in the answer's order. */
@@ -47,7 +52,13 @@ const placement = (decks: readonly Deck[]) =>
   decks.map((d) => `${d.id}@${d.subjectAreaId ?? '-'}:${d.sortOrder}`);
 
 // Area x holds a, b, c (0, 1, 2); the ungrouped decks u (0) and v (5, a gap); area y is empty.
-const DECKS = [deck('a', 'x', 0), deck('b', 'x', 1), deck('c', 'x', 2), deck('u', null, 0), deck('v', null, 5)];
+const DECKS = [
+  deck('a', 'x', 0),
+  deck('b', 'x', 1),
+  deck('c', 'x', 2),
+  deck('u', null, 0),
+  deck('v', null, 5),
+];
 
 describe('ordering', () => {
   it.each([
@@ -98,7 +109,11 @@ describe('ordering', () => {
   it('reorderDecks counts positions in display order, equal orders newest first', () => {
     // p and q share order 0; q is newer, so it is shown (and counted) first.
     const decks = [deck('p', null, 0, 1), deck('q', null, 0, 2), deck('r', null, 1, 0)];
-    expect(placement(reorderDecks(decks, 'r', null, 1)).sort()).toEqual(['p@-:2', 'q@-:0', 'r@-:1']);
+    expect(placement(reorderDecks(decks, 'r', null, 1)).sort()).toEqual([
+      'p@-:2',
+      'q@-:0',
+      'r@-:1',
+    ]);
   });
 
   it.each([
@@ -119,7 +134,7 @@ describe('deck and subject-area repository', () => {
   it('puts new decks and areas at the end of their group, gaps included', async () => {
     const bio = await createSubjectArea('Biologie');
     const first = await createDeck({ name: 'Zellen', description: '', subjectAreaId: bio.id });
-    const second = await createDeck({ name: 'Genetik', description: '' , subjectAreaId: bio.id });
+    const second = await createDeck({ name: 'Genetik', description: '', subjectAreaId: bio.id });
     const loose = await createDeck({ name: 'Lose', description: '' });
     // Guards: orders counted over all decks instead of the deck's own group.
     expect([first.sortOrder, second.sortOrder, loose.sortOrder]).toEqual([0, 1, 0]);
@@ -193,10 +208,10 @@ describe('deck and subject-area repository', () => {
         "INSERT INTO cards (id, deck_id, front, back, created_at, note_id) VALUES (?, ?, 'f', 'b', 'x', ?)",
         [`card-${n}`, deckId, `note-${n}`],
       );
-      await db.execute(
-        "INSERT INTO reviews VALUES (?, ?, 3, 'x', 'x', 0, 2, '{}')",
-        [`review-${n}`, `card-${n}`],
-      );
+      await db.execute("INSERT INTO reviews VALUES (?, ?, 3, 'x', 'x', 0, 2, '{}')", [
+        `review-${n}`,
+        `card-${n}`,
+      ]);
       await db.execute(
         "INSERT INTO card_media (id, card_id, side, relative_path, mime_type, original_name) VALUES (?, ?, 'front', 'media/x.png', 'image/png', 'x.png')",
         [`cm-${n}`, `card-${n}`],
@@ -219,7 +234,10 @@ describe('deck and subject-area repository', () => {
     // Guards: foreign keys off on the page's connection, leaving rows of the deleted deck.
     for (const table of ['card_notes', 'cards', 'reviews', 'card_media', 'note_media']) {
       const ids = await db.select<Array<{ id: string }>>(`SELECT id FROM ${table}`);
-      expect(ids.map((row) => row.id.replace(/\D/g, '')), table).toEqual(['2']);
+      expect(
+        ids.map((row) => row.id.replace(/\D/g, '')),
+        table,
+      ).toEqual(['2']);
     }
     // One of two decks gone: the area stays; the last one gone: the area goes too.
     expect((await listSubjectAreas()).map((a) => a.id)).toContain(chem.id);
@@ -243,18 +261,41 @@ describe('deck and subject-area repository', () => {
       expect((await listSubjectAreas()).find((a) => a.id === created2.id)?.name).toBe(
         `${text} renamed`,
       );
-      await setDeckCover(created.id, new File([new Uint8Array(4)], `${text}.png`, { type: 'image/png' }));
+      await setDeckCover(
+        created.id,
+        new File([new Uint8Array(4)], `${text}.png`, { type: 'image/png' }),
+      );
       expect((await getDeck(created.id)).coverOriginalName).toBe(`${text}.png`);
     }
     expect((await listDecks()).filter((d) => hostile.includes(d.name))).toHaveLength(3);
   });
 
   it.each([
-    { what: 'an empty deck name', run: () => createDeck({ name: '  ', description: '' }), text: 'Der Deckname darf nicht leer sein.' },
-    { what: 'an empty deck name on update', run: () => updateDeck('x', { name: '', description: '' }), text: 'Der Deckname darf nicht leer sein.' },
-    { what: 'an unknown deck on update', run: () => updateDeck('nope', { name: 'n', description: '' }), text: 'Das Deck wurde nicht gefunden.' },
-    { what: 'an empty area name', run: () => createSubjectArea(' '), text: 'Subject area name must not be empty.' },
-    { what: 'an empty area rename', run: () => renameSubjectArea('x', ''), text: 'Subject area name must not be empty.' },
+    {
+      what: 'an empty deck name',
+      run: () => createDeck({ name: '  ', description: '' }),
+      text: 'Der Deckname darf nicht leer sein.',
+    },
+    {
+      what: 'an empty deck name on update',
+      run: () => updateDeck('x', { name: '', description: '' }),
+      text: 'Der Deckname darf nicht leer sein.',
+    },
+    {
+      what: 'an unknown deck on update',
+      run: () => updateDeck('nope', { name: 'n', description: '' }),
+      text: 'Das Deck wurde nicht gefunden.',
+    },
+    {
+      what: 'an empty area name',
+      run: () => createSubjectArea(' '),
+      text: 'Subject area name must not be empty.',
+    },
+    {
+      what: 'an empty area rename',
+      run: () => renameSubjectArea('x', ''),
+      text: 'Subject area name must not be empty.',
+    },
   ])('refuses $what with its text', async ({ run, text }) => {
     await expect(run()).rejects.toThrow(text);
   });

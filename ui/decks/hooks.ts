@@ -111,11 +111,14 @@ export function useDecks(): DecksState {
 
   useEffect(() => listenWindowEvent(CONTENT_CHANGED, () => void refresh()), [refresh]);
 
-  const createDeck = useCallback(async (input: CreateDeckInput) => {
-    const deck = await repository.createDeck(input);
-    setDecks((current) => [...current, deck]);
-    return deck;
-  }, []);
+  const createDeck = useCallback(
+    async (input: CreateDeckInput) => {
+      const deck = await repository.createDeck(input);
+      setDecks((current) => [...current, deck]);
+      return deck;
+    },
+    [setDecks],
+  );
 
   const updateDeck = useCallback(
     async (
@@ -134,7 +137,7 @@ export function useDecks(): DecksState {
       setDecks((current) => current.map((deck) => (deck.id === deckId ? fresh : deck)));
       return fresh;
     },
-    [],
+    [setDecks],
   );
 
   const moveDeck = useCallback(
@@ -147,10 +150,13 @@ export function useDecks(): DecksState {
     [decksRef, reorder],
   );
 
-  const deleteDeck = useCallback(async (deckId: string) => {
-    await repository.deleteDeck(deckId);
-    setDecks((current) => current.filter((deck) => deck.id !== deckId));
-  }, []);
+  const deleteDeck = useCallback(
+    async (deckId: string) => {
+      await repository.deleteDeck(deckId);
+      setDecks((current) => current.filter((deck) => deck.id !== deckId));
+    },
+    [setDecks],
+  );
 
   return { decks, loading, error, createDeck, updateDeck, moveDeck, deleteDeck, refresh };
 }

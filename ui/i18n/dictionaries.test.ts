@@ -14,14 +14,36 @@ const uiDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
 /** The folders of the program's own sources: every folder of ui/ but the packages and tests. */
 const SOURCE_FOLDERS = readdirSync(uiDir, { withFileTypes: true })
-  .filter((entry) => entry.isDirectory() && !['node_modules', 'test'].includes(entry.name) && !entry.name.startsWith('.'))
+  .filter(
+    (entry) =>
+      entry.isDirectory() &&
+      !['node_modules', 'test'].includes(entry.name) &&
+      !entry.name.startsWith('.'),
+  )
   .map((entry) => join(uiDir, entry.name));
 
 /** The first segments of dictionary keys; a quoted literal starting with one is a key. */
 const AREAS = [
-  'imageValidation', 'onboarding', 'common', 'sidebar', 'language', 'quick', 'navigation',
-  'dashboard', 'right', 'calendar', 'progress', 'learning', 'decks', 'cardEditor', 'cardTypes',
-  'reviewSession', 'settings', 'statistics', 'importExport', 'markdown',
+  'imageValidation',
+  'onboarding',
+  'common',
+  'sidebar',
+  'language',
+  'quick',
+  'navigation',
+  'dashboard',
+  'right',
+  'calendar',
+  'progress',
+  'learning',
+  'decks',
+  'cardEditor',
+  'cardTypes',
+  'reviewSession',
+  'settings',
+  'statistics',
+  'importExport',
+  'markdown',
 ];
 const KEY_LITERAL = new RegExp(`['"\`]((?:${AREAS.join('|')})(?:\\.[A-Za-z0-9]+)+)['"\`]`, 'g');
 
@@ -47,23 +69,48 @@ function usedKeys(): Map<string, string> {
   return used;
 }
 
-const placeholders = (text: string) => [...text.matchAll(/\{\{([A-Za-z]+)\}\}/g)].map((m) => m[1]).sort();
+const placeholders = (text: string) =>
+  [...text.matchAll(/\{\{([A-Za-z]+)\}\}/g)].map((m) => m[1]).sort();
 
 /** Texts whose wording is fixed: [key, German, English]. */
 const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
-  ['imageValidation.unsupportedType', 'Nur PNG, JPEG und WebP werden unterstützt.', 'Only PNG, JPEG and WebP are supported.'],
-  ['imageValidation.tooLarge', 'Das Bild darf maximal 10 MB groß sein.', 'The image must not exceed 10 MB.'],
+  [
+    'imageValidation.unsupportedType',
+    'Nur PNG, JPEG und WebP werden unterstützt.',
+    'Only PNG, JPEG and WebP are supported.',
+  ],
+  [
+    'imageValidation.tooLarge',
+    'Das Bild darf maximal 10 MB groß sein.',
+    'The image must not exceed 10 MB.',
+  ],
   ['onboarding.productName', 'KORVAN Dedod', 'KORVAN Dedod'],
   ['onboarding.kicker', 'Ersteinrichtung', 'Initial setup'],
   ['onboarding.title', 'Willkommen bei KORVAN Dedod', 'Welcome to KORVAN Dedod'],
-  ['onboarding.subtitle', 'Wähle deine Sprache. Du kannst sie später jederzeit in den Einstellungen ändern.', 'Choose your language. You can change it later at any time in Settings.'],
+  [
+    'onboarding.subtitle',
+    'Wähle deine Sprache. Du kannst sie später jederzeit in den Einstellungen ändern.',
+    'Choose your language. You can change it later at any time in Settings.',
+  ],
   ['onboarding.languageTitle', 'Sprache auswählen', 'Choose your language'],
-  ['onboarding.languageHint', 'Wähle die Sprache, in der du KORVAN Dedod verwenden möchtest.', 'Select the language you want to use in KORVAN Dedod.'],
+  [
+    'onboarding.languageHint',
+    'Wähle die Sprache, in der du KORVAN Dedod verwenden möchtest.',
+    'Select the language you want to use in KORVAN Dedod.',
+  ],
   ['onboarding.continue', 'KORVAN Dedod starten', 'Start KORVAN Dedod'],
   ['onboarding.importPrompt', 'Du hast bereits Lerninhalte?', 'Already have learning content?'],
   ['onboarding.importAction', 'Daten importieren', 'Import data'],
-  ['onboarding.importHint', 'Importiere vorhandene Karten und Decks, bevor du startest.', 'Import existing cards and decks before you start.'],
-  ['onboarding.saveError', 'Die Ersteinrichtung konnte nicht gespeichert werden.', 'The initial setup could not be saved.'],
+  [
+    'onboarding.importHint',
+    'Importiere vorhandene Karten und Decks, bevor du startest.',
+    'Import existing cards and decks before you start.',
+  ],
+  [
+    'onboarding.saveError',
+    'Die Ersteinrichtung konnte nicht gespeichert werden.',
+    'The initial setup could not be saved.',
+  ],
   ['navigation.overview', 'Übersicht', 'Overview'],
   ['navigation.learn', 'Lernen', 'Study'],
   ['navigation.decks', 'Decks', 'Decks'],
@@ -81,13 +128,41 @@ const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
   ['sidebar.theme.light', 'Hell', 'Light'],
   ['sidebar.theme.dark', 'Dunkel', 'Dark'],
   ['sidebar.localStorage', 'Daten lokal gespeichert', 'Data stored locally'],
-  ['decks.errors.loadDecks', 'Decks konnten nicht geladen werden.', 'The decks could not be loaded.'],
-  ['decks.subjectAreas.errors.load', 'Fachgebiete konnten nicht geladen werden.', 'Subject areas could not be loaded.'],
-  ['decks.subjectAreas.errors.create', 'Fachgebiet konnte nicht erstellt werden. Der Name ist möglicherweise bereits vergeben.', 'The subject area could not be created. The name may already be in use.'],
-  ['decks.subjectAreas.errors.save', 'Fachgebiet konnte nicht gespeichert werden.', 'The subject area could not be saved.'],
-  ['decks.subjectAreas.errors.delete', 'Fachgebiet konnte nicht gelöscht werden.', 'The subject area could not be deleted.'],
-  ['decks.subjectAreas.errors.order', 'Die Reihenfolge der Fachgebiete konnte nicht gespeichert werden.', 'The subject-area order could not be saved.'],
-  ['decks.subjectAreas.errors.deckOrder', 'Die Deck-Zuordnung oder Reihenfolge konnte nicht gespeichert werden.', 'The deck assignment or order could not be saved.'],
+  [
+    'decks.errors.loadDecks',
+    'Decks konnten nicht geladen werden.',
+    'The decks could not be loaded.',
+  ],
+  [
+    'decks.subjectAreas.errors.load',
+    'Fachgebiete konnten nicht geladen werden.',
+    'Subject areas could not be loaded.',
+  ],
+  [
+    'decks.subjectAreas.errors.create',
+    'Fachgebiet konnte nicht erstellt werden. Der Name ist möglicherweise bereits vergeben.',
+    'The subject area could not be created. The name may already be in use.',
+  ],
+  [
+    'decks.subjectAreas.errors.save',
+    'Fachgebiet konnte nicht gespeichert werden.',
+    'The subject area could not be saved.',
+  ],
+  [
+    'decks.subjectAreas.errors.delete',
+    'Fachgebiet konnte nicht gelöscht werden.',
+    'The subject area could not be deleted.',
+  ],
+  [
+    'decks.subjectAreas.errors.order',
+    'Die Reihenfolge der Fachgebiete konnte nicht gespeichert werden.',
+    'The subject-area order could not be saved.',
+  ],
+  [
+    'decks.subjectAreas.errors.deckOrder',
+    'Die Deck-Zuordnung oder Reihenfolge konnte nicht gespeichert werden.',
+    'The deck assignment or order could not be saved.',
+  ],
   ['settings.page.loadError', 'Einstellungen konnten nicht geladen werden.', 'The settings could not be loaded.'],
   ['settings.page.saving', 'Wird gespeichert...', 'Saving...'],
   ['settings.page.autoSave', 'Änderungen werden automatisch gespeichert.', 'Changes are saved automatically.'],
@@ -137,7 +212,10 @@ describe('dictionaries', () => {
     // Guards: a caller picking the form for a count and finding only one of them.
     const keys = new Set(Object.keys(DICTIONARY_DE));
     // Names that end in "One" without being a count ("hide one mask", "select one answer").
-    const notCounts = new Set(['cardEditor.imageOcclusion.hideOne', 'reviewSession.multipleChoice.selectOne']);
+    const notCounts = new Set([
+      'cardEditor.imageOcclusion.hideOne',
+      'reviewSession.multipleChoice.selectOne',
+    ]);
     const unpaired = [...keys].filter((key) => {
       if (notCounts.has(key)) return false;
       const one = /One$/.exec(key) ? key.replace(/One$/, 'Many') : null;

@@ -1,7 +1,12 @@
 // Translation outside components (the data layer): the language comes from the document
 // element, which the application root keeps in step with the settings.
 import { useSyncExternalStore } from 'react';
-import { isLanguageCode, normalizeLanguage, type LanguageCode, type SupportedLanguage } from './languages';
+import {
+  isLanguageCode,
+  normalizeLanguage,
+  type LanguageCode,
+  type SupportedLanguage,
+} from './languages';
 import { translate, type TranslationKey, type TranslationParams } from './translate';
 
 /** The document element's language as a registry code; "de" when it is none of them. */

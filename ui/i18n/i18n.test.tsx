@@ -34,9 +34,12 @@ describe('normalizeLanguage', () => {
     ['EN', 'de'],
     ['en-US', 'de'],
     [' en', 'de'],
-  ])('%j becomes %j (guards: trimming, case folding or tags slipping through)', (code, expected) => {
-    expect(normalizeLanguage(code)).toBe(expected);
-  });
+  ])(
+    '%j becomes %j (guards: trimming, case folding or tags slipping through)',
+    (code, expected) => {
+      expect(normalizeLanguage(code)).toBe(expected);
+    },
+  );
 
   it('offers German then English, by their own names', () => {
     // Guards: the disabled registry languages offered, or another order.
@@ -116,17 +119,15 @@ describe('I18nProvider and useI18n', () => {
     { given: 'de', language: 'de', locale: 'de-DE', text: 'Lernen' },
     { given: 'fr', language: 'de', locale: 'de-DE', text: 'Lernen' },
     { given: 'en-US', language: 'de', locale: 'de-DE', text: 'Lernen' },
-  ])('$given gives $language with $locale (guards: a code without dictionary passed on)', ({
-    given,
-    language,
-    locale,
-    text,
-  }) => {
-    const { result } = renderHook(() => useI18n(), { wrapper: wrapper(given) });
-    expect(result.current.language).toBe(language);
-    expect(result.current.locale).toBe(locale);
-    expect(result.current.t('navigation.learn')).toBe(text);
-  });
+  ])(
+    '$given gives $language with $locale (guards: a code without dictionary passed on)',
+    ({ given, language, locale, text }) => {
+      const { result } = renderHook(() => useI18n(), { wrapper: wrapper(given) });
+      expect(result.current.language).toBe(language);
+      expect(result.current.locale).toBe(locale);
+      expect(result.current.t('navigation.learn')).toBe(text);
+    },
+  );
 
   it('keeps the context value while the language stays, and renews it when it changes', () => {
     // Guards: every screen re-rendering with each render of the root.

@@ -35,8 +35,9 @@ const SUPPORTED_LANGUAGES: readonly SupportedLanguage[] = Object.freeze(
 
 type SupportedLanguageDefinition = LanguageDefinition & { code: SupportedLanguage };
 
-export const SUPPORTED_LANGUAGE_DEFINITIONS: readonly SupportedLanguageDefinition[] =
-  Object.freeze(SUPPORTED_LANGUAGES.map((code) => LANGUAGES[code]));
+export const SUPPORTED_LANGUAGE_DEFINITIONS: readonly SupportedLanguageDefinition[] = Object.freeze(
+  SUPPORTED_LANGUAGES.map((code) => LANGUAGES[code]),
+);
 
 export function isLanguageCode(code: string): code is LanguageCode {
   return Object.hasOwn(LANGUAGES, code);

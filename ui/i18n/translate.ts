@@ -9,8 +9,9 @@ export type TranslationParams = Readonly<Record<string, string | number>>;
 
 export type Translate = (key: TranslationKey, params?: TranslationParams) => string;
 
-export const DICTIONARIES: Readonly<Record<SupportedLanguage, Readonly<Record<TranslationKey, string>>>> =
-  Object.freeze({ de: DICTIONARY_DE, en: DICTIONARY_EN });
+export const DICTIONARIES: Readonly<
+  Record<SupportedLanguage, Readonly<Record<TranslationKey, string>>>
+> = Object.freeze({ de: DICTIONARY_DE, en: DICTIONARY_EN });
 
 /**
  * The text of `key` in `language`'s dictionary only, with every `{{name}}` replaced by its

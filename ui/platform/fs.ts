@@ -60,7 +60,7 @@ function encodeBase64(bytes: Uint8Array): string {
     out[o++] = BASE64_CODES[group >>> 18];
     out[o++] = BASE64_CODES[(group >>> 12) & 63];
     out[o++] = rest === 2 ? BASE64_CODES[(group >>> 6) & 63] : PAD;
-    out[o++] = PAD;
+    out[o] = PAD;
   }
   return new TextDecoder().decode(out); // plain ASCII
 }

@@ -45,12 +45,10 @@ describe('Database through the sql plugin', () => {
     expect(await db.select('SELECT $2 AS a, $1 AS b', ['x', 'y'])).toEqual([{ a: 'y', b: 'x' }]);
 
     // Guards: foreign keys off, and errors wrapped into Error objects the page cannot match.
-    const refused = await db
-      .execute(`${insert} VALUES ($1, $2, $3)`, [99, 'x', 0])
-      .then(
-        () => 'inserted',
-        (error: unknown) => error,
-      );
+    const refused = await db.execute(`${insert} VALUES ($1, $2, $3)`, [99, 'x', 0]).then(
+      () => 'inserted',
+      (error: unknown) => error,
+    );
     expect(typeof refused).toBe('string');
     expect(refused).toContain('FOREIGN KEY constraint failed');
 

@@ -30,7 +30,12 @@ describe('settings', () => {
     { field: 'requestRetention', value: 0.995, expected: 0.99, fault: 'no upper clamp' },
     { field: 'requestRetention', value: 0.85, expected: 0.85, fault: 'rounding the retention' },
     { field: 'requestRetention', value: 0.5, expected: 0.7, fault: 'no lower clamp' },
-    { field: 'requestRetention', value: Number.NaN, expected: 0.9, fault: 'NaN passing the clamps' },
+    {
+      field: 'requestRetention',
+      value: Number.NaN,
+      expected: 0.9,
+      fault: 'NaN passing the clamps',
+    },
     { field: 'language', value: 'it', expected: 'de', fault: 'an unknown language kept' },
     { field: 'language', value: 'fr', expected: 'fr', fault: 'a registry language dropped' },
     { field: 'theme', value: 'blue', expected: 'dark', fault: 'an unknown theme kept' },
@@ -68,7 +73,11 @@ describe('settings', () => {
 
   it('saves NaN as the default, so that later saves still succeed', async () => {
     // Guards: NaN reaching the NOT NULL column (JSON carries it as null) and every later save failing.
-    const saved = await saveSettings({ ...base, dailyGoal: Number.NaN, requestRetention: Number.NaN });
+    const saved = await saveSettings({
+      ...base,
+      dailyGoal: Number.NaN,
+      requestRetention: Number.NaN,
+    });
     expect(saved).toMatchObject({ dailyGoal: 50, requestRetention: 0.9 });
     expect(await saveSettings({ ...base, dailyGoal: 20 })).toMatchObject({ dailyGoal: 20 });
   });
@@ -98,7 +107,7 @@ describe('settings', () => {
     await db.execute(
       "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON app_settings BEGIN SELECT RAISE(ABORT, 'refused'); END",
     );
-    await db.execute("INSERT INTO app_settings (id) VALUES (1)");
+    await db.execute('INSERT INTO app_settings (id) VALUES (1)');
     const before = getCachedSettings();
     const heard = vi.fn();
     window.addEventListener(SETTINGS_CHANGED, heard);

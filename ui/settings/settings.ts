@@ -17,6 +17,13 @@ export interface AppSettings {
   theme: Theme;
 }
 
+declare module '@/data/windowEvents' {
+  interface WindowEventDetails {
+    /** The settings row was saved; the detail is the stored record. */
+    'korvan-learn:settings-changed': AppSettings;
+  }
+}
+
 export const DEFAULT_SETTINGS: Readonly<AppSettings> = Object.freeze({
   dailyGoal: 50,
   requestRetention: 0.9,

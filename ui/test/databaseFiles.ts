@@ -40,9 +40,8 @@ export async function schemaObjects(db: Database): Promise<SchemaObject[]> {
 }
 
 export async function columnNames(db: Database, table: string): Promise<string[]> {
-  const rows = await db.select<Array<{ name: string }>>(
-    'SELECT name FROM pragma_table_info(?)',
-    [table],
-  );
+  const rows = await db.select<Array<{ name: string }>>('SELECT name FROM pragma_table_info(?)', [
+    table,
+  ]);
   return rows.map((row) => row.name);
 }

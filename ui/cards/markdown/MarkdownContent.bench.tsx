@@ -23,7 +23,9 @@ function card(withMath: boolean): string {
     return `${filler.repeat(4)} ${inline} **Merke:** ${filler.slice(0, 60)}`;
   });
   const text = paragraphs.join('\n\n');
-  return text.length >= 20_000 ? text.slice(0, 20_000) : text + ' Zusatz.'.repeat(Math.ceil((20_000 - text.length) / 8));
+  return text.length >= 20_000
+    ? text.slice(0, 20_000)
+    : text + ' Zusatz.'.repeat(Math.ceil((20_000 - text.length) / 8));
 }
 
 const withMath = card(true);

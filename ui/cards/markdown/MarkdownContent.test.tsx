@@ -100,11 +100,16 @@ describe('MarkdownContent', () => {
     const table = view.querySelector('table');
     expect(table?.parentElement?.className).toContain('overflow-x-auto');
     expect([...view.querySelectorAll('th')].map((cell) => cell.textContent)).toEqual(['a', 'b']);
-    expect([...view.querySelectorAll('td')].map((cell) => cell.textContent)).toEqual(['1', 'x | y']);
+    expect([...view.querySelectorAll('td')].map((cell) => cell.textContent)).toEqual([
+      '1',
+      'x | y',
+    ]);
   });
 
   it('renders footnotes, task lists and strikethrough', () => {
-    const view = renderMarkdown('Claim[^1] ~~old~~ ~new~\n\n- [x] done\n- [ ] open\n\n[^1]: Source.');
+    const view = renderMarkdown(
+      'Claim[^1] ~~old~~ ~new~\n\n- [x] done\n- [ ] open\n\n[^1]: Source.',
+    );
     expect(view.querySelector('sup a')?.getAttribute('href')).toContain('fn-1');
     expect(view.querySelector('section[data-footnotes]')?.textContent).toContain('Source.');
     expect([...view.querySelectorAll('del')].map((del) => del.textContent)).toEqual(['old', 'new']);
@@ -121,9 +126,13 @@ describe('MarkdownContent', () => {
   it('draws fenced code as numbered lines and inline code apart from it', () => {
     const view = renderMarkdown('Use `x` here\n\n```ts\nconst a = 1;\n\nreturn a;\n```');
     const block = view.querySelector('[data-slot=code-block]');
-    const numbers = [...(block?.querySelectorAll('[aria-hidden=true]') ?? [])].map((n) => n.textContent);
+    const numbers = [...(block?.querySelectorAll('[aria-hidden=true]') ?? [])].map(
+      (n) => n.textContent,
+    );
     expect(numbers).toEqual(['1', '2', '3']);
-    const rows = [...(block?.querySelectorAll('code > span') ?? [])].map((row) => row.lastChild?.textContent);
+    const rows = [...(block?.querySelectorAll('code > span') ?? [])].map(
+      (row) => row.lastChild?.textContent,
+    );
     // The empty middle line holds a space so that it keeps its height.
     expect(rows).toEqual(['const a = 1;', ' ', 'return a;']);
     expect(block?.textContent).not.toContain('ts');
@@ -135,9 +144,10 @@ describe('MarkdownContent', () => {
   it('renders an empty text as an empty block carrying the caller classes', () => {
     const view = renderMarkdown('');
     expect(view.childElementCount).toBe(0);
-    expect(render(<MarkdownContent content="" className="text-lg" />).container.firstElementChild?.className).toContain(
-      'text-lg',
-    );
+    expect(
+      render(<MarkdownContent content="" className="text-lg" />).container.firstElementChild
+        ?.className,
+    ).toContain('text-lg');
   });
 
   it('renders a very long text in full', { timeout: 30_000 }, () => {

@@ -12,7 +12,12 @@ import { CodeBlock } from './CodeBlock';
 const remarkPlugins = [remarkGfm, remarkMath];
 const rehypePlugins = [rehypeKatex];
 
-function Code({ className, children, node: _node, ...props }: ComponentProps<'code'> & { node?: unknown }) {
+function Code({
+  className,
+  children,
+  node: _node,
+  ...props
+}: ComponentProps<'code'> & { node?: unknown }) {
   // The code of a fenced block is drawn by CodeBlock; only inline code is styled here.
   if (className?.includes('language-')) {
     return (

@@ -5,7 +5,11 @@ import { I18nProvider } from '@/i18n/I18nProvider';
 import type { MarkdownWrapAction } from './markdownActions';
 import { MarkdownTextarea } from './MarkdownTextarea';
 
-function Editor({ initial, onChange, customWrapAction }: {
+function Editor({
+  initial,
+  onChange,
+  customWrapAction,
+}: {
   initial: string;
   onChange: (next: string) => void;
   customWrapAction?: MarkdownWrapAction;
@@ -24,7 +28,10 @@ function Editor({ initial, onChange, customWrapAction }: {
 }
 
 /** `marked` holds the selection between [[ and ]]. */
-function setup(marked = '[[]]', options: { language?: string; customWrapAction?: MarkdownWrapAction } = {}) {
+function setup(
+  marked = '[[]]',
+  options: { language?: string; customWrapAction?: MarkdownWrapAction } = {},
+) {
   const onChange = vi.fn<(next: string) => void>();
   const start = marked.indexOf('[[');
   const end = marked.indexOf(']]') - 2;
@@ -59,7 +66,8 @@ const click = (name: string) => fireEvent.click(screen.getByRole('button', { nam
 
 function paste(textarea: HTMLTextAreaElement, data: { plain?: string; html?: string }) {
   const clipboardData = {
-    getData: (type: string) => (type === 'text/html' ? (data.html ?? '') : type === 'text/plain' ? (data.plain ?? '') : ''),
+    getData: (type: string) =>
+      type === 'text/html' ? (data.html ?? '') : type === 'text/plain' ? (data.plain ?? '') : '',
   };
   // fireEvent answers false when a handler cancelled the browser's own paste.
   return fireEvent.paste(textarea, { clipboardData });
@@ -140,7 +148,13 @@ describe('MarkdownTextarea toolbar', () => {
   });
 
   it('offers the custom wrap action with its own texts', async () => {
-    const cloze = { title: 'Lücke anlegen', label: 'Lücke', prefix: '{{c1::', suffix: '}}', placeholder: 'Antwort' };
+    const cloze = {
+      title: 'Lücke anlegen',
+      label: 'Lücke',
+      prefix: '{{c1::',
+      suffix: '}}',
+      placeholder: 'Antwort',
+    };
     const { textarea } = setup('a [[]]', { customWrapAction: cloze });
     const button = screen.getByRole('button', { name: 'Lücke anlegen' });
     expect(button.textContent).toBe('[...]Lücke');
@@ -215,7 +229,8 @@ describe('MarkdownTextarea history', () => {
 describe('MarkdownTextarea paste', () => {
   it('turns a copied HTML table into a markdown table block', async () => {
     const { textarea } = setup('Notes[[]]');
-    const html = '<table>\n<tr><th>Term</th><th>Meaning</th></tr><tr><td>a|b</td><td>c</td></tr></table>';
+    const html =
+      '<table>\n<tr><th>Term</th><th>Meaning</th></tr><tr><td>a|b</td><td>c</td></tr></table>';
     expect(paste(textarea, { html, plain: 'Term\tMeaning\na|b\tc' })).toBe(false);
     await expectMarked(textarea, 'Notes\n\n| Term | Meaning |\n| --- | --- |\n| a\\|b | c |[[]]');
     click('Rückgängig');
@@ -230,7 +245,10 @@ describe('MarkdownTextarea paste', () => {
 
   it.each([
     ['a markdown table', { plain: '| a | b |\n| --- | --- |\n| c | d |' }],
-    ['a one-column HTML table with plain lines', { html: '<TABLE><tr><td>x</td></tr></TABLE>', plain: 'x\ny' }],
+    [
+      'a one-column HTML table with plain lines',
+      { html: '<TABLE><tr><td>x</td></tr></TABLE>', plain: 'x\ny' },
+    ],
     ['one line with tabs', { plain: 'a\tb' }],
     ['plain lines', { plain: 'one\ntwo' }],
     ['HTML without a table', { html: '<p>hi</p>', plain: 'a\tb' }],

@@ -33,11 +33,21 @@ export interface MarkdownToolbarProps {
   canRedo: boolean;
   onUndo: () => void;
   onRedo: () => void;
-  commands: Pick<MarkdownCommands, 'wrapSelection' | 'prefixLines' | 'insertBlock' | 'insertLink' | 'insertHeading'>;
+  commands: Pick<
+    MarkdownCommands,
+    'wrapSelection' | 'prefixLines' | 'insertBlock' | 'insertLink' | 'insertHeading'
+  >;
   customWrapAction?: MarkdownWrapAction;
 }
 
-export function MarkdownToolbar({ canUndo, canRedo, onUndo, onRedo, commands, customWrapAction }: MarkdownToolbarProps) {
+export function MarkdownToolbar({
+  canUndo,
+  canRedo,
+  onUndo,
+  onRedo,
+  commands,
+  customWrapAction,
+}: MarkdownToolbarProps) {
   const { t } = useI18n();
   const [tableSize, setTableSize] = useState(INITIAL_TABLE_SIZE);
   const { wrapSelection, prefixLines, insertBlock, insertLink, insertHeading } = commands;

@@ -18,7 +18,11 @@ export function MathMenu({ wrapSelection, insertBlock }: MathMenuProps) {
       hint: t('markdown.mathInlineHint'),
       run: () => wrapSelection(INLINE_MATH.prefix, INLINE_MATH.suffix, INLINE_MATH.placeholder),
     },
-    { title: t('markdown.mathBlock'), hint: t('markdown.mathBlockHint'), run: () => insertBlock(BLOCK_MATH) },
+    {
+      title: t('markdown.mathBlock'),
+      hint: t('markdown.mathBlockHint'),
+      run: () => insertBlock(BLOCK_MATH),
+    },
   ];
   return (
     <div className="relative">

@@ -48,11 +48,18 @@ export function TableMenu({ size, onSizeChange, insertBlock }: TableMenuProps) {
         <Table2 />
       </ToolbarButton>
       {open && (
-        <ToolbarPanel label={t('markdown.table')} className="right-0 left-auto flex w-56 flex-col gap-2">
+        <ToolbarPanel
+          label={t('markdown.table')}
+          className="right-0 left-auto flex w-56 flex-col gap-2"
+        >
           <p className="px-1 text-sm font-semibold">{t('markdown.table')}</p>
           <div className="grid grid-cols-2 gap-2">
             {fields.map((field) => (
-              <label key={field.key} htmlFor={field.id} className="flex flex-col gap-1 text-xs text-muted-foreground">
+              <label
+                key={field.key}
+                htmlFor={field.id}
+                className="flex flex-col gap-1 text-xs text-muted-foreground"
+              >
                 {field.label}
                 <input
                   id={field.id}

@@ -16,7 +16,14 @@ export interface ToolbarButtonProps {
   children: ReactNode;
 }
 
-export function ToolbarButton({ label, onClick, disabled, expanded, className, children }: ToolbarButtonProps) {
+export function ToolbarButton({
+  label,
+  onClick,
+  disabled,
+  expanded,
+  className,
+  children,
+}: ToolbarButtonProps) {
   return (
     <Button
       type="button"
@@ -43,7 +50,15 @@ export function ToolbarSeparator() {
  * A panel under its toolbar button. It closes only through that button or its own entries, so
  * several may be open at once and a click into the text area leaves them open.
  */
-export function ToolbarPanel({ label, className, children }: { label: string; className?: string; children: ReactNode }) {
+export function ToolbarPanel({
+  label,
+  className,
+  children,
+}: {
+  label: string;
+  className?: string;
+  children: ReactNode;
+}) {
   return (
     <div
       role="group"

@@ -16,4 +16,9 @@ export { useMarkdownCommands } from './useMarkdownCommands';
 export type { MarkdownCommands } from './useMarkdownCommands';
 export { useMarkdownInput } from './useMarkdownInput';
 export type { MarkdownInput } from './useMarkdownInput';
-export { emptyMarkdownTable, htmlTableToMarkdown, rowsToMarkdownTable, tsvToMarkdown } from './markdownTables';
+export {
+  emptyMarkdownTable,
+  htmlTableToMarkdown,
+  rowsToMarkdownTable,
+  tsvToMarkdown,
+} from './markdownTables';

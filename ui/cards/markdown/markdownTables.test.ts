@@ -1,5 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { emptyMarkdownTable, htmlTableToMarkdown, rowsToMarkdownTable, tsvToMarkdown } from './markdownTables';
+import {
+  emptyMarkdownTable,
+  htmlTableToMarkdown,
+  rowsToMarkdownTable,
+  tsvToMarkdown,
+} from './markdownTables';
 
 const dims = (table: string) => {
   const lines = table.split('\n');
@@ -27,17 +32,25 @@ describe('emptyMarkdownTable', () => {
     [2.7, 4.2, 2, 4],
     [20, 10, 20, 10],
   ])('clamps %s × %s to %s × %s', (rows, columns, wantRows, wantColumns) => {
-    expect(dims(emptyMarkdownTable(rows, columns))).toEqual({ rows: wantRows, columns: wantColumns });
+    expect(dims(emptyMarkdownTable(rows, columns))).toEqual({
+      rows: wantRows,
+      columns: wantColumns,
+    });
   });
 });
 
 describe('rowsToMarkdownTable', () => {
-  it.each([[[]], [[['only']]], [[['one'], ['a', 'b']]]])('refuses %j (no table of two columns)', (rows) => {
-    expect(rowsToMarkdownTable(rows)).toBeNull();
-  });
+  it.each([[[]], [[['only']]], [[['one'], ['a', 'b']]]])(
+    'refuses %j (no table of two columns)',
+    (rows) => {
+      expect(rowsToMarkdownTable(rows)).toBeNull();
+    },
+  );
 
   it('pads short rows, joins cell lines and escapes pipes', () => {
-    expect(rowsToMarkdownTable([['a', 'b'], ['x | y', '  two\n lines\t '], ['short'], ['1', '2', '3']])).toBe(
+    expect(
+      rowsToMarkdownTable([['a', 'b'], ['x | y', '  two\n lines\t '], ['short'], ['1', '2', '3']]),
+    ).toBe(
       [
         '| a | b |  |',
         '| --- | --- | --- |',
@@ -55,7 +68,9 @@ describe('htmlTableToMarkdown', () => {
       <table><thead><tr><th>Term</th><th>Meaning</th></tr></thead>
       <tbody><tr></tr><tr><td>ATP</td><td>energy<br>carrier</td></tr></tbody></table>
       <table><tr><td>second</td><td>table</td></tr></table>`;
-    expect(htmlTableToMarkdown(html)).toBe('| Term | Meaning |\n| --- | --- |\n| ATP | energycarrier |');
+    expect(htmlTableToMarkdown(html)).toBe(
+      '| Term | Meaning |\n| --- | --- |\n| ATP | energycarrier |',
+    );
   });
 
   it.each([
@@ -67,7 +82,8 @@ describe('htmlTableToMarkdown', () => {
   });
 
   it('reads cell text only, never markup or script', () => {
-    const html = '<table><tr><td><b>a</b><script>x()</script></td><td><img src=x onerror=alert(1)>b</td></tr></table>';
+    const html =
+      '<table><tr><td><b>a</b><script>x()</script></td><td><img src=x onerror=alert(1)>b</td></tr></table>';
     expect(htmlTableToMarkdown(html)).toBe('| ax() | b |\n| --- | --- |');
   });
 });

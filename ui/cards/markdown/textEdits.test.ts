@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { insertBlock, insertHeading, insertLink, prefixLines, replaceCodePlaceholder, wrapSelection } from './textEdits';
+import {
+  insertBlock,
+  insertHeading,
+  insertLink,
+  prefixLines,
+  replaceCodePlaceholder,
+  wrapSelection,
+} from './textEdits';
 
 /** Marks the selection of a text with [[ and ]] (a caret as [[]]), so cases read at a glance. */
 function parse(marked: string) {

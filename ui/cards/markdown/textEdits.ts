@@ -27,7 +27,8 @@ export function wrapSelection(
   suffix: string,
   placeholder: string,
 ): TextEdit {
-  const inner = selection.start === selection.end ? placeholder : text.slice(selection.start, selection.end);
+  const inner =
+    selection.start === selection.end ? placeholder : text.slice(selection.start, selection.end);
   const innerStart = selection.start + prefix.length;
   return {
     text: replaceRange(text, selection, prefix + inner + suffix),
@@ -41,7 +42,8 @@ export function prefixLines(
   selection: TextSelection,
   prefixFor: (lineIndex: number) => string,
 ): TextEdit {
-  const selected = selection.start === selection.end ? 'Text' : text.slice(selection.start, selection.end);
+  const selected =
+    selection.start === selection.end ? 'Text' : text.slice(selection.start, selection.end);
   const inserted = selected
     .split('\n')
     .map((line, index) => prefixFor(index) + line)
@@ -64,7 +66,8 @@ export function insertBlock(text: string, selection: TextSelection, block: strin
 
 /** A link around the selection (or "Linktext"), with the address placeholder selected. */
 export function insertLink(text: string, selection: TextSelection): TextEdit {
-  const label = selection.start === selection.end ? 'Linktext' : text.slice(selection.start, selection.end);
+  const label =
+    selection.start === selection.end ? 'Linktext' : text.slice(selection.start, selection.end);
   const addressStart = selection.start + 1 + label.length + 2;
   return {
     text: replaceRange(text, selection, `[${label}](${LINK_ADDRESS_PLACEHOLDER})`),

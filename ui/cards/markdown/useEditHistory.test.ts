@@ -14,7 +14,7 @@ function setup(initial = '') {
     { initialProps: { value: initial } },
   );
   const value = () => (emitted.length ? emitted[emitted.length - 1] : initial);
-  const run = <T,>(fn: (h: ReturnType<typeof useEditHistory>) => T): T => {
+  const run = <T>(fn: (h: ReturnType<typeof useEditHistory>) => T): T => {
     let out!: T;
     act(() => {
       out = fn(hook.result.current);
@@ -28,13 +28,16 @@ describe('useEditHistory', () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
 
-  it.each(['undo', 'redo'] as const)('%s with an empty history changes nothing and emits nothing', (action) => {
-    // Guards: Ctrl+Z in a fresh editor (or Ctrl+Y with nothing undone) wiping the draft.
-    const { emitted, run, hook } = setup('draft');
-    expect(run((h) => h[action]())).toBeNull();
-    expect(emitted).toEqual([]);
-    expect(hook.result.current).toMatchObject({ canUndo: false, canRedo: false });
-  });
+  it.each(['undo', 'redo'] as const)(
+    '%s with an empty history changes nothing and emits nothing',
+    (action) => {
+      // Guards: Ctrl+Z in a fresh editor (or Ctrl+Y with nothing undone) wiping the draft.
+      const { emitted, run, hook } = setup('draft');
+      expect(run((h) => h[action]())).toBeNull();
+      expect(emitted).toEqual([]);
+      expect(hook.result.current).toMatchObject({ canUndo: false, canRedo: false });
+    },
+  );
 
   it('redo after new typing has nothing to restore and keeps the text', () => {
     const { emitted, run } = setup('a');
@@ -79,7 +82,8 @@ describe('useEditHistory', () => {
 
   it(`keeps the last ${HISTORY_LIMIT} steps of ${HISTORY_LIMIT + 1} commands`, () => {
     const { value, run, hook } = setup('0');
-    for (let step = 1; step <= HISTORY_LIMIT + 1; step += 1) run((h) => h.commitCommand(String(step)));
+    for (let step = 1; step <= HISTORY_LIMIT + 1; step += 1)
+      run((h) => h.commitCommand(String(step)));
     let undone = 0;
     while (run((h) => h.undo()) !== null) undone += 1;
     expect(undone).toBe(HISTORY_LIMIT);

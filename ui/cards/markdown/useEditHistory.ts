@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 
 export const HISTORY_LIMIT = 100;
 /** A pause in typing this long ends one undo step. */
@@ -36,7 +36,9 @@ export function useEditHistory(value: string, onChange: (next: string) => void):
   // Two changes can land before the parent renders the first: each must build on the latest.
   const current = useRef(value);
   const onChangeRef = useRef(onChange);
-  onChangeRef.current = onChange;
+  useLayoutEffect(() => {
+    onChangeRef.current = onChange;
+  });
   const [flags, setFlags] = useState({ canUndo: false, canRedo: false });
 
   const refreshFlags = useCallback(() => {

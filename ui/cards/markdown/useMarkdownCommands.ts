@@ -47,7 +47,9 @@ export function useMarkdownCommands(
 
   const wrapSelection = useCallback(
     (prefix: string, suffix: string, placeholder: string) => {
-      applyEdit((text, selection) => edits.wrapSelection(text, selection, prefix, suffix, placeholder));
+      applyEdit((text, selection) =>
+        edits.wrapSelection(text, selection, prefix, suffix, placeholder),
+      );
     },
     [applyEdit],
   );
@@ -74,5 +76,13 @@ export function useMarkdownCommands(
     applyEdit(edits.insertHeading);
   }, [applyEdit]);
 
-  return { restoreSelection, wrapSelection, prefixLines, insertBlock, insertLink, insertHeading, applyEdit };
+  return {
+    restoreSelection,
+    wrapSelection,
+    prefixLines,
+    insertBlock,
+    insertLink,
+    insertHeading,
+    applyEdit,
+  };
 }

@@ -14,7 +14,10 @@ export interface MarkdownInput {
 /** Keyboard shortcuts and the table-aware paste of the markdown text area. */
 export function useMarkdownInput(
   history: Pick<EditHistory, 'undo' | 'redo'>,
-  commands: Pick<MarkdownCommands, 'restoreSelection' | 'wrapSelection' | 'insertBlock' | 'insertLink'>,
+  commands: Pick<
+    MarkdownCommands,
+    'restoreSelection' | 'wrapSelection' | 'insertBlock' | 'insertLink'
+  >,
 ): MarkdownInput {
   const { undo, redo } = history;
   const { restoreSelection, wrapSelection, insertBlock, insertLink } = commands;
@@ -49,8 +52,10 @@ export function useMarkdownInput(
       let action: (() => void) | null = null;
       if (key === 'z') action = event.shiftKey ? redoWithSelection : undoWithSelection;
       else if (key === 'y') action = redoWithSelection;
-      else if (key === 'b') action = () => wrapSelection(BOLD.prefix, BOLD.suffix, BOLD.placeholder);
-      else if (key === 'i') action = () => wrapSelection(ITALIC.prefix, ITALIC.suffix, ITALIC.placeholder);
+      else if (key === 'b')
+        action = () => wrapSelection(BOLD.prefix, BOLD.suffix, BOLD.placeholder);
+      else if (key === 'i')
+        action = () => wrapSelection(ITALIC.prefix, ITALIC.suffix, ITALIC.placeholder);
       else if (key === 'k') action = insertLink;
       if (!action) return;
       // The browser's own undo would bypass this history and its selection.

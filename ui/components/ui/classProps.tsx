@@ -11,10 +11,18 @@ export type WithStringClass<P> = Omit<P, 'className'> & { className?: string };
  * A Base UI part with the kit's classes (the caller's merged over them) and its `data-slot`,
  * for the pieces that add nothing else.
  */
-export function withClasses<P extends object>(Part: ComponentType<P>, slot: string, classes: string) {
+export function withClasses<P extends object>(
+  Part: ComponentType<P>,
+  slot: string,
+  classes: string,
+) {
   function Styled({ className, ...props }: WithStringClass<P>) {
     // The rest is P without className; TypeScript cannot see that putting it back gives P.
-    const partProps = { ...props, 'data-slot': slot, className: cn(classes, className) } as unknown as P;
+    const partProps = {
+      ...props,
+      'data-slot': slot,
+      className: cn(classes, className),
+    } as unknown as P;
     return <Part {...partProps} />;
   }
   Styled.displayName = slot;

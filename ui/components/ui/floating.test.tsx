@@ -62,16 +62,15 @@ describe('the floating pieces of the kit', () => {
       slot: 'select-content',
       text: 'Basic',
     },
-  ])('$piece mounts its open popup in the body, outside the tree it is declared in', ({
-    open,
-    slot,
-    text,
-  }) => {
-    // Guards: a part nested where its primitive does not allow it (it throws on render), or a
-    // popup that stays inside a container that clips it.
-    const { container } = render(<div>{open}</div>);
-    const popup = document.body.querySelector(`[data-slot="${slot}"]`);
-    expect(popup?.textContent).toBe(text);
-    expect(container.contains(popup)).toBe(false);
-  });
+  ])(
+    '$piece mounts its open popup in the body, outside the tree it is declared in',
+    ({ open, slot, text }) => {
+      // Guards: a part nested where its primitive does not allow it (it throws on render), or a
+      // popup that stays inside a container that clips it.
+      const { container } = render(<div>{open}</div>);
+      const popup = document.body.querySelector(`[data-slot="${slot}"]`);
+      expect(popup?.textContent).toBe(text);
+      expect(container.contains(popup)).toBe(false);
+    },
+  );
 });

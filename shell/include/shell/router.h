@@ -40,6 +40,4 @@ class CommandRouter {
 // "plugin:<plugin>|<command>"
 std::string plugin_command_key(const std::string& plugin, const std::string& command);
 
-inline constexpr const char* kOwnOrigin = "app://localhost";
-
 }  // namespace shell

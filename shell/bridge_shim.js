@@ -1,9 +1,10 @@
 // The page's side of the bridge, injected before any page script runs. Calls go to the native
 // side as JSON text and come back as an envelope {ok, value} or {ok: false, error}; a failure
-// rejects with the error text as a plain string.
-(() => {
-  if (window.korvanShell) return;
-  const channel = window.webkit.messageHandlers.korvan;
+// rejects with the error text as a plain string. The program names the page global and the
+// message channel; they are the arguments of this function.
+((pageGlobal, channelName) => {
+  if (window[pageGlobal]) return;
+  const channel = window.webkit.messageHandlers[channelName];
   const listeners = new Map();
   let nextListenerId = 1;
 
@@ -35,7 +36,7 @@
     }
   }
 
-  Object.defineProperty(window, 'korvanShell', {
+  Object.defineProperty(window, pageGlobal, {
     value: Object.freeze({ invoke, listen, unlisten, dispatch }),
   });
-})();
+})

@@ -1,5 +1,5 @@
 // What a program hands the shell when it builds its application: identity, windows, plugin
-// configuration, web files, icon and the access rules of the page.
+// configuration, the bridge's names, web files, icon and the access rules of the page.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,6 @@ struct WindowDefinition {
   int width = 800;
   int height = 600;
   bool maximized = false;
-  // When false the shell leaves drag and drop to the page (HTML5 drag events arrive).
-  bool drag_drop_enabled = true;
   Rgba background_color;
 };
 
@@ -35,10 +33,10 @@ struct PluginConfig {
   DeepLinkConfig deep_link;
 };
 
-struct SecurityConfig {
-  // Left empty: no content security policy is added to served HTML.
-  std::string content_security_policy;
-  bool asset_protocol_enabled = false;
+// The names the page's side of the bridge goes by.
+struct BridgeNames {
+  std::string page_global;      // window.<page_global> offers invoke, listen and unlisten
+  std::string message_channel;  // the script message handler that carries the calls
 };
 
 struct Icon {
@@ -73,7 +71,7 @@ struct ApplicationContext {
   std::string package_name;  // also the name given to automation sessions
   std::vector<WindowDefinition> windows;
   PluginConfig plugins;
-  SecurityConfig security;
+  BridgeNames bridge;
   AssetTable assets;
   Icon default_icon;
   CommandAllowList allow_list;

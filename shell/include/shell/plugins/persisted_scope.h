@@ -1,5 +1,5 @@
 // Keeps the file scope's run-time extensions (files and folders the user opened to the program)
-// across restarts, and makes the chosen storage folder reachable from the start.
+// across restarts.
 #pragma once
 
 #include <memory>
@@ -21,8 +21,7 @@ class PersistedScopePlugin : public Plugin {
   std::shared_ptr<Saved> saved_;  // shared with the scope's listener
 };
 
-// In the data folder: the saved extensions, and the storage settings naming `dataRoot`.
+// In the data folder: the saved extensions.
 inline constexpr const char* kPersistedScopeFile = ".persisted-scope.json";
-inline constexpr const char* kStorageBootstrapFile = "storage-bootstrap.json";
 
 }  // namespace shell

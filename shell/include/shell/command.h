@@ -7,10 +7,14 @@
 
 namespace shell {
 
+// The application's own pages are served under this scheme, from this origin.
+inline constexpr const char* kAppScheme = "app";
+inline constexpr const char* kOwnOrigin = "app://localhost";
+
 struct Call {
   std::string name;       // "plugin:sql|load" for a plugin command, else a program command
   std::string window;     // label of the calling window
-  std::string origin;     // origin of the calling page, "app://localhost" for our own
+  std::string origin;     // origin of the calling page, kOwnOrigin for our own
   bool main_frame = true; // false when an inner frame made the call
   std::string args_json;  // the argument object as JSON text
 };

@@ -100,6 +100,10 @@ class Application {
   std::vector<std::unique_ptr<Plugin>> plugins_;
 };
 
+// Entries the program adds to the file scope as it starts (say, a folder the user chose in an
+// earlier run). They are restored, not extended: nothing persists them again.
+using ScopeAtStart = std::function<std::vector<FileScope::Entry>(const Application&)>;
+
 using BuildResult = std::variant<std::unique_ptr<Application>, ExitProcess, std::string>;
 
 class Builder {
@@ -107,14 +111,16 @@ class Builder {
   Builder& plugin(std::unique_ptr<Plugin> plugin);
   Builder& setup(SetupHook hook);
   Builder& command_handler(CommandHandler handler);
+  Builder& extend_scope_at_start(ScopeAtStart hook);
   // Adds the plugins to the application and initializes them in order; the first plugin that
-  // fails or asks the process to end stops the build.
+  // fails or asks the process to end stops the build. The scope hook runs after them.
   BuildResult build(ApplicationContext context, LaunchInfo launch);
 
  private:
   std::vector<std::unique_ptr<Plugin>> plugins_;
   SetupHook setup_;
   CommandHandler command_handler_;
+  ScopeAtStart scope_at_start_;
 };
 
 }  // namespace shell
