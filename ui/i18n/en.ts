@@ -135,7 +135,7 @@ const settings = {
     'KORVAN Dedod will copy your data to:\n\n{{path}}\n\nYour existing data will remain available as a safety backup.',
   'settings.storageDialog.restoreTitle': 'Restore default storage location',
   'settings.storageDialog.restoreConfirm':
-    'The current data will be copied back to KORVAN Dedod\'s default storage location.\n\nThe data at the custom storage location will not be deleted.',
+    "The current data will be copied back to KORVAN Dedod's default storage location.\n\nThe data at the custom storage location will not be deleted.",
 } satisfies AreaMap;
 
 const markdownToolbar = {

@@ -13,7 +13,14 @@ interface SettingsCardProps {
 }
 
 /** One section of the settings screen: a header with icon, title and subtitle, then its body. */
-export function SettingsCard({ icon: Icon, title, subtitle, badge, className, children }: SettingsCardProps) {
+export function SettingsCard({
+  icon: Icon,
+  title,
+  subtitle,
+  badge,
+  className,
+  children,
+}: SettingsCardProps) {
   return (
     <section
       aria-label={title}
@@ -37,9 +44,7 @@ export function SettingsCard({ icon: Icon, title, subtitle, badge, className, ch
 /** A small rounded label. */
 export function SettingsBadge({ children }: { children: ReactNode }) {
   return (
-    <span
-      className="rounded-full border border-brand/30 bg-brand/10 px-2.5 py-0.5 text-xs font-medium text-brand"
-    >
+    <span className="rounded-full border border-brand/30 bg-brand/10 px-2.5 py-0.5 text-xs font-medium text-brand">
       {children}
     </span>
   );

@@ -86,7 +86,11 @@ export function StorageModePanel({
       <div className="flex flex-wrap gap-2">
         {custom && (
           <Button variant="outline" disabled={action !== null} onClick={onRestoreStorage}>
-            {t(action === 'restore' ? 'settings.storage.restoring' : 'settings.storage.restoreDefault')}
+            {t(
+              action === 'restore'
+                ? 'settings.storage.restoring'
+                : 'settings.storage.restoreDefault',
+            )}
           </Button>
         )}
         <Button disabled={action !== null} onClick={onChangeStorage}>
@@ -106,7 +110,14 @@ interface StoragePathRowProps {
   onOpen: () => void;
 }
 
-export function StoragePathRow({ label, path, copied, opening, onCopy, onOpen }: StoragePathRowProps) {
+export function StoragePathRow({
+  label,
+  path,
+  copied,
+  opening,
+  onCopy,
+  onOpen,
+}: StoragePathRowProps) {
   const { t } = useI18n();
   return (
     <div

@@ -33,8 +33,7 @@ export interface StorageDialogTexts {
 }
 
 export type StorageFlowResult =
-  | { status: 'cancelled' }
-  | { status: 'migrated'; rootPath: string | null };
+  { status: 'cancelled' } | { status: 'migrated'; rootPath: string | null };
 
 const CANCELLED: StorageFlowResult = Object.freeze({ status: 'cancelled' });
 
@@ -125,7 +124,7 @@ export async function changeStorageLocation(texts: StorageDialogTexts): Promise<
   } catch (failure) {
     await restoreStoredRoot(previousRoot);
     await reopenPreviousDatabase('[KORVAN Dedod] Previous database could not be reopened:');
-    throw new Error(failureMessage(failure));
+    throw new Error(failureMessage(failure), { cause: failure });
   }
 }
 
@@ -162,7 +161,7 @@ export async function restoreDefaultStorageLocation(
     await restoreStoredRoot(previousRoot);
     if (copied) await rollBackDefaultDatabase(target.databasePath);
     await reopenPreviousDatabase('[KORVAN Dedod] Custom database could not be reopened:');
-    throw new Error(failureMessage(failure));
+    throw new Error(failureMessage(failure), { cause: failure });
   }
 }
 

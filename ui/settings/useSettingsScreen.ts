@@ -36,17 +36,19 @@ export function useSettingsScreen(): SettingsScreenState {
 
   useEffect(() => {
     let active = true;
-    loadSettings().then(
-      () => {
-        if (active) setLoaded(true);
-      },
-      (failure: unknown) => {
-        console.error(failure);
-        if (active) setError(t('settings.errors.load'));
-      },
-    ).finally(() => {
-      if (active) setLoading(false);
-    });
+    loadSettings()
+      .then(
+        () => {
+          if (active) setLoaded(true);
+        },
+        (failure: unknown) => {
+          console.error(failure);
+          if (active) setError(t('settings.errors.load'));
+        },
+      )
+      .finally(() => {
+        if (active) setLoading(false);
+      });
     return () => {
       active = false;
     };
