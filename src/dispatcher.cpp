@@ -11,6 +11,7 @@
 #include "card_persistence/reverse.h"
 #include "card_persistence/update.h"
 #include "shell/task_pool.h"
+#include "storage/commands.h"
 
 namespace korvan {
 namespace {
@@ -64,6 +65,16 @@ std::span<const CommandEntry> program_commands() {
       {"update_image_occlusion_note", CommandKind::async,
        with_arguments(notes::update_image_occlusion_note, "databasePath", "cardId",
                       "contentJson", "replacementAsset", "variants", "updatedAt")},
+      {"migrate_storage_files", CommandKind::sync,
+       with_arguments(storage::migrate_storage_files_command, "sourceDatabase", "sourceMedia",
+                      "sourceCovers", "targetRoot")},
+      {"restore_storage_files", CommandKind::sync,
+       with_arguments(storage::restore_storage_files_command, "sourceDatabase", "sourceMedia",
+                      "sourceCovers", "targetDatabase", "targetMedia", "targetCovers")},
+      {"rollback_default_database", CommandKind::sync,
+       with_arguments(storage::rollback_default_database_command, "targetDatabase")},
+      {"resolve_storage_path_for_external_access", CommandKind::sync,
+       with_arguments(storage::resolve_storage_path_for_external_access_command, "path")},
   };
   return table;
 }
