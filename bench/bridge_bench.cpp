@@ -94,8 +94,9 @@ std::vector<double> select_directly(const fs::path& database) {
     while (sqlite3_step(statement) == SQLITE_ROW) {
       for (int column = 0; column < sqlite3_column_count(statement); ++column) {
         if (sqlite3_column_type(statement, column) == SQLITE_TEXT) {
-          bytes += std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)))
-                       .size();
+          bytes +=
+              std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)))
+                  .size();
         } else {
           bytes += static_cast<size_t>(sqlite3_column_double(statement, column));
         }
@@ -103,7 +104,9 @@ std::vector<double> select_directly(const fs::path& database) {
       ++rows;
     }
     sqlite3_finalize(statement);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
     if (rows != kRows || bytes == 0) std::fprintf(stderr, "unexpected rows: %d\n", rows);
   }
   sqlite3_close(db);
@@ -113,7 +116,8 @@ std::vector<double> select_directly(const fs::path& database) {
 }  // namespace
 
 int main() {
-  const fs::path home = fs::temp_directory_path() / ("korvan-bridge-bench-" + std::to_string(getpid()));
+  const fs::path home =
+      fs::temp_directory_path() / ("korvan-bridge-bench-" + std::to_string(getpid()));
   fs::create_directories(home / "run");
   fs::permissions(home / "run", fs::perms::owner_all);
   setenv("HOME", home.c_str(), 1);
@@ -133,14 +137,14 @@ int main() {
     for (auto at = script.find("ROWS"); at != std::string::npos; at = script.find("ROWS", at)) {
       script.replace(at, 4, std::to_string(kRows));
     }
-    WebKitUserScript* user_script = webkit_user_script_new(
-        script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+    WebKitUserScript* user_script =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, user_script);
     webkit_user_script_unref(user_script);
   };
-  korvan::run_application(
-      [] { return korvan::make_application_context(korvan_bare_assets()); }, hooks);
+  korvan::run_application([] { return korvan::make_application_context(korvan_bare_assets()); },
+                          hooks);
 
   const auto separator = result.find('|');
   if (separator == std::string::npos || result.starts_with("error|")) {

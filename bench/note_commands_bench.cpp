@@ -68,8 +68,8 @@ void create_schema(const fs::path& path) {
       auto info = prepare(db.get(), ("PRAGMA table_info(" + table + ")").c_str());
       bool found = false;
       while (sqlite3_step(info.get()) == SQLITE_ROW) {
-        found = found ||
-                column == reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
+        found =
+            found || column == reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
       }
       if (!found) {
         exec(db.get(), "ALTER TABLE " + table + " ADD COLUMN " + column + " " +
@@ -124,8 +124,7 @@ double through_commands(const fs::path& db) {
 }
 
 void bind_text(sqlite3_stmt* statement, int index, const std::string& text) {
-  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                    SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 double in_one_transaction(const fs::path& path) {

@@ -30,7 +30,8 @@ double time_start(const fs::path& probe, const char* variant, const fs::path& ho
     setenv("HOME", home.c_str(), 1);
     for (const auto& [name, sub] : {std::pair{"XDG_CONFIG_HOME", ".config"},
                                     {"XDG_DATA_HOME", ".local/share"},
-                                    {"XDG_CACHE_HOME", ".cache"}, {"XDG_RUNTIME_DIR", "run"}}) {
+                                    {"XDG_CACHE_HOME", ".cache"},
+                                    {"XDG_RUNTIME_DIR", "run"}}) {
       setenv(name, (home / sub).c_str(), 1);
     }
     setenv("NO_AT_BRIDGE", "1", 1);
@@ -84,8 +85,8 @@ std::optional<Medians> measure(const fs::path& probe, const fs::path& base, int 
   }
   for (int i = 0; i < runs; ++i) {
     for (int page = 0; page < 2; ++page) {
-      const fs::path home = returning ? base / names[page]
-                                      : make_home(base / (std::string(names[page]) + "-fresh"));
+      const fs::path home =
+          returning ? base / names[page] : make_home(base / (std::string(names[page]) + "-fresh"));
       const double ms = time_start(probe, names[page], home);
       if (ms < 0) {
         std::fprintf(stderr, "the %s page never reported its first paint\n", names[page]);

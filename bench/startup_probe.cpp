@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
     g_signal_connect(content, "script-message-received::benchPainted", G_CALLBACK(on_painted),
                      nullptr);
     webkit_user_content_manager_register_script_message_handler(content, "benchPainted");
-    WebKitUserScript* script = webkit_user_script_new(
-        kReportPaint, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(kReportPaint, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   };

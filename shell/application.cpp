@@ -66,7 +66,8 @@ Builder& Builder::extend_scope_at_start(ScopeAtStart hook) {
 }
 
 BuildResult Builder::build(ApplicationContext context, LaunchInfo launch) {
-  auto app = std::make_unique<Application>(std::move(context), std::move(launch), std::move(setup_));
+  auto app =
+      std::make_unique<Application>(std::move(context), std::move(launch), std::move(setup_));
   app->router_.set_program_handler(std::move(command_handler_));
   // The shell's own parts come before the plugins.
   plugins_.insert(plugins_.begin(), std::make_unique<EventPlugin>());

@@ -18,8 +18,8 @@ std::optional<std::string> bridge_names_problem(const BridgeNames& names) {
 }
 
 std::string bridge_shim_script(const BridgeNames& names) {
-  return kBridgeShim + ("(" + js_string(names.page_global) + ", " +
-                        js_string(names.message_channel) + ");");
+  return kBridgeShim +
+         ("(" + js_string(names.page_global) + ", " + js_string(names.message_channel) + ");");
 }
 
 std::string event_dispatch_script(const BridgeNames& names, std::string_view event,

@@ -10,9 +10,9 @@
 namespace shell {
 
 struct SchemeRegistration {
-  std::string desktop_id;                  // "<name>.desktop"
+  std::string desktop_id;  // "<name>.desktop"
   std::string display_name;
-  std::filesystem::path program;           // absolute path written into Exec
+  std::filesystem::path program;  // absolute path written into Exec
   std::vector<std::string> schemes;
   std::filesystem::path applications_dir;  // usually $XDG_DATA_HOME/applications
   std::filesystem::path mimeapps_list;     // usually $XDG_CONFIG_HOME/mimeapps.list

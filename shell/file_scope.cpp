@@ -47,9 +47,12 @@ namespace {
 // "$APPDATA/**" and the like, with the variable replaced by its folder.
 FileScope::Entry entry_of(const ScopePattern& pattern, const UserFolders& folders) {
   const std::map<std::string, fs::path> variables{
-      {"$APPCONFIG", folders.config}, {"$APPDATA", folders.data},
-      {"$APPLOCALDATA", folders.local_data}, {"$APPCACHE", folders.cache},
-      {"$APPLOG", folders.log}, {"$HOME", folders.home},
+      {"$APPCONFIG", folders.config},
+      {"$APPDATA", folders.data},
+      {"$APPLOCALDATA", folders.local_data},
+      {"$APPCACHE", folders.cache},
+      {"$APPLOG", folders.log},
+      {"$HOME", folders.home},
   };
   std::string text = pattern.path;
   for (const auto& [name, folder] : variables) {

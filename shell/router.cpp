@@ -38,7 +38,8 @@ bool CommandRouter::granted(const Call& call) const {
 void CommandRouter::route(const Call& call, Responder responder) const {
   // Program commands take file paths, so they are refused to other pages as well.
   if (!from_own_page(call)) {
-    responder.reject("Command " + call.name + " not allowed: only the application's own page in "
+    responder.reject("Command " + call.name +
+                     " not allowed: only the application's own page in "
                      "its main window may call commands");
     return;
   }
@@ -58,8 +59,8 @@ void CommandRouter::route(const Call& call, Responder responder) const {
     responder.reject("Command " + call.name + " not found");
     return;
   }
-  nlohmann::json args = nlohmann::json::parse(call.args_json.empty() ? "{}" : call.args_json,
-                                              nullptr, false);
+  nlohmann::json args =
+      nlohmann::json::parse(call.args_json.empty() ? "{}" : call.args_json, nullptr, false);
   if (args.is_discarded() || !args.is_object()) {
     responder.reject("invalid args for command " + call.name + ": expected a JSON object");
     return;

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "card_persistence/cloze.h"
-#include "card_persistence/create.h"
-#include "card_persistence/image_occlusion/create.h"
-#include "card_persistence/image_occlusion/update.h"
+#include "card_persistence/image_occlusion.h"
 #include "card_persistence/reverse.h"
-#include "card_persistence/update.h"
+#include "card_persistence/single_card.h"
 #include "shell/task_pool.h"
-#include "storage/commands.h"
+#include "storage/external_path.h"
+#include "storage/migrate.h"
+#include "storage/restore.h"
 
 namespace korvan {
 namespace {
@@ -23,8 +23,7 @@ shell::TaskPool& command_pool() {
 }
 
 // Reads the arguments and runs the body; nothing a body throws gets past here.
-shell::Reply run_command(const CommandRunner& run, const std::string& name,
-                         std::string args_json) {
+shell::Reply run_command(const CommandRunner& run, const std::string& name, std::string args_json) {
   try {
     return run(json::Arguments(name, std::move(args_json)));
   } catch (const std::exception& error) {
@@ -40,22 +39,20 @@ std::span<const CommandEntry> program_commands() {
   namespace notes = card_persistence;
   static const std::vector<CommandEntry> table = {
       {"create_single_card_note", CommandKind::async,
-       with_arguments(notes::create_single_card_note, "databasePath", "cardId", "noteId",
-                      "deckId", "cardType", "templateKey", "contentJson", "front", "back",
-                      "createdAt")},
+       with_arguments(notes::create_single_card_note, "databasePath", "cardId", "noteId", "deckId",
+                      "cardType", "templateKey", "contentJson", "front", "back", "createdAt")},
       {"update_single_card_note", CommandKind::async,
-       with_arguments(notes::update_single_card_note, "databasePath", "cardId",
-                      "fallbackNoteId", "cardType", "templateKey", "contentJson", "front", "back",
-                      "updatedAt")},
+       with_arguments(notes::update_single_card_note, "databasePath", "cardId", "fallbackNoteId",
+                      "cardType", "templateKey", "contentJson", "front", "back", "updatedAt")},
       {"create_cloze_note", CommandKind::async,
-       with_arguments(notes::create_cloze_note, "databasePath", "noteId", "deckId",
-                      "contentJson", "variants", "createdAt")},
+       with_arguments(notes::create_cloze_note, "databasePath", "noteId", "deckId", "contentJson",
+                      "variants", "createdAt")},
       {"update_cloze_note", CommandKind::async,
-       with_arguments(notes::update_cloze_note, "databasePath", "cardId", "contentJson",
-                      "variants", "updatedAt")},
+       with_arguments(notes::update_cloze_note, "databasePath", "cardId", "contentJson", "variants",
+                      "updatedAt")},
       {"create_reverse_note", CommandKind::async,
-       with_arguments(notes::create_reverse_note, "databasePath", "noteId", "deckId",
-                      "contentJson", "variants", "createdAt")},
+       with_arguments(notes::create_reverse_note, "databasePath", "noteId", "deckId", "contentJson",
+                      "variants", "createdAt")},
       {"update_reverse_note", CommandKind::async,
        with_arguments(notes::update_reverse_note, "databasePath", "cardId", "contentJson",
                       "variants", "updatedAt")},
@@ -63,18 +60,18 @@ std::span<const CommandEntry> program_commands() {
        with_arguments(notes::create_image_occlusion_note, "databasePath", "noteId", "deckId",
                       "contentJson", "asset", "variants", "createdAt")},
       {"update_image_occlusion_note", CommandKind::async,
-       with_arguments(notes::update_image_occlusion_note, "databasePath", "cardId",
-                      "contentJson", "replacementAsset", "variants", "updatedAt")},
+       with_arguments(notes::update_image_occlusion_note, "databasePath", "cardId", "contentJson",
+                      "replacementAsset", "variants", "updatedAt")},
       {"migrate_storage_files", CommandKind::sync,
-       with_arguments(storage::migrate_storage_files_command, "sourceDatabase", "sourceMedia",
+       with_arguments(storage::migrate_storage_files, "sourceDatabase", "sourceMedia",
                       "sourceCovers", "targetRoot")},
       {"restore_storage_files", CommandKind::sync,
-       with_arguments(storage::restore_storage_files_command, "sourceDatabase", "sourceMedia",
+       with_arguments(storage::restore_storage_files, "sourceDatabase", "sourceMedia",
                       "sourceCovers", "targetDatabase", "targetMedia", "targetCovers")},
       {"rollback_default_database", CommandKind::sync,
-       with_arguments(storage::rollback_default_database_command, "targetDatabase")},
+       with_arguments(storage::rollback_default_database, "targetDatabase")},
       {"resolve_storage_path_for_external_access", CommandKind::sync,
-       with_arguments(storage::resolve_storage_path_for_external_access_command, "path")},
+       with_arguments(storage::resolve_storage_path_for_external_access, "path")},
   };
   return table;
 }

@@ -3,17 +3,20 @@
 // the command pool, where its arguments are read and its body runs, so the main loop never
 // waits for it.
 //
-// A command is one table entry in dispatcher.cpp; `with_arguments` reads the body's
-// parameters from the named keys, in order, and runs the body only when all of them read:
+// Adding a command is a body and one table line in dispatcher.cpp. The body is plain domain
+// code: it takes its arguments as C++ values and returns Result<T> (result.h), knowing nothing
+// of the bridge:
 //
-//   shell::Reply create_cloze_note(std::string database_path, std::string note_id,
-//                                  std::vector<ClozeVariantInput> variants);
+//   Result<std::vector<ClozeCardRecord>> create_cloze_note(std::string database_path,
+//       std::string note_id, std::vector<ClozeVariantInput> variants);
 //   {"create_cloze_note", CommandKind::async,
 //    with_arguments(create_cloze_note, "databasePath", "noteId", "variants")},
 //
-// The first argument that does not read answers the call with its error (see
-// json/arguments.h). A body answers with Reply::value(<JSON text>) or Reply::error(<text>);
-// its error text reaches the page unchanged.
+// `with_arguments` reads the body's parameters from the named keys, in order (json/reader.h
+// says what reads), and runs the body only when all of them read; the first that does not
+// answers the call with its error (see json/arguments.h). Only here does a result become the
+// bridge's reply: a value is written by json::write (json/writer.h), Result<void> answers
+// null, and an error's text reaches the page unchanged.
 #pragma once
 
 #include <array>
@@ -28,6 +31,8 @@
 #include <utility>
 
 #include "json/arguments.h"
+#include "json/writer.h"
+#include "result.h"
 #include "shell/command.h"
 
 namespace korvan {
@@ -57,20 +62,36 @@ bool dispatch_command_with(std::span<const CommandEntry> table, const shell::Cal
 
 namespace detail {
 
+template <typename T>
+inline constexpr bool is_result = false;
+template <typename T>
+inline constexpr bool is_result<Result<T>> = true;
+
 template <typename Signature>
 struct BodyParameters;
-template <typename Result, typename... Parameters>
-struct BodyParameters<std::function<Result(Parameters...)>> {
+template <typename Answer, typename... Parameters>
+struct BodyParameters<std::function<Answer(Parameters...)>> {
   using Types = std::tuple<std::remove_cvref_t<Parameters>...>;
-  static constexpr bool answers = std::is_same_v<Result, shell::Reply>;
+  static constexpr bool answers = is_result<Answer>;
 };
+
+// The bridge's reply to a body's result.
+template <typename T>
+shell::Reply to_reply(const Result<T>& result) {
+  if (!result) return shell::Reply::error(result.error().text);
+  if constexpr (std::is_void_v<T>) {
+    return shell::Reply::value("null");
+  } else {
+    return shell::Reply::value(json::write(result.value()));
+  }
+}
 
 template <typename T>
 bool read_argument(const json::Arguments& args, std::string_view key, std::optional<T>& slot,
                    std::string& failure) {
   auto read = args.get<T>(key);
   if (!read) {
-    failure = read.error();
+    failure = read.error().text;
     return false;
   }
   slot.emplace(std::move(read).value());
@@ -88,7 +109,7 @@ shell::Reply read_then_run(const Body& body, const json::Arguments& args,
   if (!(read_argument(args, keys[I], std::get<I>(values), failure) && ...)) {
     return shell::Reply::error(std::move(failure));
   }
-  return body(std::move(*std::get<I>(values))...);
+  return to_reply(body(std::move(*std::get<I>(values))...));
 }
 
 }  // namespace detail
@@ -98,7 +119,7 @@ template <typename Body, typename... Keys>
 CommandRunner with_arguments(Body body, Keys... keys) {
   using Parameters = detail::BodyParameters<decltype(std::function{body})>;
   using Types = typename Parameters::Types;
-  static_assert(Parameters::answers, "a command body returns shell::Reply");
+  static_assert(Parameters::answers, "a command body returns Result<T>");
   static_assert(sizeof...(Keys) == std::tuple_size_v<Types>, "one key per body parameter");
   return [body = std::move(body), names = std::array<std::string_view, sizeof...(Keys)>{keys...}](
              const json::Arguments& args) {

@@ -22,8 +22,12 @@ std::string brotli(const std::string& text) {
 
 // A small table shaped like the web build's output.
 struct Fixture {
-  std::vector<std::string> names{"/index.html", "/assets/index-C1.js", "/assets/index-Cw.css",
-                                 "/about.html", "/guide/index.html", "/a b.txt",
+  std::vector<std::string> names{"/index.html",
+                                 "/assets/index-C1.js",
+                                 "/assets/index-Cw.css",
+                                 "/about.html",
+                                 "/guide/index.html",
+                                 "/a b.txt",
                                  "/assets/KaTeX_Main-Regular-x.woff2"};
   std::vector<std::string> bodies;
   std::vector<EmbeddedAsset> table;
@@ -41,18 +45,18 @@ TEST(AssetLookup, RequestPathsResolveByTheLookupRule) {
     const char* request;
     const char* expected;
   } cases[] = {
-      {"/", "/index.html"},                         // empty path is the start page
+      {"/", "/index.html"},  // empty path is the start page
       {"", "/index.html"},
       {"/index.html", "/index.html"},
       {"/assets/index-C1.js", "/assets/index-C1.js"},
-      {"/about", "/about.html"},                    // ".html" appended
-      {"/about/", "/about.html"},                   // trailing slash dropped first
-      {"/guide", "/guide/index.html"},              // "/index.html" appended
+      {"/about", "/about.html"},        // ".html" appended
+      {"/about/", "/about.html"},       // trailing slash dropped first
+      {"/guide", "/guide/index.html"},  // "/index.html" appended
       {"/guide/", "/guide/index.html"},
-      {"/a%20b.txt", "/a b.txt"},                   // percent-decoded
-      {"/decks", "/index.html"},                    // names no file: the start page
+      {"/a%20b.txt", "/a b.txt"},  // percent-decoded
+      {"/decks", "/index.html"},   // names no file: the start page
       {"/assets/missing.js", "/index.html"},
-      {"/%zz", "/index.html"},                      // malformed escape kept, then no match
+      {"/%zz", "/index.html"},  // malformed escape kept, then no match
   };
   for (const auto& c : cases) {
     const EmbeddedAsset* asset = shell::find_asset(fixture.table, c.request);

@@ -40,7 +40,7 @@ TEST_F(ConnectDatabase, MissingFileIsNotFoundAndNeverCreated) {
   for (const auto& path : {missing, with_nul, uri, std::string()}) {
     auto connection = connect_database(path);
     ASSERT_FALSE(connection) << path;
-    EXPECT_EQ(connection.error(), "Datenbankdatei wurde nicht gefunden: " + path);
+    EXPECT_EQ(connection.error().text, "Datenbankdatei wurde nicht gefunden: " + path);
   }
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_EQ(files(), before);
@@ -50,18 +50,19 @@ TEST_F(ConnectDatabase, MissingFileIsNotFoundAndNeverCreated) {
 TEST_F(ConnectDatabase, UnopenablePathAnswersTheConnectionText) {
   auto connection = connect_database(home_.path().string());
   ASSERT_FALSE(connection);
-  EXPECT_EQ(connection.error(), "SQLite-Verbindung fehlgeschlagen: unable to open database file");
+  EXPECT_EQ(connection.error().text,
+            "SQLite-Verbindung fehlgeschlagen: unable to open database file");
 }
 
 // Guards against foreign keys being off: a card of a missing deck must be refused.
 TEST_F(ConnectDatabase, ForeignKeysAreOn) {
   auto connection = connect_database(path_.string());
-  ASSERT_TRUE(connection) << connection.error();
-  const auto failure = connection.value().execute(
+  ASSERT_TRUE(connection) << connection.error().text;
+  const auto inserted = connection.value().execute(
       "INSERT INTO cards (id, deck_id, front, back, created_at) VALUES (?1, ?2, ?3, ?4, ?5)",
       {"c1", "no-deck", "f", "b", "t"});
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->text, "FOREIGN KEY constraint failed");
+  ASSERT_FALSE(inserted);
+  EXPECT_EQ(inserted.error().text, "FOREIGN KEY constraint failed");
 }
 
 // Guards against a missing busy timeout: a short lock held elsewhere is waited for.
@@ -75,11 +76,11 @@ TEST_F(ConnectDatabase, WaitsForAnotherWriter) {
     sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
   });
   auto connection = connect_database(path_.string());
-  ASSERT_TRUE(connection) << connection.error();
-  const auto failure = connection.value().execute(
+  ASSERT_TRUE(connection) << connection.error().text;
+  const auto inserted = connection.value().execute(
       "INSERT INTO decks (id, name, created_at) VALUES (?1, ?2, ?3)", {"d1", "Deck", "t"});
   release.join();
-  EXPECT_FALSE(failure) << failure->text;
+  EXPECT_TRUE(inserted) << inserted.error().text;
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST(SchemeRegistration, WritesHiddenHandlerAndDefaultAndRepeatsSafely) {
   ASSERT_EQ(shell::register_url_schemes(registration), std::nullopt);
   ASSERT_EQ(shell::register_url_schemes(registration), std::nullopt);  // every start
 
-  const auto entry = read_text(home.path() / ".local/share/applications/korvan-learn-handler.desktop");
+  const auto entry =
+      read_text(home.path() / ".local/share/applications/korvan-learn-handler.desktop");
   EXPECT_NE(entry.find("Exec=/opt/korvan/korvan-learn %u"), std::string::npos);
   EXPECT_NE(entry.find("NoDisplay=true"), std::string::npos);
   EXPECT_NE(entry.find("MimeType=x-scheme-handler/korvan-learn;"), std::string::npos);

@@ -21,9 +21,25 @@ namespace {
 
 using korvan::CommandEntry;
 using korvan::CommandKind;
+using korvan::Error;
+using korvan::Result;
 using korvan::with_arguments;
 using korvan::testing::PluginHarness;
 using shell::Reply;
+
+// The answer of command `counted`.
+struct Counted {
+  std::string path;
+  std::int64_t sort_order;
+  std::optional<std::string> deck;
+  std::string to_json() const {
+    return korvan::json::ObjectWriter()
+        .text("path", path)
+        .integer("sortOrder", sort_order)
+        .optional_text("deckId", deck)
+        .finish();
+  }
+};
 
 // Commands of the tests' own, dispatched by the same function as the program's table.
 class DispatchCommand : public ::testing::Test {
@@ -51,8 +67,8 @@ class DispatchCommand : public ::testing::Test {
     shell::Responder responder([promise](Reply reply) {
       promise->set_value({std::move(reply), std::this_thread::get_id()});
     });
-    EXPECT_TRUE(korvan::dispatch_command_with(
-        table_, {name, "main", shell::kOwnOrigin, true, args}, responder));
+    EXPECT_TRUE(korvan::dispatch_command_with(table_, {name, "main", shell::kOwnOrigin, true, args},
+                                              responder));
     return future;
   }
 
@@ -76,52 +92,47 @@ class DispatchCommand : public ::testing::Test {
 
   std::vector<CommandEntry> table_ = {
       {"create_cloze_note", CommandKind::sync,
-       with_arguments([] { return Reply::value("\"created\""); })},
-      {"sync_probe", CommandKind::sync, with_arguments(
-                                            [this](std::string label) {
-                                              sync_thread_ = std::this_thread::get_id();
-                                              return Reply::value(korvan::json::quote(label));
-                                            },
-                                            "label")},
-      {"async_probe", CommandKind::async, with_arguments(
-                                              [this](std::string label) {
-                                                async_thread_ = std::this_thread::get_id();
-                                                return Reply::value(korvan::json::quote(label));
-                                              },
-                                              "label")},
+       with_arguments([] { return Result<std::string>("created"); })},
+      {"sync_probe", CommandKind::sync,
+       with_arguments(
+           [this](std::string label) {
+             sync_thread_ = std::this_thread::get_id();
+             return Result<std::string>(label);
+           },
+           "label")},
+      {"async_probe", CommandKind::async,
+       with_arguments(
+           [this](std::string label) {
+             async_thread_ = std::this_thread::get_id();
+             return Result<std::string>(label);
+           },
+           "label")},
       {"counted", CommandKind::async,
        with_arguments(
            [this](std::string path, std::int64_t sort_order, std::optional<std::string> deck) {
              ++counted_runs_;
-             return Reply::value(korvan::json::ObjectWriter()
-                                     .text("path", path)
-                                     .integer("sortOrder", sort_order)
-                                     .optional_text("deckId", deck)
-                                     .finish());
+             return Result<Counted>(Counted{path, sort_order, deck});
            },
            "databasePath", "sortOrder", "deckId")},
-      {"rendezvous", CommandKind::async, with_arguments(
-                                             [this](std::string label) {
-                                               std::unique_lock lock(mutex_);
-                                               ++started_;
-                                               changed_.notify_all();
-                                               const bool together = changed_.wait_for(
-                                                   lock, std::chrono::seconds(10),
-                                                   [this] { return started_ >= 2; });
-                                               return together ? Reply::value(
-                                                                     korvan::json::quote(label))
-                                                               : Reply::error("ran alone");
-                                             },
-                                             "label")},
+      {"rendezvous", CommandKind::async,
+       with_arguments(
+           [this](std::string label) {
+             std::unique_lock lock(mutex_);
+             ++started_;
+             changed_.notify_all();
+             const bool together = changed_.wait_for(lock, std::chrono::seconds(10),
+                                                     [this] { return started_ >= 2; });
+             return together ? Result<std::string>(label) : Error{"ran alone"};
+           },
+           "label")},
       {"missing_file", CommandKind::async,
        with_arguments(
            [](std::string path) {
-             return Reply::error("Datenbankdatei wurde nicht gefunden: " + path);
+             return Result<void>(Error{"Datenbankdatei wurde nicht gefunden: " + path});
            },
            "databasePath")},
-      {"throwing", CommandKind::sync, with_arguments([]() -> Reply {
-         throw std::runtime_error("boom");
-       })},
+      {"throwing", CommandKind::sync,
+       with_arguments([]() -> Result<void> { throw std::runtime_error("boom"); })},
   };
 
   korvan::testing::TempHome home_;

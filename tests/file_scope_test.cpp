@@ -143,7 +143,8 @@ TEST(FileScope, StorageFolderRestoredAtStartIsNotSavedAsAnExtension) {
   TempHome home;
   const fs::path data = shell::resolve_user_folders(korvan::kIdentifier).data;
   const fs::path storage = home.path() / "Storage";
-  write_text(data / korvan::kStorageBootstrapFile, R"({"dataRoot": ")" + storage.string() + R"("})");
+  write_text(data / korvan::kStorageBootstrapFile,
+             R"({"dataRoot": ")" + storage.string() + R"("})");
   PluginHarness harness(korvan::testing::plugins<shell::PersistedScopePlugin>());
   EXPECT_TRUE(harness.app().file_scope().allows(storage / "decks/1.json"));
   EXPECT_FALSE(fs::exists(data / shell::kPersistedScopeFile));

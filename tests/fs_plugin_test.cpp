@@ -180,8 +180,7 @@ TEST_F(FsPlugin, CreatesListsCopiesAndRemovesFolders) {
   value("copy_file", {{"fromPath", "a/b/c/t.txt"},
                       {"toPath", "a/copy.txt"},
                       {"options", {{"fromPathBaseDir", "AppData"}, {"toPathBaseDir", "AppData"}}}});
-  EXPECT_EQ(value("read_dir", in_data({{"path", "a"}})),
-            json::parse(R"([
+  EXPECT_EQ(value("read_dir", in_data({{"path", "a"}})), json::parse(R"([
               {"name": "b", "isDirectory": true, "isFile": false, "isSymlink": false},
               {"name": "copy.txt", "isDirectory": false, "isFile": true, "isSymlink": false}])"));
 

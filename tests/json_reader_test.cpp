@@ -63,7 +63,7 @@ std::string shown(const std::vector<T>& values) {
 template <typename T>
 std::string probe(const std::string& args_json) {
   const auto read = json::Arguments("probe", args_json).get<T>("databasePath");
-  return read ? shown(read.value()) : read.error();
+  return read ? shown(read.value()) : read.error().text;
 }
 
 using Probe = std::string (*)(const std::string&);
@@ -92,8 +92,7 @@ TEST(ArgumentReader, ReadsEveryCaseOfTheTable) {
       {kText, R"({"databasePath":null})", "invalid type: null, expected a string", true},
       {kText, R"({"databasePath":5})", "invalid type: integer `5`, expected a string", true},
       {kText, R"({"databasePath":-5})", "invalid type: integer `-5`, expected a string", true},
-      {kText, R"({"databasePath":true})", "invalid type: boolean `true`, expected a string",
-       true},
+      {kText, R"({"databasePath":true})", "invalid type: boolean `true`, expected a string", true},
       {kText, R"({"databasePath":["a"]})", "invalid type: sequence, expected a string", true},
       {kText, R"({"databasePath":{}})", "invalid type: map, expected a string", true},
       {kText, R"({"databasePath":"Grüße \"a\"\n"})", "text Grüße \"a\"\n"},
@@ -127,8 +126,8 @@ TEST(ArgumentReader, ReadsEveryCaseOfTheTable) {
       {kInteger, R"({"databasePath":123456789012345678901})",
        "invalid type: floating point `1.2345678901234568e20`, expected i64", true},
       {kInteger, R"({"databasePath":"1"})", "invalid type: string \"1\", expected i64", true},
-      {kInteger, R"({"databasePath":"a\"b\n"})",
-       "invalid type: string \"a\\\"b\\n\", expected i64", true},
+      {kInteger, R"({"databasePath":"a\"b\n"})", "invalid type: string \"a\\\"b\\n\", expected i64",
+       true},
       // Records: an object (unknown keys ignored) or an array in field order.
       {kVariant,
        R"({"databasePath":{"cardId":"c","templateKey":"t","front":"f","back":"b","x":[{}],"card_id":"no"}})",
@@ -161,8 +160,8 @@ TEST(ArgumentReader, ReadsEveryCaseOfTheTable) {
       {kVariants,
        R"({"databasePath":[["1","t","f","b"],{"cardId":"2","templateKey":"t","front":"f","back":"b"}]})",
        "list [1|t|f|b] [2|t|f|b]"},
-      {kVariants, R"({"databasePath":{"cardId":"c"}})",
-       "invalid type: map, expected a sequence", true},
+      {kVariants, R"({"databasePath":{"cardId":"c"}})", "invalid type: map, expected a sequence",
+       true},
       {kVariants, R"({"databasePath":[["1","t","f","b"],["2"]]})",
        "invalid length 1, expected struct ClozeVariantInput with 4 elements", true},
   };
@@ -175,34 +174,35 @@ TEST(ArgumentReader, RefusesTextThatIsNotOneObject) {
   for (const char* args : {"[1]", "\"x\"", "{\"databasePath\":", "{\"databasePath\":\"x\"} {}",
                            "{\"databasePath\" \"x\"}", "{\"databasePath\":\"x\",}"}) {
     const json::Arguments arguments("probe", args);
-    EXPECT_EQ(arguments.error(), "invalid args for command probe: expected a JSON object")
-        << args;
+    EXPECT_EQ(arguments.error(), "invalid args for command probe: expected a JSON object") << args;
   }
 }
 
 TEST(JsonReader, ReadsBackWhatTheWriterWrites) {
   const std::string odd = "quote \" backslash \\ newline \n tab \t bell \x07 Grüße";
-  const auto written = json::ObjectWriter()
-                           .text("cardId", odd)
-                           .text("templateKey", "t")
-                           .text("front", "f")
-                           .text("back", "b")
-                           .integer("sortOrder", -9223372036854775807 - 1)
-                           .optional_text("label", std::nullopt)
-                           .boolean("done", true)
-                           .raw("ids", json::array(std::vector<std::string>{
-                                           json::quote("1"), json::quote("2")}))
-                           .finish();
-  EXPECT_EQ(written,
-            R"({"cardId":"quote \" backslash \\ newline \n tab \t bell \u0007 Grüße",)"
-            R"("templateKey":"t","front":"f","back":"b","sortOrder":-9223372036854775808,)"
-            R"("label":null,"done":true,"ids":["1","2"]})");
+  const auto written =
+      json::ObjectWriter()
+          .text("cardId", odd)
+          .text("templateKey", "t")
+          .text("front", "f")
+          .text("back", "b")
+          .integer("sortOrder", -9223372036854775807 - 1)
+          .optional_text("label", std::nullopt)
+          .boolean("done", true)
+          .raw("ids", json::array(std::vector<std::string>{json::quote("1"), json::quote("2")}))
+          .finish();
+  EXPECT_EQ(written, R"({"cardId":"quote \" backslash \\ newline \n tab \t bell \u0007 Grüße",)"
+                     R"("templateKey":"t","front":"f","back":"b","sortOrder":-9223372036854775808,)"
+                     R"("label":null,"done":true,"ids":["1","2"]})");
   const auto read = json::read_json<ClozeVariantInput>(written);
-  ASSERT_TRUE(read) << read.error();
+  ASSERT_TRUE(read) << read.error().text;
   EXPECT_EQ(read.value().card_id, odd);
 
   // Bytes that are not UTF-8 (a path on disk, say) still give valid JSON.
-  EXPECT_EQ(json::quote("a\xff" "b"), "\"a\xef\xbf\xbd" "b\"");
+  EXPECT_EQ(json::quote("a\xff"
+                        "b"),
+            "\"a\xef\xbf\xbd"
+            "b\"");
   EXPECT_EQ(json::quote("a\xe2\x82"), "\"a\xef\xbf\xbd\"");
   EXPECT_EQ(json::quote("\xed\xa0\x80"), "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"");
   EXPECT_EQ(json::quote("\xf0\x9f\x98\x80"), "\"\xf0\x9f\x98\x80\"");

@@ -59,13 +59,12 @@ class NoteCommands : public ::testing::Test {
     ASSERT_EQ(sqlite3_open(db_path_.c_str(), &raw), SQLITE_OK);
     db_.reset(raw);
     exec("PRAGMA foreign_keys = ON");
-    exec("INSERT INTO decks (id, name, created_at) VALUES ('d1', 'Deck', 't0'), "
-         "('d2', 'Other', 't0')");
+    exec(
+        "INSERT INTO decks (id, name, created_at) VALUES ('d1', 'Deck', 't0'), "
+        "('d2', 'Other', 't0')");
   }
 
-  Reply call(const std::string& name, const std::string& args) {
-    return harness_.call(name, args);
-  }
+  Reply call(const std::string& name, const std::string& args) { return harness_.call(name, args); }
 
   void exec(const std::string& sql) {
     char* error = nullptr;
@@ -129,17 +128,19 @@ class NoteCommands : public ::testing::Test {
   }
 
   void add_review(const std::string& id, const std::string& card_id) {
-    exec("INSERT INTO reviews VALUES ('" + id + "', '" + card_id +
-         "', 3, 't1', 't2', 0, 2, '{}')");
-    exec("UPDATE cards SET fsrs_state = '{\"s\":1}', next_review_at = 't2', "
-         "last_review_at = 't1' WHERE id = '" + card_id + "'");
+    exec("INSERT INTO reviews VALUES ('" + id + "', '" + card_id + "', 3, 't1', 't2', 0, 2, '{}')");
+    exec(
+        "UPDATE cards SET fsrs_state = '{\"s\":1}', next_review_at = 't2', "
+        "last_review_at = 't1' WHERE id = '" +
+        card_id + "'");
   }
 
   // A card whose note_id names no note, as older files may hold.
   void add_orphan_card() {
     exec("DROP TRIGGER trg_cards_note_exists_insert");
-    exec("INSERT INTO cards (id, deck_id, front, back, created_at, note_id) VALUES "
-         "('orphan', 'd1', 'f', 'b', 't', 'gone')");
+    exec(
+        "INSERT INTO cards (id, deck_id, front, back, created_at, note_id) VALUES "
+        "('orphan', 'd1', 'f', 'b', 't', 'gone')");
     korvan::testing::create_schema(db_path_);  // the trigger back
   }
 
@@ -282,8 +283,8 @@ TEST_F(NoteCommands, SingleCardCreateFailuresChangeNothing) {
 TEST_F(NoteCommands, SingleCardUpdateRewritesNoteAndCardButNotItsSchedule) {
   ASSERT_TRUE(call("create_single_card_note", single_args(db_path_.string(), "basic")).ok);
   add_review("r1", "c1");
-  const auto reply = call("update_single_card_note",
-                          single_update_args(db_path_.string(), "c1", "basic"));
+  const auto reply =
+      call("update_single_card_note", single_update_args(db_path_.string(), "c1", "basic"));
   EXPECT_EQ(korvan::testing::value_of(reply), "null");
   EXPECT_EQ(rows("SELECT id, type, content_json, created_at, updated_at FROM card_notes"),
             std::vector<std::string>{
@@ -298,14 +299,15 @@ TEST_F(NoteCommands, SingleCardUpdateRewritesNoteAndCardButNotItsSchedule) {
 TEST_F(NoteCommands, SingleCardUpdateGivesACardWithoutNoteTheFallbackNote) {
   // Guards against a legacy card (NULL or blank note id) failing or getting a note elsewhere.
   exec("DROP TRIGGER trg_cards_note_exists_insert");
-  exec("INSERT INTO cards (id, deck_id, front, back, created_at, note_id) VALUES "
-       "('a', 'd2', 'f', 'b', 'made-a', NULL), ('b', 'd2', 'f', 'b', 'made-b', '  ')");
+  exec(
+      "INSERT INTO cards (id, deck_id, front, back, created_at, note_id) VALUES "
+      "('a', 'd2', 'f', 'b', 'made-a', NULL), ('b', 'd2', 'f', 'b', 'made-b', '  ')");
   korvan::testing::create_schema(db_path_);  // the trigger back
   for (const std::string id : {"a", "b"}) {
     exec("DELETE FROM card_notes");
-    EXPECT_EQ(korvan::testing::value_of(call(
-                  "update_single_card_note",
-                  single_update_args(db_path_.string(), id, "multiple-choice"))),
+    EXPECT_EQ(korvan::testing::value_of(
+                  call("update_single_card_note",
+                       single_update_args(db_path_.string(), id, "multiple-choice"))),
               "null");
     EXPECT_EQ(rows("SELECT id, deck_id, type, content_json, created_at, updated_at "
                    "FROM card_notes"),
@@ -319,9 +321,9 @@ TEST_F(NoteCommands, SingleCardUpdateGivesACardWithoutNoteTheFallbackNote) {
 TEST_F(NoteCommands, SingleCardUpdateFailuresChangeNothing) {
   const std::string db = db_path_.string();
   ASSERT_TRUE(call("create_single_card_note", single_args(db, "basic")).ok);
-  ASSERT_TRUE(call("create_cloze_note",
-                   cloze_args("cn", {variant("cz", "cloze:c1", "Frage", "Antwort")}))
-                  .ok);
+  ASSERT_TRUE(
+      call("create_cloze_note", cloze_args("cn", {variant("cz", "cloze:c1", "Frage", "Antwort")}))
+          .ok);
   add_orphan_card();
   expect_failures({
       {"type checked before the file", "update_single_card_note",
@@ -332,8 +334,7 @@ TEST_F(NoteCommands, SingleCardUpdateFailuresChangeNothing) {
        "Datenbankdatei wurde nicht gefunden: " + missing_},
       {"unknown card", "update_single_card_note", single_update_args(db, "nope", "basic"),
        "Karte wurde nicht gefunden."},
-      {"note type changed", "update_single_card_note",
-       single_update_args(db, "c1", "typed-recall"),
+      {"note type changed", "update_single_card_note", single_update_args(db, "c1", "typed-recall"),
        "Kartentyp kann nicht von basic nach typed-recall geändert werden."},
       {"multi-card note touched", "update_single_card_note", single_update_args(db, "cz", "basic"),
        "Kartentyp kann nicht von cloze nach basic geändert werden."},
@@ -362,9 +363,8 @@ TEST_F(NoteCommands, ClozeCreateAnswersRecordsInVariantOrder) {
 }
 
 TEST_F(NoteCommands, ClozeFailuresChangeNothing) {
-  ASSERT_TRUE(call("create_cloze_note",
-                   cloze_args("n1", {variant("k1", "cloze:c1", "F1", "B1"),
-                                     variant("k2", "cloze:c2", "F2", "B2")}))
+  ASSERT_TRUE(call("create_cloze_note", cloze_args("n1", {variant("k1", "cloze:c1", "F1", "B1"),
+                                                          variant("k2", "cloze:c2", "F2", "B2")}))
                   .ok);
   const auto v1 = variant("x1", "cloze:c1", "F", "B");
   const std::string saved = "Lückentext konnte nicht gespeichert werden: ";
@@ -411,15 +411,17 @@ TEST_F(NoteCommands, ClozeFailuresChangeNothing) {
 }
 
 TEST_F(NoteCommands, ClozeUpdateRefusesCardsOfOtherNotes) {
-  ASSERT_TRUE(call("create_reverse_note",
-                   cloze_args("rn", {variant("ra", "reverse:a-to-b", "A", "B"),
-                                     variant("rb", "reverse:b-to-a", "B", "A")}))
-                  .ok);
-  exec("INSERT INTO cards (id, deck_id, front, back, created_at) VALUES "
-       "('loose', 'd1', 'f', 'b', 't')");
+  ASSERT_TRUE(
+      call("create_reverse_note", cloze_args("rn", {variant("ra", "reverse:a-to-b", "A", "B"),
+                                                    variant("rb", "reverse:b-to-a", "B", "A")}))
+          .ok);
+  exec(
+      "INSERT INTO cards (id, deck_id, front, back, created_at) VALUES "
+      "('loose', 'd1', 'f', 'b', 't')");
   exec("PRAGMA foreign_keys = OFF");
-  exec("INSERT INTO cards (id, deck_id, front, back, created_at) VALUES "
-       "('blob', X'6431', 'f', 'b', 't')");
+  exec(
+      "INSERT INTO cards (id, deck_id, front, back, created_at) VALUES "
+      "('blob', X'6431', 'f', 'b', 't')");
   const auto v1 = variant("x1", "cloze:c1", "F", "B");
   expect_failures({
       {"reverse card", "update_cloze_note", update_args("ra", {v1}),
@@ -432,18 +434,18 @@ TEST_F(NoteCommands, ClozeUpdateRefusesCardsOfOtherNotes) {
 }
 
 TEST_F(NoteCommands, ClozeUpdateKeepsReviewedCardsAddsNewOnesAndDropsRemovedOnes) {
-  ASSERT_TRUE(call("create_cloze_note",
-                   cloze_args("n1", {variant("k1", "cloze:c1", "F1", "B1"),
-                                     variant("k2", "cloze:c2", "F2", "B2")}))
+  ASSERT_TRUE(call("create_cloze_note", cloze_args("n1", {variant("k1", "cloze:c1", "F1", "B1"),
+                                                          variant("k2", "cloze:c2", "F2", "B2")}))
                   .ok);
   add_review("r1", "k1");
   add_review("r2", "k2");
-  exec("INSERT INTO card_media VALUES ('m2', 'k2', 'front', 'media/a.png', 'image/png', "
-       "'a.png', 0)");
+  exec(
+      "INSERT INTO card_media VALUES ('m2', 'k2', 'front', 'media/a.png', 'image/png', "
+      "'a.png', 0)");
   // Edited through the card that goes away; the variant ids of kept keys are ignored.
-  const auto reply = call("update_cloze_note",
-                          update_args("k2", {variant("ignored", "cloze:c1", " Neu1 ", "NB1"),
-                                             variant("k3", "cloze:c3", "F3", "B3")}));
+  const auto reply =
+      call("update_cloze_note", update_args("k2", {variant("ignored", "cloze:c1", " Neu1 ", "NB1"),
+                                                   variant("k3", "cloze:c3", "F3", "B3")}));
   EXPECT_EQ(korvan::testing::value_of(reply), "null");
   EXPECT_EQ(rows("SELECT id, deck_id, front, back, created_at, note_id, template_key, "
                  "fsrs_state, next_review_at, last_review_at FROM cards ORDER BY id"),
@@ -452,17 +454,17 @@ TEST_F(NoteCommands, ClozeUpdateKeepsReviewedCardsAddsNewOnesAndDropsRemovedOnes
                 "k3|d1|F3|B3|2024-02-02T00:00:00.000Z|n1|cloze:c3|<null>|<null>|<null>"}));
   EXPECT_EQ(rows("SELECT id, card_id FROM reviews"), std::vector<std::string>{"r1|k1"});
   EXPECT_TRUE(rows("SELECT id FROM card_media").empty());
-  EXPECT_EQ(rows("SELECT content_json, created_at, updated_at FROM card_notes"),
-            std::vector<std::string>{
-                "{\"v\":2}|2024-01-01T00:00:00.000Z|2024-02-02T00:00:00.000Z"});
+  EXPECT_EQ(
+      rows("SELECT content_json, created_at, updated_at FROM card_notes"),
+      std::vector<std::string>{"{\"v\":2}|2024-01-01T00:00:00.000Z|2024-02-02T00:00:00.000Z"});
 }
 
 // ---- reverse notes ------------------------------------------------------------------------
 
 TEST_F(NoteCommands, ReverseCreateAcceptsEitherKeyOrder) {
-  const auto reply = call("create_reverse_note",
-                          cloze_args("n1", {variant("b", "reverse:b-to-a", "B ", "A"),
-                                            variant("a", "reverse:a-to-b", "A", " B")}));
+  const auto reply =
+      call("create_reverse_note", cloze_args("n1", {variant("b", "reverse:b-to-a", "B ", "A"),
+                                                    variant("a", "reverse:a-to-b", "A", " B")}));
   EXPECT_EQ(korvan::testing::value_of(reply),
             R"([{"id":"b","noteId":"n1","deckId":"d1","templateKey":"reverse:b-to-a","front":"B",)"
             R"("back":"A","createdAt":"2024-01-01T00:00:00.000Z"},)"
@@ -477,8 +479,9 @@ TEST_F(NoteCommands, ReverseFailuresChangeNothing) {
   ASSERT_TRUE(call("create_reverse_note", cloze_args("n1", {ab, ba})).ok);
   ASSERT_TRUE(
       call("create_cloze_note", cloze_args("cn", {variant("cz", "cloze:c1", "F", "B")})).ok);
-  exec("INSERT INTO cards (id, deck_id, front, back, created_at) VALUES "
-       "('loose', 'd1', 'f', 'b', 't')");
+  exec(
+      "INSERT INTO cards (id, deck_id, front, back, created_at) VALUES "
+      "('loose', 'd1', 'f', 'b', 't')");
   add_orphan_card();
   const auto x = variant("x", "reverse:a-to-b", "A", "B");
   const auto y = variant("y", "reverse:b-to-a", "B", "A");
@@ -512,23 +515,23 @@ TEST_F(NoteCommands, ReverseFailuresChangeNothing) {
 }
 
 TEST_F(NoteCommands, ReverseUpdateRecreatesAMissingSideWithTheEditedCardsTime) {
-  ASSERT_TRUE(call("create_reverse_note",
-                   cloze_args("n1", {variant("a", "reverse:a-to-b", "A", "B"),
-                                     variant("b", "reverse:b-to-a", "B", "A")}))
-                  .ok);
+  ASSERT_TRUE(
+      call("create_reverse_note", cloze_args("n1", {variant("a", "reverse:a-to-b", "A", "B"),
+                                                    variant("b", "reverse:b-to-a", "B", "A")}))
+          .ok);
   add_review("r1", "a");
   exec("DELETE FROM cards WHERE id = 'b'");
-  exec("INSERT INTO cards (id, deck_id, front, back, created_at, note_id, template_key) "
-       "VALUES ('old', 'd1', 'f', 'b', 't', 'n1', 'basic')");
-  const auto reply = call("update_reverse_note",
-                          update_args("a", {variant("zz", "reverse:a-to-b", "A2", "B2"),
-                                            variant("b2", "reverse:b-to-a", "B2", "A2")}));
+  exec(
+      "INSERT INTO cards (id, deck_id, front, back, created_at, note_id, template_key) "
+      "VALUES ('old', 'd1', 'f', 'b', 't', 'n1', 'basic')");
+  const auto reply =
+      call("update_reverse_note", update_args("a", {variant("zz", "reverse:a-to-b", "A2", "B2"),
+                                                    variant("b2", "reverse:b-to-a", "B2", "A2")}));
   EXPECT_EQ(korvan::testing::value_of(reply), "null");
   EXPECT_EQ(rows("SELECT id, front, back, created_at, template_key, fsrs_state FROM cards "
                  "ORDER BY id"),
-            (std::vector<std::string>{
-                "a|A2|B2|2024-01-01T00:00:00.000Z|reverse:a-to-b|{\"s\":1}",
-                "b2|B2|A2|2024-01-01T00:00:00.000Z|reverse:b-to-a|<null>"}));
+            (std::vector<std::string>{"a|A2|B2|2024-01-01T00:00:00.000Z|reverse:a-to-b|{\"s\":1}",
+                                      "b2|B2|A2|2024-01-01T00:00:00.000Z|reverse:b-to-a|<null>"}));
   EXPECT_EQ(rows("SELECT id FROM reviews"), std::vector<std::string>{"r1"});
   EXPECT_EQ(rows("SELECT updated_at FROM card_notes"),
             std::vector<std::string>{"2024-02-02T00:00:00.000Z"});
@@ -552,8 +555,7 @@ class ImageOcclusionCommands : public NoteCommands {
         .finish();
   }
 
-  std::string occlusion_update(const std::string& card_id,
-                               const std::vector<std::string>& variants,
+  std::string occlusion_update(const std::string& card_id, const std::vector<std::string>& variants,
                                const std::optional<std::string>& replacement) {
     ObjectWriter writer;
     writer.text("databasePath", db_path_.string())
@@ -566,10 +568,10 @@ class ImageOcclusionCommands : public NoteCommands {
   }
 
   void create_note() {
-    ASSERT_EQ(korvan::testing::value_of(call(
-                  "create_image_occlusion_note",
-                  create_args({variant("k1", "mask:a", "", "Label A"),
-                               variant("k2", "mask:b", "Frage", " Label B ")}))),
+    ASSERT_EQ(korvan::testing::value_of(
+                  call("create_image_occlusion_note",
+                       create_args({variant("k1", "mask:a", "", "Label A"),
+                                    variant("k2", "mask:b", "Frage", " Label B ")}))),
               R"([{"id":"k1","noteId":"n1","deckId":"d1","templateKey":"mask:a","front":"",)"
               R"("back":"Label A","createdAt":"2024-01-01T00:00:00.000Z"},)"
               R"({"id":"k2","noteId":"n1","deckId":"d1","templateKey":"mask:b","front":"Frage",)"
@@ -638,30 +640,30 @@ TEST_F(ImageOcclusionCommands, UpdateWithReplacementAnswersTheReplacedPath) {
   create_note();
   add_review("r1", "k1");
   add_review("r2", "k2");
-  exec("INSERT INTO note_media VALUES ('img0', 'n1', 'image-occlusion-source', "
-       "'media/older.png', 'image/png', 'o.png', 5)");
-  const auto reply = call(
-      "update_image_occlusion_note",
-      occlusion_update("k2",
-                       {variant("x", "mask:a", "", "Neu A"), variant("k3", "mask:c", "", "C")},
-                       media("img2", "media/new.png", 3)));
+  exec(
+      "INSERT INTO note_media VALUES ('img0', 'n1', 'image-occlusion-source', "
+      "'media/older.png', 'image/png', 'o.png', 5)");
+  const auto reply =
+      call("update_image_occlusion_note",
+           occlusion_update("k2",
+                            {variant("x", "mask:a", "", "Neu A"), variant("k3", "mask:c", "", "C")},
+                            media("img2", "media/new.png", 3)));
   // Of two source rows the one with the lower sort order was the image; both go.
   EXPECT_EQ(korvan::testing::value_of(reply), "\"media/old.png\"");
   EXPECT_EQ(rows("SELECT * FROM note_media"),
             std::vector<std::string>{
                 "img2|n1|image-occlusion-source|media/new.png|image/png|bild.png|3"});
   EXPECT_EQ(rows("SELECT id, back, created_at, template_key, fsrs_state FROM cards ORDER BY id"),
-            (std::vector<std::string>{
-                "k1|Neu A|2024-01-01T00:00:00.000Z|mask:a|{\"s\":1}",
-                "k3|C|2024-02-02T00:00:00.000Z|mask:c|<null>"}));
+            (std::vector<std::string>{"k1|Neu A|2024-01-01T00:00:00.000Z|mask:a|{\"s\":1}",
+                                      "k3|C|2024-02-02T00:00:00.000Z|mask:c|<null>"}));
   EXPECT_EQ(rows("SELECT id FROM reviews"), std::vector<std::string>{"r1"});
 }
 
 TEST_F(ImageOcclusionCommands, UpdateWithoutReplacementKeepsTheImageAndAnswersNull) {
   create_note();
   const auto before = rows("SELECT * FROM note_media");
-  const auto masks = std::vector<std::string>{variant("k1", "mask:a", "", "A"),
-                                              variant("k2", "mask:b", "", "B")};
+  const auto masks =
+      std::vector<std::string>{variant("k1", "mask:a", "", "A"), variant("k2", "mask:b", "", "B")};
   // Absent and null mean the same.
   EXPECT_EQ(korvan::testing::value_of(
                 call("update_image_occlusion_note", occlusion_update("k1", masks, std::nullopt))),

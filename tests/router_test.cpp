@@ -47,8 +47,10 @@ TEST(CommandRouter, AllowListAndUnknownNames) {
     const char* command;
     const char* error;
   } cases[] = {
-      {"plugin:opener|open_url", "Command plugin:opener|open_url not allowed by the permissions of window main"},
-      {"plugin:shell|execute", "Command plugin:shell|execute not allowed by the permissions of window main"},
+      {"plugin:opener|open_url",
+       "Command plugin:opener|open_url not allowed by the permissions of window main"},
+      {"plugin:shell|execute",
+       "Command plugin:shell|execute not allowed by the permissions of window main"},
       // Granted, but no plugin serves it in this harness.
       {"plugin:tray|new", "Command plugin:tray|new not found"},
       {"create_cloze_note", "Command create_cloze_note not found"},
@@ -105,7 +107,7 @@ TEST(DeepLink, CurrentLinksBelongToTheFirstPageLoadOnly) {
   app.page_loaded();
   EXPECT_EQ(current(), R"(["korvan-learn://card-transfer/abc_123"])");
   EXPECT_EQ(current(), R"(["korvan-learn://card-transfer/abc_123"])");  // same load
-  app.page_loaded();  // location.reload()
+  app.page_loaded();                                                    // location.reload()
   EXPECT_EQ(current(), "null");
 }
 

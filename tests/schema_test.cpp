@@ -29,10 +29,10 @@ TEST(TestSchema, BuildsTheUiSchemaAndCanRunTwice) {
   korvan::testing::create_schema(file);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(column_names(db, "cards"),
-            (std::vector<std::string>{"id", "deck_id", "front", "back", "created_at", "fsrs_state",
-                                      "next_review_at", "last_review_at", "note_id",
-                                      "template_key"}));
+  EXPECT_EQ(
+      column_names(db, "cards"),
+      (std::vector<std::string>{"id", "deck_id", "front", "back", "created_at", "fsrs_state",
+                                "next_review_at", "last_review_at", "note_id", "template_key"}));
   EXPECT_EQ(column_names(db, "decks").size(), 9u);
   EXPECT_EQ(column_names(db, "app_settings").size(), 6u);
   sqlite3_close(db);

@@ -81,8 +81,7 @@ TEST_F(SqlPlugin, BindsParametersAndAnswersEveryColumnType) {
        R"("b1":"/w==","b0":""}])"},
       // Stored text that is not UTF-8 still gets an answer.
       {"SELECT CAST(x'61ff' AS TEXT) AS t", "[]", "[{\"t\":\"a\xEF\xBF\xBD\"}]"},
-      {"SELECT v FROM (SELECT 1 AS v UNION ALL SELECT 2) ORDER BY v", "[]",
-       R"([{"v":1},{"v":2}])"},
+      {"SELECT v FROM (SELECT 1 AS v UNION ALL SELECT 2) ORDER BY v", "[]", R"([{"v":1},{"v":2}])"},
   };
   load("sqlite:types.db");
   for (const auto& c : cases) {
@@ -118,9 +117,9 @@ TEST_F(SqlPlugin, ForeignKeysAreEnforcedOnEveryConnection) {
   execute("sqlite:one.db",
           "CREATE TABLE deck(id INTEGER PRIMARY KEY);"
           "CREATE TABLE card(id INTEGER PRIMARY KEY, deck INTEGER NOT NULL REFERENCES deck(id));");
-  const auto orphan = call("execute", {{"db", "sqlite:one.db"},
-                                       {"query", "INSERT INTO card(deck) VALUES (?)"},
-                                       {"values", {7}}});
+  const auto orphan = call(
+      "execute",
+      {{"db", "sqlite:one.db"}, {"query", "INSERT INTO card(deck) VALUES (?)"}, {"values", {7}}});
   EXPECT_FALSE(orphan.ok);
   EXPECT_EQ(orphan.body, "FOREIGN KEY constraint failed");
   EXPECT_EQ(select("sqlite:one.db", "SELECT count(*) AS n FROM card"), R"([{"n":0}])");
@@ -130,8 +129,9 @@ TEST_F(SqlPlugin, FailedScriptLeavesNoTransactionOpen) {
   load("sqlite:script.db");
   execute("sqlite:script.db", "CREATE TABLE t(v)");
   const auto failed = call("execute", {{"db", "sqlite:script.db"},
-                                       {"query", "BEGIN; INSERT INTO t VALUES (1); "
-                                                 "INSERT INTO missing VALUES (1); COMMIT"}});
+                                       {"query",
+                                        "BEGIN; INSERT INTO t VALUES (1); "
+                                        "INSERT INTO missing VALUES (1); COMMIT"}});
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(failed.body, "no such table: missing");
   EXPECT_EQ(select("sqlite:script.db", "SELECT count(*) AS n FROM t"), R"([{"n":0}])");
@@ -200,15 +200,19 @@ TEST_F(SqlPlugin, RejectsWithClearErrorsAndKeepsAnswering) {
     const char* error;
   };
   const Case cases[] = {
-      {"load", {{"db", "deck.db"}},
+      {"load",
+       {{"db", "deck.db"}},
        R"(invalid database "deck.db": expected "sqlite:" followed by a file name or an absolute path)"},
       {"load", {{"db", "sqlite:/nonexistent-dir/x.db"}}, "unable to open database file"},
       // The failed open left nothing behind.
-      {"select", {{"db", "sqlite:/nonexistent-dir/x.db"}, {"query", "SELECT 1"}},
+      {"select",
+       {{"db", "sqlite:/nonexistent-dir/x.db"}, {"query", "SELECT 1"}},
        "database sqlite:/nonexistent-dir/x.db is not loaded"},
-      {"execute", {{"db", "sqlite:deck.db"}, {"query", "SELEC 1"}},
+      {"execute",
+       {{"db", "sqlite:deck.db"}, {"query", "SELEC 1"}},
        R"(near "SELEC": syntax error)"},
-      {"select", {{"db", "sqlite:deck.db"}, {"query", "SELECT * FROM missing"}},
+      {"select",
+       {{"db", "sqlite:deck.db"}, {"query", "SELECT * FROM missing"}},
        "no such table: missing"},
   };
   for (const auto& c : cases) {

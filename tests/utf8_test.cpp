@@ -42,7 +42,10 @@ TEST(Utf8, DecodesWellFormedAndRefusesIllFormedSequences) {
 }
 
 TEST(Utf8, TextCodecReplacesEachMaximalIllFormedPart) {
-  EXPECT_EQ(shell::valid_utf8("a\xc0\xa0" "b\xe2\x80"), "a\xef\xbf\xbd\xef\xbf\xbd" "b\xef\xbf\xbd");
+  EXPECT_EQ(shell::valid_utf8("a\xc0\xa0"
+                              "b\xe2\x80"),
+            "a\xef\xbf\xbd\xef\xbf\xbd"
+            "b\xef\xbf\xbd");
   std::string json;
   shell::append_json_string(json, "\xed\xa0\x80\xc3\xa4");
   EXPECT_EQ(json, "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xc3\xa4\"");

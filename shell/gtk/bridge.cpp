@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/glib_ptr.h"
 #include "shell/bridge_script.h"
+#include "shell/glib_ptr.h"
 
 namespace shell::gtk {
 namespace {
@@ -18,7 +18,9 @@ struct BridgeState {
 };
 
 struct ReplyDeleter {
-  void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
+  void operator()(WebKitScriptMessageReply* reply) const {
+    webkit_script_message_reply_unref(reply);
+  }
 };
 using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyDeleter>;
 
@@ -64,7 +66,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   auto shared_context = std::make_shared<GObjectPtr<JSCContext>>(std::move(context));
   Responder responder([held, shared_context](Reply answer) {
     Application::post_to_main([held, shared_context, answer = std::move(answer)] {
-      GObjectPtr<JSCValue> result(jsc_value_new_string(shared_context->get(), envelope(answer).c_str()));
+      GObjectPtr<JSCValue> result(
+          jsc_value_new_string(shared_context->get(), envelope(answer).c_str()));
       webkit_script_message_reply_return_value(held->get(), result.get());
     });
   });

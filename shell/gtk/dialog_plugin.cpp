@@ -52,8 +52,7 @@ void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     for (GSList* item = files; item != nullptr; item = item->next) {
       GCharPtr name(static_cast<gchar*>(item->data));
       paths.push_back(name.get());
-      pending->app->file_scope().allow(
-          {name.get(), pending->folder && pending->recursive});
+      pending->app->file_scope().allow({name.get(), pending->folder && pending->recursive});
     }
     g_slist_free(files);
     if (!paths.empty()) answer = pending->multiple ? paths : paths.front();
@@ -82,7 +81,8 @@ void show_file_dialog(GtkWindow* parent, const json& options, std::unique_ptr<Pe
     } else if (pending->save) {
       GCharPtr folder(g_path_get_dirname(start.c_str()));
       GCharPtr base(g_path_get_basename(start.c_str()));
-      if (g_path_is_absolute(start.c_str())) gtk_file_chooser_set_current_folder(chooser, folder.get());
+      if (g_path_is_absolute(start.c_str()))
+        gtk_file_chooser_set_current_folder(chooser, folder.get());
       gtk_file_chooser_set_current_name(chooser, base.get());
     } else {
       gtk_file_chooser_set_filename(chooser, start.c_str());
@@ -97,7 +97,7 @@ void show_file_dialog(GtkWindow* parent, const json& options, std::unique_ptr<Pe
 void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
   auto* responder = static_cast<Responder*>(data);
   responder->resolve(response == GTK_RESPONSE_OK || response == GTK_RESPONSE_YES ? "true"
-                                                                                  : "false");
+                                                                                 : "false");
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
@@ -131,16 +131,16 @@ PluginInitResult DialogPlugin::initialize(Application& app) {
     const std::string buttons = args.value("buttons", json("Ok")).is_string()
                                     ? args.value("buttons", json("Ok")).get<std::string>()
                                     : "Ok";
-    GtkWidget* dialog = gtk_message_dialog_new(
-        parent_, GTK_DIALOG_MODAL, type,
-        buttons == "OkCancel" ? GTK_BUTTONS_OK_CANCEL
-        : buttons == "YesNo"  ? GTK_BUTTONS_YES_NO
-                              : GTK_BUTTONS_OK,
-        "%s", text_option(args, "message").c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(parent_, GTK_DIALOG_MODAL, type,
+                                               buttons == "OkCancel" ? GTK_BUTTONS_OK_CANCEL
+                                               : buttons == "YesNo"  ? GTK_BUTTONS_YES_NO
+                                                                     : GTK_BUTTONS_OK,
+                                               "%s", text_option(args, "message").c_str());
     const std::string title = text_option(args, "title");
     if (!title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
     g_signal_connect_data(
-        dialog, "response", G_CALLBACK(on_message_response), std::make_unique<Responder>(r).release(),
+        dialog, "response", G_CALLBACK(on_message_response),
+        std::make_unique<Responder>(r).release(),
         [](gpointer data, GClosure*) { delete static_cast<Responder*>(data); }, GConnectFlags(0));
     gtk_widget_show(dialog);
   });

@@ -13,8 +13,8 @@ bool is_app_page(const char* uri) {
   const std::string_view text(uri);
   const std::string_view origin(kOwnOrigin);
   return text.starts_with(origin) &&
-         (text.size() == origin.size() || std::string_view("/?#").find(text[origin.size()]) !=
-                                              std::string_view::npos);
+         (text.size() == origin.size() ||
+          std::string_view("/?#").find(text[origin.size()]) != std::string_view::npos);
 }
 
 // The window shows only the application's own pages and never opens a second window.
@@ -60,17 +60,16 @@ void set_background(GtkWidget* window, WebKitWebView* view, Rgba color) {
              color.green, color.blue, color.alpha / 255.0);
   GtkCssProvider* provider = gtk_css_provider_new();
   gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(window),
-                                 GTK_STYLE_PROVIDER(provider),
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(provider);
 }
 
 }  // namespace
 
-MainWindow open_main_window(const ApplicationContext& app_context, const WindowDefinition& definition,
-                            WebKitWebContext* context, bool automation,
-                            const std::function<void(WebKitWebView*)>& prepare) {
+MainWindow open_main_window(const ApplicationContext& app_context,
+                            const WindowDefinition& definition, WebKitWebContext* context,
+                            bool automation, const std::function<void(WebKitWebView*)>& prepare) {
   MainWindow main;
   main.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(main.window);

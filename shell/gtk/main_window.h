@@ -18,8 +18,8 @@ struct MainWindow {
 // Builds the window of `definition` with a web view in `context` and loads its page.
 // `automation` marks the view as controlled by a WebDriver session; `prepare` sees the view
 // before the page starts loading.
-MainWindow open_main_window(const ApplicationContext& app_context, const WindowDefinition& definition,
-                            WebKitWebContext* context, bool automation,
-                            const std::function<void(WebKitWebView*)>& prepare);
+MainWindow open_main_window(const ApplicationContext& app_context,
+                            const WindowDefinition& definition, WebKitWebContext* context,
+                            bool automation, const std::function<void(WebKitWebView*)>& prepare);
 
 }  // namespace shell::gtk

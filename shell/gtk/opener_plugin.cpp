@@ -60,7 +60,8 @@ PluginInitResult OpenerPlugin::initialize(Application& app) {
         std::vector<std::string> uris;
         for (const auto& path : paths) {
           std::error_code missing;
-          if (!std::filesystem::path(path).is_absolute() || !std::filesystem::exists(path, missing)) {
+          if (!std::filesystem::path(path).is_absolute() ||
+              !std::filesystem::exists(path, missing)) {
             r.reject("cannot reveal " + path + ": no such file or folder");
             return;
           }

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "shell/bridge_script.h"
 #include "shell/glib_ptr.h"
@@ -41,7 +41,9 @@ std::vector<std::string> desktop_languages() {
     if (tag == "C" || tag == "POSIX" || tag.starts_with("C.")) continue;
     tag = tag.substr(0, tag.find_first_of(".@"));  // drop codeset and modifier
     std::replace(tag.begin(), tag.end(), '_', '-');
-    if (!std::all_of(tag.begin(), tag.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; })) {
+    if (!std::all_of(tag.begin(), tag.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+        })) {
       continue;
     }
     if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
@@ -59,7 +61,8 @@ void expose_languages(WebKitWebView* view, const std::vector<std::string>& langu
   }
   list += "]";
   const std::string script =
-      "(() => { const languages = Object.freeze(" + list + ");"
+      "(() => { const languages = Object.freeze(" + list +
+      ");"
       " if (languages.length === 0) return;"
       " Object.defineProperty(Navigator.prototype, 'languages', { get: () => languages, configurable: true });"
       " Object.defineProperty(Navigator.prototype, 'language', { get: () => languages[0], configurable: true });"
@@ -67,7 +70,8 @@ void expose_languages(WebKitWebView* view, const std::vector<std::string>& langu
   WebKitUserScript* user_script =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), user_script);
+  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view),
+                                         user_script);
   webkit_user_script_unref(user_script);
 }
 
@@ -117,12 +121,13 @@ std::optional<std::string> run_event_loop(Application& app, const RunHooks& hook
                      &target);
   }
   const WindowDefinition& definition = context.windows.front();
-  MainWindow main = open_main_window(
-      context, definition, web_context.get(), automation, [&](WebKitWebView* view) {
-        attach_bridge(app, view, definition.label);
-        expose_languages(view, languages);
-        if (hooks.on_web_view_created) hooks.on_web_view_created(view);
-      });
+  MainWindow main = open_main_window(context, definition, web_context.get(), automation,
+                                     [&](WebKitWebView* view) {
+                                       attach_bridge(app, view, definition.label);
+                                       expose_languages(view, languages);
+                                       if (hooks.on_web_view_created)
+                                         hooks.on_web_view_created(view);
+                                     });
   target.web_view = main.web_view;
   if (auto* dialogs = app.plugin<DialogPlugin>()) dialogs->set_parent(GTK_WINDOW(main.window));
   g_signal_connect(main.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);

@@ -29,15 +29,15 @@ PluginInitResult DeepLinkPlugin::initialize(Application& app) {
   });
   // The links of the command line belong to the first page load; a reload must not see a
   // transfer again.
-  app.router().add_plugin_command("deep-link", "get_current",
-                                  [this, &app](const nlohmann::json&, Responder r) {
-                                    if (app.page_loads() > 1 || current_.empty()) {
-                                      r.resolve("null");
-                                    } else {
-                                      r.resolve(nlohmann::json(current_).dump(
-                                          -1, ' ', false, nlohmann::json::error_handler_t::replace));
-                                    }
-                                  });
+  app.router().add_plugin_command(
+      "deep-link", "get_current", [this, &app](const nlohmann::json&, Responder r) {
+        if (app.page_loads() > 1 || current_.empty()) {
+          r.resolve("null");
+        } else {
+          r.resolve(nlohmann::json(current_).dump(-1, ' ', false,
+                                                  nlohmann::json::error_handler_t::replace));
+        }
+      });
   return std::monostate{};
 }
 

@@ -104,7 +104,6 @@ PluginCommand answering(std::function<json(const json&)> body) {
   };
 }
 
-
 PluginInitResult FsPlugin::initialize(Application& app) {
   auto& router = app.router();
   const CheckedPaths checked(app.file_scope(), app.folders());

@@ -35,23 +35,17 @@ constexpr std::array<FolderName, 7> kFolders{{
 
 fs::path folder_path(Folder folder, const UserFolders& folders) {
   switch (folder) {
-    case Folder::kHome:
-      return folders.home;
+    case Folder::kHome: return folders.home;
     case Folder::kTemp: {
       std::error_code error;
       fs::path temp = fs::temp_directory_path(error);
       return error ? fs::path("/tmp") : temp;
     }
-    case Folder::kAppConfig:
-      return folders.config;
-    case Folder::kAppData:
-      return folders.data;
-    case Folder::kAppLocalData:
-      return folders.local_data;
-    case Folder::kAppCache:
-      return folders.cache;
-    case Folder::kAppLog:
-      return folders.log;
+    case Folder::kAppConfig: return folders.config;
+    case Folder::kAppData: return folders.data;
+    case Folder::kAppLocalData: return folders.local_data;
+    case Folder::kAppCache: return folders.cache;
+    case Folder::kAppLog: return folders.log;
   }
   return {};
 }

@@ -60,8 +60,9 @@ struct PersistedScopePlugin::Saved {
       const auto path = item.is_object() ? item.value("path", json()) : json();
       if (!path.is_string() || !fs::path(path.get<std::string>()).is_absolute()) continue;
       const auto recursive = item.find("recursive");
-      entries.push_back({fs::path(path.get<std::string>()).lexically_normal(),
-                         recursive != item.end() && recursive->is_boolean() && recursive->get<bool>()});
+      entries.push_back(
+          {fs::path(path.get<std::string>()).lexically_normal(),
+           recursive != item.end() && recursive->is_boolean() && recursive->get<bool>()});
     }
   }
 

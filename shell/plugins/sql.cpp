@@ -72,9 +72,7 @@ void bind(sqlite3* db, sqlite3_stmt* stmt, const json& values) {
     const json& value = values[index];
     int rc = SQLITE_OK;
     switch (value.type()) {
-      case json::value_t::null:
-        rc = sqlite3_bind_null(stmt, parameter);
-        break;
+      case json::value_t::null: rc = sqlite3_bind_null(stmt, parameter); break;
       case json::value_t::boolean:
         rc = sqlite3_bind_int(stmt, parameter, value.get<bool>() ? 1 : 0);
         break;
@@ -108,7 +106,8 @@ void append_column(std::string& out, sqlite3_stmt* stmt, int column) {
   char number[32];
   switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: {
-      const auto end = std::to_chars(number, number + sizeof number, sqlite3_column_int64(stmt, column));
+      const auto end =
+          std::to_chars(number, number + sizeof number, sqlite3_column_int64(stmt, column));
       out.append(number, end.ptr);
       return;
     }
@@ -136,8 +135,7 @@ void append_column(std::string& out, sqlite3_stmt* stmt, int column) {
       out += '"';
       return;
     }
-    default:
-      out += "null";
+    default: out += "null";
   }
 }
 
@@ -192,8 +190,8 @@ std::string run_execute(sqlite3* db, const std::string& query, const json& value
       // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE across other statements.
       if (sqlite3_total_changes64(db) != total_before) rows_affected += sqlite3_changes64(db);
     }
-    return to_text({{"rowsAffected", rows_affected},
-                    {"lastInsertId", sqlite3_last_insert_rowid(db)}});
+    return to_text(
+        {{"rowsAffected", rows_affected}, {"lastInsertId", sqlite3_last_insert_rowid(db)}});
   } catch (const std::exception&) {
     // A script that failed after its own BEGIN must not leave the connection in a transaction.
     if (outside_transaction && sqlite3_get_autocommit(db) == 0) {
@@ -281,12 +279,12 @@ class Connection {
       std::filesystem::create_directories(file_.parent_path(), ignored);
     }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     SqliteDatabase db(raw);
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr,
-                                           nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_exec(db.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       open_error_ = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
       throw std::runtime_error(*open_error_);

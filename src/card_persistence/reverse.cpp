@@ -1,114 +1,61 @@
 #include "card_persistence/reverse.h"
 
+#include "card_persistence/multi_card_note.h"
+#include "card_persistence/unicode_trim.h"
+
 namespace korvan::card_persistence {
 namespace {
 
-constexpr std::string_view kCommitFailedPlain = "Transaktion konnte nicht bestaetigt werden";
 constexpr std::string_view kAToB = "reverse:a-to-b";
 constexpr std::string_view kBToA = "reverse:b-to-a";
 
-}  // namespace
-
-namespace reverse {
-
-std::optional<std::string> validate_variants(const std::vector<ReverseVariantInput>& variants) {
-  if (variants.size() != 2) return "Beidseitig benoetigt genau zwei Lernkarten.";
+Result<void> validate_variants(std::span<const CardVariant> variants) {
+  if (variants.size() != 2) return Error{"Beidseitig benoetigt genau zwei Lernkarten."};
   const auto& first = variants[0].template_key;
   const auto& second = variants[1].template_key;
   if (!((first == kAToB && second == kBToA) || (first == kBToA && second == kAToB))) {
-    return "Ungueltige Beidseitig-Varianten.";
+    return Error{"Ungueltige Beidseitig-Varianten."};
   }
   for (const auto& variant : variants) {
     if (is_blank(variant.front) || is_blank(variant.back)) {
-      return "Beide Seiten muessen Inhalt enthalten.";
+      return Error{"Beide Seiten muessen Inhalt enthalten."};
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-}  // namespace reverse
+constexpr MultiCardNoteType kReverse{
+    .type = "reverse",
+    .validate = validate_variants,
+    .commit_failed = "Transaktion konnte nicht bestaetigt werden",
+    .save_failed = "Beidseitig konnte nicht gespeichert werden",
+    .load_failed = "Beidseitig konnte nicht gelesen werden",
+    .wrong_type = "Der Lerninhalt ist nicht vom Typ Beidseitig.",
+    .no_note_id = "Beidseitig-Lerninhalt besitzt keine Note.",
+    .cards_load_failed = {},  // a failed read of the cards is a failed update
+    .update_failed = "Beidseitig konnte nicht aktualisiert werden",
+    .only_missing_note_id_refused = true,
+    .note_row_before_cards = true,
+    .new_cards_keep_edited_creation = true,
+    .remove_one_per_key = true,
+};
 
-shell::Reply create_reverse_note(std::string database_path, std::string note_id,
-                                 std::string deck_id, std::string content_json,
-                                 std::vector<ReverseVariantInput> variants,
-                                 std::string created_at) {
-  if (auto message = reverse::validate_variants(variants)) return shell::Reply::error(*message);
-  static constexpr CreateTexts texts{
-      "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) "
-      "VALUES (?1, ?2, 'reverse', ?3, ?4, ?4)",
-      "Beidseitig konnte nicht gespeichert werden", kCommitFailedPlain};
-  return create_multi_card_note(texts, database_path, note_id, deck_id, content_json, variants,
-                                created_at, [](database::Connection&) {
-                                  return std::optional<database::Failure>();
-                                });
+}  // namespace
+
+Result<std::vector<ReverseCardRecord>> create_reverse_note(
+    std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
+    std::vector<ReverseVariantInput> variants, std::string created_at) {
+  return create_multi_card_note(kReverse,
+                                {database_path, note_id, deck_id, content_json, created_at},
+                                as_card_variants(std::move(variants)));
 }
 
-shell::Reply update_reverse_note(std::string database_path, std::string card_id,
+Result<void> update_reverse_note(std::string database_path, std::string card_id,
                                  std::string content_json,
                                  std::vector<ReverseVariantInput> variants,
                                  std::string updated_at) {
-  if (auto message = reverse::validate_variants(variants)) return shell::Reply::error(*message);
-
-  auto session = open_session(database_path);
-  if (!session) return shell::Reply::error(session.error());
-  auto& [connection, transaction] = session.value();
-
-  auto read = read_edited_card(connection, card_id, EditedCardColumns::created_at_after_type);
-  if (!read) {
-    const auto& failure = read.failure();
-    return shell::Reply::error(read_failed("Beidseitig konnte nicht gelesen werden", failure));
-  }
-  if (!read.value()) {
-    transaction.rollback();
-    return shell::Reply::error(std::string(kCardNotFound));
-  }
-  const EditedCard& card = *read.value();
-  // This family asks for the note id first, and takes it as stored, blank or not.
-  if (!card.note_id) {
-    transaction.rollback();
-    return shell::Reply::error("Beidseitig-Lerninhalt besitzt keine Note.");
-  }
-  if (card.note_type != "reverse") {
-    transaction.rollback();
-    return shell::Reply::error("Der Lerninhalt ist nicht vom Typ Beidseitig.");
-  }
-  const std::string& note_id = *card.note_id;
-
-  // The note row is written before the current cards are read.
-  auto failure = connection.execute(
-      "UPDATE card_notes SET content_json = ?1, updated_at = ?2 "
-      "WHERE id = ?3 AND type = 'reverse'",
-      {content_json, updated_at, note_id});
-  std::map<std::string, std::string> map;
-  if (!failure) {
-    auto current = read_current_cards(connection, note_id);
-    if (current) {
-      map = card_map(current.value());
-    } else {
-      failure = current.failure();
-    }
-  }
-  if (!failure) {
-    const auto requested =
-        requested_template_keys(std::span<const ReverseVariantInput>(variants));
-    auto writer = VariantCardWriter::prepare(connection);
-    if (!writer) failure = writer.failure();
-    // A re-created side takes the edited card's creation time.
-    for (std::size_t i = 0; !failure && i < variants.size(); ++i) {
-      failure = writer.value().write(variants[i], map, card.deck_id, note_id, *card.created_at);
-    }
-    for (auto entry = map.begin(); !failure && entry != map.end(); ++entry) {
-      if (!requested.contains(entry->first)) failure = writer.value().remove(entry->second);
-    }
-  }
-  if (failure) {
-    transaction.rollback();
-    return shell::Reply::error(failed("Beidseitig konnte nicht aktualisiert werden", *failure));
-  }
-  if (auto commit = transaction.commit()) {
-    return shell::Reply::error(failed(kCommitFailedPlain, *commit));
-  }
-  return shell::Reply::value("null");
+  return update_multi_card_note(kReverse, {database_path, card_id, content_json, updated_at},
+                                as_card_variants(std::move(variants)));
 }
 
 }  // namespace korvan::card_persistence

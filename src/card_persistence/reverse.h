@@ -1,35 +1,27 @@
 // Reverse notes: exactly the two cards "reverse:a-to-b" and "reverse:b-to-a". The texts of this
-// family write ae, oe, ue for umlauts.
+// type write ae, oe, ue for umlauts.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "card_persistence/shared.h"
-#include "shell/command.h"
+#include "card_persistence/card_records.h"
+#include "card_persistence/input_records.h"
+#include "result.h"
 
 namespace korvan::card_persistence {
 
-struct ReverseVariantName {
-  static constexpr std::string_view value = "ReverseVariantInput";
-};
-using ReverseVariantInput = VariantInput<ReverseVariantName>;
+using ReverseVariantInput = VariantInput<"ReverseVariantInput">;
 using ReverseCardRecord = NoteCardRecord;
 
-namespace reverse {
-std::optional<std::string> validate_variants(const std::vector<ReverseVariantInput>& variants);
-}  // namespace reverse
+Result<std::vector<ReverseCardRecord>> create_reverse_note(
+    std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
+    std::vector<ReverseVariantInput> variants, std::string created_at);
 
-shell::Reply create_reverse_note(std::string database_path, std::string note_id,
-                                 std::string deck_id, std::string content_json,
-                                 std::vector<ReverseVariantInput> variants,
-                                 std::string created_at);
-
-shell::Reply update_reverse_note(std::string database_path, std::string card_id,
+// A re-created side takes the edited card's creation time.
+Result<void> update_reverse_note(std::string database_path, std::string card_id,
                                  std::string content_json,
-                                 std::vector<ReverseVariantInput> variants,
-                                 std::string updated_at);
+                                 std::vector<ReverseVariantInput> variants, std::string updated_at);
 
 }  // namespace korvan::card_persistence

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-Failure last_error(sqlite3* db) { return {sqlite3_errmsg(db)}; }
+Error last_error(sqlite3* db) { return {sqlite3_errmsg(db), Error::Kind::statement}; }
 
 std::string_view storage_class_name(int type) {
   switch (type) {
@@ -23,7 +23,7 @@ std::string_view storage_class_name(int type) {
 
 }  // namespace
 
-std::optional<Failure> Statement::bind(std::initializer_list<Value> values) {
+Result<void> Statement::bind(std::initializer_list<Value> values) {
   sqlite3_reset(statement_.get());
   sqlite3_clear_bindings(statement_.get());
   int index = 1;
@@ -39,7 +39,7 @@ std::optional<Failure> Statement::bind(std::initializer_list<Value> values) {
     if (rc != SQLITE_OK) return last_error(db_);
     ++index;
   }
-  return std::nullopt;
+  return {};
 }
 
 Result<bool> Statement::step() {
@@ -49,27 +49,27 @@ Result<bool> Statement::step() {
   return last_error(db_);
 }
 
-std::optional<Failure> Statement::run(std::initializer_list<Value> values) {
-  if (auto failure = bind(values)) return failure;
+Result<void> Statement::run(std::initializer_list<Value> values) {
+  if (auto bound = bind(values); !bound) return bound;
   while (true) {
     auto row = step();
-    if (!row) return row.failure();
+    if (!row) return row.error();
     if (!row.value()) break;
   }
   sqlite3_reset(statement_.get());
-  return std::nullopt;
+  return {};
 }
 
-Failure Statement::column_failure(int column, std::string_view found) const {
+Error Statement::column_error(int column, std::string_view found) const {
   const char* name = sqlite3_column_name(statement_.get(), column);
-  return {"column `" + std::string(name != nullptr ? name : "?") + "` holds " +
-              std::string(found) + ", expected TEXT",
-          Failure::Kind::column};
+  return {"column `" + std::string(name != nullptr ? name : "?") + "` holds " + std::string(found) +
+              ", expected TEXT",
+          Error::Kind::column};
 }
 
 Result<std::string> Statement::text(int column) const {
   const int type = sqlite3_column_type(statement_.get(), column);
-  if (type != SQLITE_TEXT) return column_failure(column, storage_class_name(type));
+  if (type != SQLITE_TEXT) return column_error(column, storage_class_name(type));
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
   const int size = sqlite3_column_bytes(statement_.get(), column);
   return std::string(data != nullptr ? data : "", static_cast<std::size_t>(size));
@@ -80,37 +80,36 @@ Result<std::optional<std::string>> Statement::optional_text(int column) const {
     return std::optional<std::string>();
   }
   auto value = text(column);
-  if (!value) return value.failure();
+  if (!value) return value.error();
   return std::optional<std::string>(std::move(value).value());
 }
 
 Result<Statement> Connection::prepare(std::string_view sql) {
   sqlite3_stmt* raw = nullptr;
-  const int rc = sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw,
-                                    nullptr);
+  const int rc =
+      sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
   StatementHandle statement(raw);
   if (rc != SQLITE_OK) return last_error(db_.get());
   return Statement(db_.get(), std::move(statement));
 }
 
-std::optional<Failure> Connection::execute(std::string_view sql,
-                                           std::initializer_list<Value> values) {
+Result<void> Connection::execute(std::string_view sql, std::initializer_list<Value> values) {
   auto statement = prepare(sql);
-  if (!statement) return statement.failure();
+  if (!statement) return statement.error();
   return statement.value().run(values);
 }
 
 Result<Transaction> Transaction::begin(Connection& connection) {
-  if (auto failure = connection.execute("BEGIN")) return *failure;
+  if (auto begun = connection.execute("BEGIN"); !begun) return begun.error();
   return Transaction(connection.handle());
 }
 
-std::optional<Failure> Transaction::commit() {
+Result<void> Transaction::commit() {
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return last_error(db_);  // still open: the destructor rolls it back
   }
   db_ = nullptr;
-  return std::nullopt;
+  return {};
 }
 
 void Transaction::rollback() {
@@ -122,7 +121,7 @@ void Transaction::rollback() {
 }
 
 Result<Connection> connect_database(const std::string& path) {
-  const Failure not_found{"Datenbankdatei wurde nicht gefunden: " + path};
+  const Error not_found{"Datenbankdatei wurde nicht gefunden: " + path};
   // A NUL inside the text would make every file call below see a shorter, different path.
   if (path.find('\0') != std::string::npos) return not_found;
   std::error_code error;
@@ -134,11 +133,11 @@ Result<Connection> connect_database(const std::string& path) {
   // such a relative name is passed as "./file:…", the same file.
   const std::string name = path.starts_with("file:") ? "./" + path : path;
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   ConnectionHandle db(raw);
   const auto failed = [&](std::string text) {
-    return Failure{"SQLite-Verbindung fehlgeschlagen: " + std::move(text)};
+    return Error{"SQLite-Verbindung fehlgeschlagen: " + std::move(text)};
   };
   if (rc != SQLITE_OK) {
     return failed(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));

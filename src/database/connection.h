@@ -14,32 +14,12 @@
 #include <utility>
 #include <variant>
 
+#include "result.h"
+
 namespace korvan::database {
 
-// Why a database call failed: SQLite's own text, and whether a column value was at fault
-// (the callers answer those in different words).
-struct Failure {
-  enum class Kind { statement, column };
-  std::string text;
-  Kind kind = Kind::statement;
-};
-
-template <typename T>
-class Result {
- public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
-
-  explicit operator bool() const { return state_.index() == 0; }
-  T& value() & { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
-  const Failure& failure() const { return std::get<1>(state_); }
-  const std::string& error() const { return failure().text; }
-
- private:
-  std::variant<T, Failure> state_;
-};
-
+// A database call's error is SQLite's own text, of kind statement; a column value of the wrong
+// type is of kind column (the callers answer those in different words).
 struct CloseConnection {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -57,11 +37,11 @@ class Statement {
   Statement(sqlite3* db, StatementHandle statement) : db_(db), statement_(std::move(statement)) {}
 
   // Resets the statement and binds `values` to ?1, ?2, … in order.
-  std::optional<Failure> bind(std::initializer_list<Value> values);
+  Result<void> bind(std::initializer_list<Value> values);
   // The next row: true when one is ready, false when the statement is done.
   Result<bool> step();
   // bind, then step to the end; for statements that answer no rows.
-  std::optional<Failure> run(std::initializer_list<Value> values);
+  Result<void> run(std::initializer_list<Value> values);
 
   // A column of the current row that must hold text.
   Result<std::string> text(int column) const;
@@ -69,7 +49,7 @@ class Statement {
   Result<std::optional<std::string>> optional_text(int column) const;
 
  private:
-  Failure column_failure(int column, std::string_view found) const;
+  Error column_error(int column, std::string_view found) const;
 
   sqlite3* db_;  // owned by the Connection
   StatementHandle statement_;
@@ -81,7 +61,7 @@ class Connection {
 
   Result<Statement> prepare(std::string_view sql);
   // prepare + run, for a statement used once.
-  std::optional<Failure> execute(std::string_view sql, std::initializer_list<Value> values = {});
+  Result<void> execute(std::string_view sql, std::initializer_list<Value> values = {});
 
   sqlite3* handle() const { return db_.get(); }
 
@@ -95,17 +75,17 @@ class Transaction {
   // A plain (deferred) BEGIN.
   static Result<Transaction> begin(Connection& connection);
 
-  Transaction(Transaction&& other) noexcept
-      : db_(std::exchange(other.db_, nullptr)) {}
+  Transaction(Transaction&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
   Transaction& operator=(Transaction&&) = delete;
   ~Transaction() { rollback(); }
 
-  std::optional<Failure> commit();
-  // A failing ROLLBACK is dropped: the caller's answer is about what failed before it.
-  void rollback();
+  Result<void> commit();
 
  private:
   explicit Transaction(sqlite3* db) : db_(db) {}
+  // A failing ROLLBACK is dropped: the caller's answer is about what failed before it.
+  void rollback();
+
   sqlite3* db_;  // null once committed or rolled back; owned by the Connection
 };
 

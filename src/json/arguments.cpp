@@ -77,8 +77,8 @@ class ObjectScanner {
     if (first == '"') return string();
     if (first == '{' || first == '[') return nested();
     const std::size_t start = position_;
-    while (!at_end() && std::string_view(" \t\n\r,:{}[]\"").find(text_[position_]) ==
-                            std::string_view::npos) {
+    while (!at_end() &&
+           std::string_view(" \t\n\r,:{}[]\"").find(text_[position_]) == std::string_view::npos) {
       ++position_;
     }
     return position_ > start;
@@ -124,7 +124,7 @@ Arguments::Arguments(std::string command, std::string json_text)
     if (key.find('\\') != std::string::npos) {
       auto decoded = read_json<std::string>(member.key);
       if (!decoded) {
-        error_ = "invalid args for command " + command_ + ": " + decoded.error();
+        error_ = "invalid args for command " + command_ + ": " + decoded.error().text;
         members_.clear();
         return;
       }
@@ -142,15 +142,15 @@ std::optional<std::string_view> Arguments::find(std::string_view key) const {
   return std::string_view(text_).substr(found->offset, found->length);
 }
 
-ReadError Arguments::missing_key(std::string_view key) const {
+Error Arguments::missing_key(std::string_view key) const {
   const std::string name(key);
-  return {"invalid args `" + name + "` for command `" + command_ + "`: command " + command_ +
-          " missing required key " + name};
+  return read_error("invalid args `" + name + "` for command `" + command_ + "`: command " +
+                    command_ + " missing required key " + name);
 }
 
-ReadError Arguments::invalid_value(std::string_view key, std::string_view message) const {
-  return {"invalid args `" + std::string(key) + "` for command `" + command_ + "`: " +
-          std::string(message)};
+Error Arguments::invalid_value(std::string_view key, std::string_view message) const {
+  return read_error("invalid args `" + std::string(key) + "` for command `" + command_ +
+                    "`: " + std::string(message));
 }
 
 }  // namespace korvan::json

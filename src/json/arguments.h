@@ -23,14 +23,13 @@ class Arguments {
   // `json_text` should be a JSON object; empty text reads as an empty object.
   Arguments(std::string command, std::string json_text);
 
-  const std::string& command() const { return command_; }
   // Set when the text is not a JSON object; no key can be read then.
   const std::optional<std::string>& error() const { return error_; }
 
   // The value of `key` as a T. A std::optional T is absent when the key is missing or null;
   // any other T requires the key.
   template <typename T>
-  Read<T> get(std::string_view key) const {
+  Result<T> get(std::string_view key) const {
     const auto raw = find(key);
     if (!raw) {
       if constexpr (detail::is_optional<T>) {
@@ -40,16 +39,16 @@ class Arguments {
       }
     }
     auto document = Document::parse(*raw);
-    if (!document) return invalid_value(key, document.error());
+    if (!document) return invalid_value(key, document.error().text);
     auto read = read_node<T>(document.value().root());
-    if (!read) return invalid_value(key, read.error());
+    if (!read) return invalid_value(key, read.error().text);
     return read;
   }
 
  private:
   std::optional<std::string_view> find(std::string_view key) const;
-  ReadError missing_key(std::string_view key) const;
-  ReadError invalid_value(std::string_view key, std::string_view message) const;
+  Error missing_key(std::string_view key) const;
+  Error invalid_value(std::string_view key, std::string_view message) const;
 
   struct Member {
     std::string key;

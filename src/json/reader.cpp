@@ -111,7 +111,7 @@ Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
 Document::~Document() = default;
 
-Read<Document> Document::parse(std::string_view text) {
+Result<Document> Document::parse(std::string_view text) {
   try {
     return Document(std::make_unique<nlohmann::json>(nlohmann::json::parse(text)));
   } catch (const nlohmann::json::exception& error) {
@@ -121,49 +121,53 @@ Read<Document> Document::parse(std::string_view text) {
       const auto end = message.find("] ");
       if (end != std::string_view::npos) message.remove_prefix(end + 2);
     }
-    return ReadError{std::string(message)};
+    return read_error(std::string(message));
   }
 }
 
-ReadError invalid_type(Node found, std::string_view expected) {
-  return {"invalid type: " + unexpected(found.value()) + ", expected " + std::string(expected)};
+Error read_error(std::string text) { return {std::move(text), Error::Kind::argument}; }
+
+Error invalid_type(Node found, std::string_view expected) {
+  return read_error("invalid type: " + unexpected(found.value()) + ", expected " +
+                    std::string(expected));
 }
 
-ReadError invalid_length(std::size_t length, std::string_view expected) {
-  return {"invalid length " + std::to_string(length) + ", expected " + std::string(expected)};
+Error invalid_length(std::size_t length, std::string_view expected) {
+  return read_error("invalid length " + std::to_string(length) + ", expected " +
+                    std::string(expected));
 }
 
-ReadError missing_field(std::string_view key) {
-  return {"missing field `" + std::string(key) + "`"};
+Error missing_field(std::string_view key) {
+  return read_error("missing field `" + std::string(key) + "`");
 }
 
-std::optional<ReadError> read_value(Node node, std::string& out) {
+Result<void> read_value(Node node, std::string& out) {
   if (!node.value().is_string()) return invalid_type(node, "a string");
   out = node.value().get_ref<const std::string&>();
-  return std::nullopt;
+  return {};
 }
 
-std::optional<ReadError> read_value(Node node, std::int64_t& out) {
+Result<void> read_value(Node node, std::int64_t& out) {
   const auto& value = node.value();
   if (value.is_number_unsigned()) {
     const auto number = value.get<std::uint64_t>();
     if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return ReadError{"invalid value: " + unexpected(value) + ", expected i64"};
+      return read_error("invalid value: " + unexpected(value) + ", expected i64");
     }
     out = static_cast<std::int64_t>(number);
-    return std::nullopt;
+    return {};
   }
   if (value.is_number_integer()) {
     out = value.get<std::int64_t>();
-    return std::nullopt;
+    return {};
   }
   return invalid_type(node, "i64");
 }
 
-std::optional<ReadError> read_value(Node node, bool& out) {
+Result<void> read_value(Node node, bool& out) {
   if (!node.value().is_boolean()) return invalid_type(node, "a boolean");
   out = node.value().get<bool>();
-  return std::nullopt;
+  return {};
 }
 
 namespace detail {

@@ -32,33 +32,14 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "result.h"
 
 namespace korvan::json {
 
-struct ReadError {
-  std::string message;
-};
-
-// A read value, or why it could not be read.
-template <typename T>
-class Read {
- public:
-  Read(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Read(ReadError error) : state_(std::in_place_index<1>, std::move(error)) {}
-
-  bool ok() const { return state_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-
-  T& value() & { return std::get<0>(state_); }
-  const T& value() const& { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
-  const std::string& error() const { return std::get<1>(state_).message; }
-
- private:
-  std::variant<T, ReadError> state_;
-};
+// Errors of reading carry Error::Kind::argument.
+Error read_error(std::string text);
 
 // A view of one value inside a Document; valid as long as the document lives.
 class Node {
@@ -68,7 +49,7 @@ class Node {
   bool is_null() const;
   bool is_object() const;
   bool is_array() const;
-  std::size_t size() const;  // elements of an array, members of an object
+  std::size_t size() const;          // elements of an array, members of an object
   Node at(std::size_t index) const;  // an element of an array
   std::optional<Node> member(std::string_view key) const;  // a member of an object
 
@@ -81,7 +62,7 @@ class Node {
 // One parsed JSON text.
 class Document {
  public:
-  static Read<Document> parse(std::string_view text);
+  static Result<Document> parse(std::string_view text);
 
   Document(Document&&) noexcept;
   Document& operator=(Document&&) noexcept;
@@ -95,15 +76,15 @@ class Document {
 };
 
 // "invalid type: <what `found` is>, expected <expected>"
-ReadError invalid_type(Node found, std::string_view expected);
+Error invalid_type(Node found, std::string_view expected);
 // "invalid length <length>, expected <expected>"
-ReadError invalid_length(std::size_t length, std::string_view expected);
+Error invalid_length(std::size_t length, std::string_view expected);
 // "missing field `<key>`"
-ReadError missing_field(std::string_view key);
+Error missing_field(std::string_view key);
 
-std::optional<ReadError> read_value(Node node, std::string& out);
-std::optional<ReadError> read_value(Node node, std::int64_t& out);
-std::optional<ReadError> read_value(Node node, bool& out);
+Result<void> read_value(Node node, std::string& out);
+Result<void> read_value(Node node, std::int64_t& out);
+Result<void> read_value(Node node, bool& out);
 
 // One field of a record: its JSON key and the member it is read into.
 template <typename Record, typename Value>
@@ -137,35 +118,35 @@ std::string record_named(std::string_view name);
 }  // namespace detail
 
 template <typename T>
-std::optional<ReadError> read_value(Node node, std::optional<T>& out) {
+Result<void> read_value(Node node, std::optional<T>& out) {
   if (node.is_null()) {
     out.reset();
-    return std::nullopt;
+    return {};
   }
   T value{};
-  if (auto error = read_value(node, value)) return error;
+  if (auto read = read_value(node, value); !read) return read;
   out = std::move(value);
-  return std::nullopt;
+  return {};
 }
 
 template <typename T>
-std::optional<ReadError> read_value(Node node, std::vector<T>& out) {
+Result<void> read_value(Node node, std::vector<T>& out) {
   if (!node.is_array()) return invalid_type(node, "a sequence");
   out.clear();
   out.reserve(node.size());
   for (std::size_t i = 0; i < node.size(); ++i) {
     T item{};
-    if (auto error = read_value(node.at(i), item)) return error;
+    if (auto read = read_value(node.at(i), item); !read) return read;
     out.push_back(std::move(item));
   }
-  return std::nullopt;
+  return {};
 }
 
 template <RecordType T>
-std::optional<ReadError> read_value(Node node, T& out) {
+Result<void> read_value(Node node, T& out) {
   const auto fields = T::record_fields();
   constexpr std::size_t count = std::tuple_size_v<decltype(fields)>;
-  std::optional<ReadError> error;
+  Result<void> error;
   if (node.is_object()) {
     const auto read_member = [&](const auto& field) {
       using Value = std::remove_cvref_t<decltype(out.*field.member)>;
@@ -177,7 +158,7 @@ std::optional<ReadError> read_value(Node node, T& out) {
       } else {
         error = missing_field(field.key);
       }
-      return !error;
+      return error.ok();
     };
     std::apply([&](const auto&... each) { (read_member(each) && ...); }, fields);
     return error;
@@ -191,27 +172,27 @@ std::optional<ReadError> read_value(Node node, T& out) {
                   ? read_value(node.at(index), out.*field.member)
                   : invalid_length(length, detail::record_with_elements(T::kRecordName, count));
       ++index;
-      return !error;
+      return error.ok();
     };
     std::apply([&](const auto&... each) { (read_element(each) && ...); }, fields);
-    if (!error && length > count) error = invalid_length(length, "fewer elements in array");
+    if (error && length > count) error = invalid_length(length, "fewer elements in array");
     return error;
   }
   return invalid_type(node, detail::record_named(T::kRecordName));
 }
 
 template <typename T>
-Read<T> read_node(Node node) {
+Result<T> read_node(Node node) {
   T value{};
-  if (auto error = read_value(node, value)) return std::move(*error);
+  if (auto read = read_value(node, value); !read) return read.error();
   return value;
 }
 
 // Parses `text` and reads the whole of it as a T.
 template <typename T>
-Read<T> read_json(std::string_view text) {
+Result<T> read_json(std::string_view text) {
   auto document = Document::parse(text);
-  if (!document) return ReadError{document.error()};
+  if (!document) return document.error();
   return read_node<T>(document.value().root());
 }
 

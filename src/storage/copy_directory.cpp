@@ -1,5 +1,7 @@
 #include "storage/copy_directory.h"
 
+#include "storage/failure.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -24,25 +26,25 @@ std::optional<Identity> identity_of(const fs::path& folder, std::error_code& err
   return Identity{info.st_dev, info.st_ino};
 }
 
-std::string entry_failure(const std::error_code& error) {
+Error entry_failure(const std::error_code& error) {
   return with_error("Dateieintrag konnte nicht gelesen werden: ", error);
 }
 
-std::string listing_failure(const std::error_code& error) {
+Error listing_failure(const std::error_code& error) {
   return with_error("Quellordner konnte nicht gelesen werden: ", error);
 }
 
 // Walks `folder` as the copy does; `open` holds the folders from the top down to here.
-Failure check_tree(const fs::path& folder, const Identity& target, std::set<Identity>& open) {
+Result<void> check_tree(const fs::path& folder, const Identity& target, std::set<Identity>& open) {
   std::error_code error;
   const auto self = identity_of(folder, error);
   if (!self) return listing_failure(error);
   if (*self == target) {
-    return "Der Zielordner liegt innerhalb des Quellordners: " + folder.string();
+    return Error{"Der Zielordner liegt innerhalb des Quellordners: " + folder.string()};
   }
   if (!open.insert(*self).second) {
-    return "Der Quellordner enthaelt eine Verknuepfung auf einen seiner Oberordner: " +
-           folder.string();
+    return Error{"Der Quellordner enthaelt eine Verknuepfung auf einen seiner Oberordner: " +
+                 folder.string()};
   }
   fs::directory_iterator it(folder, error);
   if (error) return listing_failure(error);
@@ -54,24 +56,24 @@ Failure check_tree(const fs::path& folder, const Identity& target, std::set<Iden
       return entry_failure(error);
     }
     if (!fs::is_directory(status)) continue;
-    if (auto failure = check_tree(it->path(), target, open)) return failure;
+    if (auto result = check_tree(it->path(), target, open); !result) return result;
   }
   if (error) return entry_failure(error);
   open.erase(*self);
-  return std::nullopt;
+  return {};
 }
 
-Failure copy_file_with_permissions(const fs::path& source, const fs::path& target,
-                                   fs::perms permissions) {
+Result<void> copy_file_with_permissions(const fs::path& source, const fs::path& target,
+                                        fs::perms permissions) {
   std::error_code error;
   fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
   if (!error) fs::permissions(target, permissions, error);
-  if (!error) return std::nullopt;
-  return "Datei konnte nicht kopiert werden: " + source.string() + " -> " + target.string() +
-         ": " + error.message();
+  if (!error) return {};
+  return Error{"Datei konnte nicht kopiert werden: " + source.string() + " -> " + target.string() +
+               ": " + error.message()};
 }
 
-Failure copy_tree(const fs::path& source, const fs::path& target) {
+Result<void> copy_tree(const fs::path& source, const fs::path& target) {
   std::error_code error;
   fs::create_directories(target, error);
   if (error) return with_error("Zielordner konnte nicht erstellt werden: ", error);
@@ -87,47 +89,47 @@ Failure copy_tree(const fs::path& source, const fs::path& target) {
       return entry_failure(error);
     }
     if (fs::is_directory(status)) {
-      if (auto failure = copy_tree(from, to)) return failure;
+      if (auto result = copy_tree(from, to); !result) return result;
     } else if (fs::is_regular_file(status)) {
-      if (auto failure = copy_file_with_permissions(from, to, status.permissions())) {
-        return failure;
+      if (auto result = copy_file_with_permissions(from, to, status.permissions()); !result) {
+        return result;
       }
     }
     // Anything else (a socket, a device) is no image: skipped.
   }
   if (error) return entry_failure(error);
-  return std::nullopt;
+  return {};
 }
 
 // Only a source that is not there counts as absent: one that cannot be read (no permission, a
 // link loop) must not pass for a folder without images.
-Failure check_readable(const fs::path& source, bool& present) {
+Result<void> check_readable(const fs::path& source, bool& present) {
   std::error_code error;
   [[maybe_unused]] const auto status = fs::status(source, error);
   present = !error;
   if (error && !is_missing(error)) return listing_failure(error);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-Failure check_copy_source(const fs::path& source, const fs::path& target) {
+Result<void> check_copy_source(const fs::path& source, const fs::path& target) {
   std::error_code error;
   const auto target_identity = identity_of(target, error);
   if (!target_identity) return with_error("Zielordner konnte nicht erstellt werden: ", error);
   bool present = false;
-  if (auto failure = check_readable(source, present); failure || !present) return failure;
+  if (auto result = check_readable(source, present); !result || !present) return result;
   std::set<Identity> open;
   return check_tree(source, *target_identity, open);
 }
 
-Failure copy_directory(const fs::path& source, const fs::path& target) {
+Result<void> copy_directory(const fs::path& source, const fs::path& target) {
   std::error_code error;
   fs::create_directories(target, error);
   if (error) return with_error("Zielordner konnte nicht erstellt werden: ", error);
   bool present = false;
-  if (auto failure = check_readable(source, present); failure || !present) return failure;
-  if (auto failure = check_copy_source(source, target)) return failure;
+  if (auto result = check_readable(source, present); !result || !present) return result;
+  if (auto result = check_copy_source(source, target); !result) return result;
   return copy_tree(source, target);
 }
 

@@ -23,26 +23,27 @@ struct FinishBackup {
 using BackupHandle = std::unique_ptr<sqlite3_backup, FinishBackup>;
 
 // Opens `path` as a plain file name: a name holding "?" or "#" is never read as a URI.
-Failure open(const std::filesystem::path& path, int flags, shell::SqliteDatabase& db) {
+Result<void> open(const std::filesystem::path& path, int flags, shell::SqliteDatabase& db) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   db.reset(raw);
-  if (rc != SQLITE_OK) return raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-  sqlite3_busy_timeout(raw, static_cast<int>(
-                                std::chrono::duration_cast<std::chrono::milliseconds>(kBusyWait)
-                                    .count()));
-  return std::nullopt;
+  if (rc != SQLITE_OK) return Error{raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
+  sqlite3_busy_timeout(
+      raw,
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(kBusyWait).count()));
+  return {};
 }
 
-Failure take_snapshot(const std::filesystem::path& source, const std::filesystem::path& target) {
+Result<void> take_snapshot(const std::filesystem::path& source,
+                           const std::filesystem::path& target) {
   shell::SqliteDatabase from;
-  if (auto failure = open(source, SQLITE_OPEN_READONLY, from)) return failure;
+  if (auto result = open(source, SQLITE_OPEN_READONLY, from); !result) return result;
   shell::SqliteDatabase to;
-  if (auto failure = open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, to)) {
-    return failure;
+  if (auto result = open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, to); !result) {
+    return result;
   }
   BackupHandle backup(sqlite3_backup_init(to.get(), "main", from.get(), "main"));
-  if (!backup) return std::string(sqlite3_errmsg(to.get()));
+  if (!backup) return Error{sqlite3_errmsg(to.get())};
 
   // All pages in one step: the copy is the state of one moment. A writer holding its lock
   // makes the step answer busy at once; it is tried again for as long as a command would wait.
@@ -56,22 +57,22 @@ Failure take_snapshot(const std::filesystem::path& source, const std::filesystem
   backup.reset();  // finish; the destination's error code then tells how it ended
   if (rc != SQLITE_DONE) {
     const int code = sqlite3_errcode(to.get());
-    return std::string(code != SQLITE_OK ? sqlite3_errmsg(to.get()) : sqlite3_errstr(rc));
+    return Error{code != SQLITE_OK ? sqlite3_errmsg(to.get()) : sqlite3_errstr(rc)};
   }
-  return std::nullopt;  // both close here, before anyone renames the new file
+  return {};  // both close here, before anyone renames the new file
 }
 
 }  // namespace
 
-Failure copy_database_snapshot(const std::filesystem::path& source,
-                               const std::filesystem::path& target) {
-  auto failure = take_snapshot(source, target);
-  if (failure) {
+Result<void> copy_database_snapshot(const std::filesystem::path& source,
+                                    const std::filesystem::path& target) {
+  auto result = take_snapshot(source, target);
+  if (!result) {
     std::error_code ignored;
     std::filesystem::remove(target, ignored);
     remove_sqlite_sidecars(target);
   }
-  return failure;
+  return result;
 }
 
 }  // namespace korvan::storage

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "storage/failure.h"
+#include "result.h"
 
 namespace korvan::storage {
 
@@ -11,7 +11,7 @@ namespace korvan::storage {
 // the copy nor be half in it (a byte copy of the file can be both), and content still in the
 // source's write-ahead log comes along. On failure `target` is removed again; the failure is
 // SQLite's error text alone.
-Failure copy_database_snapshot(const std::filesystem::path& source,
-                               const std::filesystem::path& target);
+Result<void> copy_database_snapshot(const std::filesystem::path& source,
+                                    const std::filesystem::path& target);
 
 }  // namespace korvan::storage

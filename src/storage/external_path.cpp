@@ -4,7 +4,7 @@
 
 namespace korvan::storage {
 
-std::string resolve_storage_path_for_external_access(std::string_view path) {
+Result<std::string> resolve_storage_path_for_external_access(const std::string& path) {
   return shell::valid_utf8(path);
 }
 

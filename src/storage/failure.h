@@ -1,17 +1,17 @@
-// What a storage step answers: nothing when it succeeded, else the German text the page shows.
+// Helpers for the storage steps' answers: a German sentence, often followed by the system's
+// error text.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <system_error>
 
+#include "result.h"
+
 namespace korvan::storage {
 
-using Failure = std::optional<std::string>;
-
 // "{sentence}{the system's error text}".
-inline std::string with_error(const char* sentence, const std::error_code& error) {
-  return std::string(sentence) + error.message();
+inline Error with_error(const char* sentence, const std::error_code& error) {
+  return Error{std::string(sentence) + error.message()};
 }
 
 inline bool is_missing(const std::error_code& error) {

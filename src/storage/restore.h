@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "storage/failure.h"
+#include "result.h"
 
 namespace korvan::storage {
 
@@ -10,12 +10,15 @@ namespace korvan::storage {
 // default database for a copy of `source_database` through a temporary file. The database it
 // replaces is kept as "korvan-learn.db.before-restore.bak" beside it; when there was none, no
 // older backup is left there either.
-Failure restore_storage_files(const std::string& source_database, const std::string& source_media,
-                              const std::string& source_covers, const std::string& target_database,
-                              const std::string& target_media, const std::string& target_covers);
+Result<void> restore_storage_files(const std::string& source_database,
+                                   const std::string& source_media,
+                                   const std::string& source_covers,
+                                   const std::string& target_database,
+                                   const std::string& target_media,
+                                   const std::string& target_covers);
 
 // Puts back the default database that the last restore replaced; nothing to do when that
 // restore kept none.
-Failure rollback_default_database(const std::string& target_database);
+Result<void> rollback_default_database(const std::string& target_database);
 
 }  // namespace korvan::storage

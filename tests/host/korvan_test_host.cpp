@@ -136,8 +136,7 @@ class StdinReader {
       if (count <= 0) break;
       buffer.append(chunk.data(), static_cast<std::size_t>(count));
       std::size_t start = 0;
-      for (auto end = buffer.find('\n'); end != std::string::npos;
-           end = buffer.find('\n', start)) {
+      for (auto end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n', start)) {
         hand_over(buffer.substr(start, end - start));
         start = end + 1;
       }
@@ -148,9 +147,8 @@ class StdinReader {
   }
 
   void hand_over(std::optional<std::string> line) {
-    queue_on_main([handler = handler_, line = std::move(line)]() mutable {
-      handler(std::move(line));
-    });
+    queue_on_main(
+        [handler = handler_, line = std::move(line)]() mutable { handler(std::move(line)); });
   }
 
   Handler handler_;
@@ -248,8 +246,8 @@ class Host {
       if (value.is_discarded()) {
         write(json{{"id", id},
                    {"ok", false},
-                   {"error", name + " answered with text that is not JSON: " +
-                                 reply.body.substr(0, 200)}});
+                   {"error",
+                    name + " answered with text that is not JSON: " + reply.body.substr(0, 200)}});
       } else {
         write(json{{"id", id}, {"ok", true}, {"value", std::move(value)}});
       }

@@ -25,8 +25,8 @@ class Application;
 struct LaunchInfo {
   std::vector<std::string> args;  // without the program name
   std::string cwd;
-  std::string program_path;       // absolute path of the running program file
-  bool automation = false;        // driven by a WebDriver session (end-to-end tests)
+  std::string program_path;  // absolute path of the running program file
+  bool automation = false;   // driven by a WebDriver session (end-to-end tests)
 };
 
 // A plugin asks the process to end quietly, before any window exists.

@@ -12,11 +12,11 @@ inline constexpr const char* kAppScheme = "app";
 inline constexpr const char* kOwnOrigin = "app://localhost";
 
 struct Call {
-  std::string name;       // "plugin:sql|load" for a plugin command, else a program command
-  std::string window;     // label of the calling window
-  std::string origin;     // origin of the calling page, kOwnOrigin for our own
-  bool main_frame = true; // false when an inner frame made the call
-  std::string args_json;  // the argument object as JSON text
+  std::string name;        // "plugin:sql|load" for a plugin command, else a program command
+  std::string window;      // label of the calling window
+  std::string origin;      // origin of the calling page, kOwnOrigin for our own
+  bool main_frame = true;  // false when an inner frame made the call
+  std::string args_json;   // the argument object as JSON text
 };
 
 // The answer: a JSON value, or an error text that the page receives as a plain string.

@@ -47,8 +47,8 @@ struct Icon {
 
 // One permission for a command key: who may call it.
 struct CommandGrant {
-  std::string window;       // the calling window's label
-  bool local_only = true;   // only the application's own pages, never a remote origin
+  std::string window;      // the calling window's label
+  bool local_only = true;  // only the application's own pages, never a remote origin
 };
 
 // "plugin:<plugin>|<command>" -> grants.

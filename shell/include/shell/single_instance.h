@@ -45,7 +45,8 @@ class PrimaryInstance {
 
 struct ForwardedToPrimary {};
 
-using InstanceClaim = std::variant<std::unique_ptr<PrimaryInstance>, ForwardedToPrimary, std::string>;
+using InstanceClaim =
+    std::variant<std::unique_ptr<PrimaryInstance>, ForwardedToPrimary, std::string>;
 
 // Where lock and socket live: $XDG_RUNTIME_DIR, else a private folder in /tmp.
 std::filesystem::path instance_runtime_folder(const std::string& key);

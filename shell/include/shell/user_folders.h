@@ -8,11 +8,11 @@ namespace shell {
 
 struct UserFolders {
   std::filesystem::path home;
-  std::filesystem::path config;      // $XDG_CONFIG_HOME/<identifier>
-  std::filesystem::path data;        // $XDG_DATA_HOME/<identifier>
-  std::filesystem::path local_data;  // same folder as data on this platform
-  std::filesystem::path cache;       // $XDG_CACHE_HOME/<identifier>
-  std::filesystem::path log;         // <data>/logs
+  std::filesystem::path config;            // $XDG_CONFIG_HOME/<identifier>
+  std::filesystem::path data;              // $XDG_DATA_HOME/<identifier>
+  std::filesystem::path local_data;        // same folder as data on this platform
+  std::filesystem::path cache;             // $XDG_CACHE_HOME/<identifier>
+  std::filesystem::path log;               // <data>/logs
   std::filesystem::path user_config_home;  // $XDG_CONFIG_HOME itself
   std::filesystem::path user_data_home;    // $XDG_DATA_HOME itself
 };

@@ -9,14 +9,14 @@
 #include <tuple>
 #include <vector>
 
-#include "card_persistence/shared.h"
+#include "card_persistence/card_records.h"
+#include "card_persistence/input_records.h"
+#include "json/reader.h"
+#include "result.h"
 
 namespace korvan::card_persistence {
 
-struct ImageOcclusionVariantName {
-  static constexpr std::string_view value = "ImageOcclusionVariantInput";
-};
-using ImageOcclusionVariantInput = VariantInput<ImageOcclusionVariantName>;
+using ImageOcclusionVariantInput = VariantInput<"ImageOcclusionVariantInput">;
 using ImageOcclusionCardRecord = NoteCardRecord;
 
 // One image row of a note, stored as sent.
@@ -39,18 +39,16 @@ struct NoteMediaInput {
   }
 };
 
-namespace image_occlusion::shared {
+Result<std::vector<ImageOcclusionCardRecord>> create_image_occlusion_note(
+    std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
+    NoteMediaInput asset, std::vector<ImageOcclusionVariantInput> variants, std::string created_at);
 
-std::optional<std::string> validate_variants(
-    const std::vector<ImageOcclusionVariantInput>& variants);
-
-// INSERT of `media` as a row of the note.
-std::optional<database::Failure> insert_media(database::Connection& connection,
-                                              const std::string& note_id,
-                                              const NoteMediaInput& media);
-
-inline constexpr std::string_view kSourceRole = "image-occlusion-source";
-
-}  // namespace image_occlusion::shared
+// A new mask's card is created at `updated_at`. With a replacement asset, every source image row
+// of the note is replaced by it; answers the relative path of the source image row it replaced,
+// or null.
+Result<std::optional<std::string>> update_image_occlusion_note(
+    std::string database_path, std::string card_id, std::string content_json,
+    std::optional<NoteMediaInput> replacement_asset,
+    std::vector<ImageOcclusionVariantInput> variants, std::string updated_at);
 
 }  // namespace korvan::card_persistence

@@ -1,0 +1,33 @@
+// Single-card notes ("basic", "typed-recall", "multiple-choice"): a note and its one card.
+#pragma once
+
+#include <string>
+
+#include "result.h"
+
+namespace korvan::card_persistence {
+
+// Answer of create_single_card_note.
+struct SingleCardRecord {
+  std::string id;
+  std::string note_id;
+  std::string deck_id;
+  std::string front;
+  std::string back;
+  std::string created_at;
+  std::string to_json() const;
+};
+
+Result<SingleCardRecord> create_single_card_note(std::string database_path, std::string card_id,
+                                                 std::string note_id, std::string deck_id,
+                                                 std::string card_type, std::string template_key,
+                                                 std::string content_json, std::string front,
+                                                 std::string back, std::string created_at);
+
+// A card without a note gets one, with `fallback_note_id`.
+Result<void> update_single_card_note(std::string database_path, std::string card_id,
+                                     std::string fallback_note_id, std::string card_type,
+                                     std::string template_key, std::string content_json,
+                                     std::string front, std::string back, std::string updated_at);
+
+}  // namespace korvan::card_persistence
