@@ -10,6 +10,9 @@
 #include "card_persistence/reverse.h"
 #include "card_persistence/single_card.h"
 #include "shell/task_pool.h"
+#include "storage/external_path.h"
+#include "storage/migrate.h"
+#include "storage/restore.h"
 
 namespace korvan {
 namespace {
@@ -63,6 +66,16 @@ std::span<const CommandEntry> program_commands() {
       {"export_korvan_learn_backup", CommandKind::async,
        with_arguments(backup::export_korvan_learn_backup, "databasePath", "cardMediaPath",
                       "deckCoverPath", "targetPath", "deckId", "exportedAt")},
+      {"migrate_storage_files", CommandKind::sync,
+       with_arguments(storage::migrate_storage_files, "sourceDatabase", "sourceMedia",
+                      "sourceCovers", "targetRoot")},
+      {"restore_storage_files", CommandKind::sync,
+       with_arguments(storage::restore_storage_files, "sourceDatabase", "sourceMedia",
+                      "sourceCovers", "targetDatabase", "targetMedia", "targetCovers")},
+      {"rollback_default_database", CommandKind::sync,
+       with_arguments(storage::rollback_default_database, "targetDatabase")},
+      {"resolve_storage_path_for_external_access", CommandKind::sync,
+       with_arguments(storage::resolve_storage_path_for_external_access, "path")},
   };
   return table;
 }

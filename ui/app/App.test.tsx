@@ -165,6 +165,9 @@ describe('App for a returning user', () => {
     expect(screen.getByRole('heading', { name: 'Decks', level: 2 })).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: /Continue studying/ }));
     expect(screen.getByRole('heading', { name: 'Study', level: 2 })).toBeTruthy();
+    // Guards: the settings section showing only its title instead of its screen.
+    fireEvent.click(within(nav).getByRole('button', { name: 'Settings' }));
+    expect(await screen.findByRole('region', { name: 'Data' })).toBeTruthy();
   });
 });
 

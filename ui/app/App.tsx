@@ -3,6 +3,7 @@ import { cn } from '@/components/ui/cn';
 import { openImportOnly } from '@/data/windowEvents';
 import { I18nProvider, useI18n } from '@/i18n/I18nProvider';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
+import { SettingsPage } from '@/settings/SettingsPage';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
 import { useSettings } from '@/settings/useSettings';
 import { AppSidebar } from './AppSidebar';
@@ -153,9 +154,10 @@ function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
   );
 }
 
-/** Until a section has its own screen, it shows its title. */
+/** A section's screen; until a section has one, it shows its title. */
 function SectionScreen({ section }: { section: SectionId }) {
   const { t } = useI18n();
+  if (section === 'settings') return <SettingsPage />;
   return (
     <section data-section={section} className="p-8">
       <h2 className="text-2xl font-semibold tracking-tight">{t(SECTION_LABEL_KEYS[section])}</h2>

@@ -48,6 +48,19 @@ export async function closeDatabase(): Promise<void> {
   await closeAllDatabases();
 }
 
+/**
+ * Lets go of every database file before the files themselves are copied or replaced. Unlike
+ * `closeDatabase`, an earlier failed open is no failure here: it fails only when the plugin
+ * could not close, that is when a file may still be held.
+ */
+export async function releaseDatabase(): Promise<void> {
+  const pending = cached;
+  cached = null;
+  // An open still in flight would otherwise finish after the close and hold the file again.
+  if (pending) await pending.catch(() => undefined);
+  await closeAllDatabases();
+}
+
 export async function reopenDatabase(): Promise<Database> {
   await closeDatabase();
   cached = openDatabase();

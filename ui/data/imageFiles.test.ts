@@ -1,4 +1,4 @@
-import { existsSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { testFolders } from '@/test/testing';
@@ -138,5 +138,31 @@ describe('image files', () => {
       '[KORVAN Dedod] Image file could not be removed:',
       'media/missing.png',
     ]);
+  });
+
+  it.each([
+    { layout: 'custom', path: 'media/../../victim.txt', text: '(leaves its base folder)' },
+    { layout: 'custom', path: 'media/../media/../../victim.txt', text: '(leaves its base folder)' },
+    { layout: 'custom', path: 'ABSOLUTE', text: '(a path with a base folder is relative)' },
+    { layout: 'default', path: 'media/../../victim.txt', text: '(leaves its base folder)' },
+  ])('refuses the stored path $path in the $layout layout', async ({ layout, path, text }) => {
+    // A victim inside the file scope but outside the storage root: only the path check stands
+    // between a crafted row (say from a tampered backup) and its deletion.
+    const home = makeRoot(`victim-home-${layout}-${path.length}`);
+    const victim = join(home, 'victim.txt');
+    writeFileSync(victim, 'keep me');
+    const root = join(home, 'root');
+    mkdirSync(root);
+    if (layout === 'custom') {
+      await writeDatabase(root, []);
+      await setCustomDataRoot(root);
+    }
+    const relative = path === 'ABSOLUTE' ? victim : path;
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+
+    await removeMediaFile(relative);
+    expect(readFileSync(victim, 'utf8')).toBe('keep me');
+    expect(String(warn.mock.calls[0][2])).toContain(`forbidden path: ${relative} ${text}`);
+    await expect(readMediaFile(relative)).rejects.toThrow(`forbidden path: ${relative} ${text}`);
   });
 });

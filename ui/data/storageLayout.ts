@@ -36,7 +36,8 @@ export function openBootstrapStore(): Promise<Store> {
   return load(BOOTSTRAP_STORE_FILE);
 }
 
-async function getCustomDataRoot(): Promise<string | null> {
+/** The stored custom root exactly as stored; null when none (or only blanks) is stored. */
+export async function getCustomDataRoot(): Promise<string | null> {
   const store = await openBootstrapStore();
   const value = await store.get<unknown>(DATA_ROOT_KEY);
   if (typeof value !== 'string' || value.trim() === '') return null;
@@ -70,7 +71,7 @@ async function buildDefaultStorageLayout(): Promise<StorageLayout> {
 }
 
 /** Built once per page; a failed build is forgotten so that the next call tries again. */
-function getDefaultStorageLayout(): Promise<StorageLayout> {
+export function getDefaultStorageLayout(): Promise<StorageLayout> {
   if (!defaultLayout) {
     const building = buildDefaultStorageLayout();
     defaultLayout = building;
@@ -127,7 +128,23 @@ export async function getDatabaseUrl(): Promise<string> {
   return layout.mode === 'custom' ? `sqlite:${layout.databasePath}` : DEFAULT_DATABASE_URL;
 }
 
+/**
+ * A stored media path must stay below the storage root. The file scope catches such paths only
+ * in the default layout (whose root is a base folder); a custom root is reachable as a whole,
+ * so a crafted row from a tampered backup would otherwise read or delete files outside it.
+ * Refused with the texts the file scope uses for the same paths.
+ */
+function checkRelativeMediaPath(relativePath: string): void {
+  if (relativePath.startsWith('/')) {
+    throw new Error(`forbidden path: ${relativePath} (a path with a base folder is relative)`);
+  }
+  if (relativePath.split('/').includes('..')) {
+    throw new Error(`forbidden path: ${relativePath} (leaves its base folder)`);
+  }
+}
+
 export async function resolveMediaPath(relativePath: string): Promise<ResolvedMediaPath> {
+  checkRelativeMediaPath(relativePath);
   const layout = await resolveStorageLayout();
   if (layout.mode === 'custom' && layout.rootPath !== null) {
     return { path: await join(layout.rootPath, relativePath), custom: true };

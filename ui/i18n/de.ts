@@ -162,6 +162,80 @@ const cardTypes = {
   'cardTypes.multipleChoice.description': 'Wähle eine oder mehrere Antworten aus Vorgaben.',
 };
 
+const settings = {
+  'settings.page.loading': 'Einstellungen werden geladen...',
+  'settings.page.loadError': 'Einstellungen konnten nicht geladen werden.',
+  'settings.page.saving': 'Wird gespeichert...',
+  'settings.page.autoSave': 'Änderungen werden automatisch gespeichert.',
+  'settings.learning.title': 'Lernen',
+  'settings.learning.subtitle': 'Lege fest, wie viel du jeden Tag lernen möchtest.',
+  'settings.learning.dailyGoal': 'Tagesziel',
+  'settings.learning.dailyGoalDescription': 'So viele Karten möchtest du pro Tag wiederholen.',
+  'settings.learning.cards': 'Karten',
+  'settings.algorithm.title': 'Wiederholungs-Algorithmus',
+  'settings.algorithm.subtitle': 'Bestimme, wie FSRS deine Wiederholungen plant.',
+  'settings.algorithm.retention': 'Ziel-Erinnerungsrate',
+  'settings.algorithm.fsrsActive': 'FSRS aktiv',
+  'settings.algorithm.description':
+    'So wahrscheinlich sollst du dich an eine Karte erinnern, wenn sie fällig wird.',
+  'settings.algorithm.fewerReviews': 'Weniger Wiederholungen',
+  'settings.algorithm.higherConfidence': 'Höhere Sicherheit',
+  'settings.algorithm.applied': 'Die neue Rate gilt ab deiner nächsten Bewertung.',
+  'settings.appearance.title': 'Darstellung',
+  'settings.appearance.subtitle': 'Sprache und Design der Oberfläche.',
+  'settings.appearance.language': 'Sprache',
+  'settings.appearance.languageDescription': 'In dieser Sprache zeigt KORVAN Dedod alle Texte.',
+  'settings.appearance.theme': 'Design',
+  'settings.appearance.themeDescription': 'Wähle zwischen hellem und dunklem Design.',
+  'settings.appearance.light': 'Hell',
+  'settings.appearance.dark': 'Dunkel',
+  'settings.transfer.title': 'Import und Export',
+  'settings.transfer.subtitle': 'Bring Karten zu KORVAN Dedod oder nimm sie mit.',
+  'settings.transfer.importTitle': 'Karten importieren',
+  'settings.transfer.importDescription':
+    'Lies Karten aus einer CSV- oder TSV-Datei ein und prüfe sie vorher in der Vorschau.',
+  'settings.transfer.preview': 'Vorschau',
+  'settings.transfer.importAction': 'Import starten',
+  'settings.transfer.exportTitle': 'Karten exportieren',
+  'settings.transfer.exportDescription':
+    'Speichere deine Karten als CSV-Datei oder sichere deinen ganzen Bestand.',
+  'settings.transfer.allDecks': 'Alle Decks',
+  'settings.transfer.exportAction': 'Export öffnen',
+  'settings.transfer.footer': 'Import und Export laufen vollständig auf deinem Gerät.',
+  'settings.storage.title': 'Daten',
+  'settings.storage.subtitle': 'Hier speichert KORVAN Dedod deine Datenbank und Bilder.',
+  'settings.storage.active': 'Aktiv',
+  'settings.storage.loading': 'Speicherort wird geladen...',
+  'settings.storage.current': 'Aktueller Speicherort',
+  'settings.storage.custom': 'Eigener Ordner',
+  'settings.storage.default': 'Standard-Speicherort',
+  'settings.storage.restoring': 'Wird wiederhergestellt...',
+  'settings.storage.restoreDefault': 'Standard wiederherstellen',
+  'settings.storage.copying': 'Wird kopiert...',
+  'settings.storage.change': 'Speicherort ändern',
+  'settings.storage.database': 'Datenbank',
+  'settings.storage.cardImages': 'Kartenbilder',
+  'settings.storage.deckCovers': 'Deck-Cover',
+  'settings.storage.footer':
+    'Beim Wechsel werden Datenbank und Medien kopiert und die neue Datenbank geprüft. Die bisherige Kopie bleibt als Sicherheitsreserve erhalten.',
+  'settings.storage.openExplorer': 'Im Dateimanager zeigen',
+  'settings.storage.copyPath': 'Pfad kopieren',
+  'settings.errors.load': 'Einstellungen konnten nicht geladen werden.',
+  'settings.errors.save': 'Einstellungen konnten nicht gespeichert werden.',
+  'settings.errors.openExplorer': 'Der Speicherort konnte nicht im Explorer angezeigt werden.',
+  'settings.errors.changeStorage': 'Der Speicherort konnte nicht geändert werden.',
+  'settings.errors.restoreStorage':
+    'Der Standard-Speicherort konnte nicht wiederhergestellt werden.',
+  'settings.storageDialog.integrity': 'Die Datenbank hat die Integritätsprüfung nicht bestanden.',
+  'settings.storageDialog.chooseTitle': 'KORVAN Dedod-Speicherort auswählen',
+  'settings.storageDialog.changeTitle': 'Speicherort ändern',
+  'settings.storageDialog.changeConfirm':
+    'KORVAN Dedod kopiert deine Daten nach:\n\n{{path}}\n\nDie bisherigen Daten bleiben als Sicherheitskopie erhalten.',
+  'settings.storageDialog.restoreTitle': 'Standard-Speicherort wiederherstellen',
+  'settings.storageDialog.restoreConfirm':
+    'Der aktuelle Datenbestand wird zurück in den Standard-Speicher von KORVAN Dedod kopiert.\n\nDie Daten am benutzerdefinierten Speicherort werden nicht gelöscht.',
+};
+
 const markdownToolbar = {
   'markdown.undo': 'Rückgängig',
   'markdown.redo': 'Wiederholen',
@@ -194,6 +268,7 @@ export const DICTIONARY_DE = Object.freeze({
   ...subjectAreas,
   ...cardEditor,
   ...cardTypes,
+  ...settings,
   ...markdownToolbar,
 });
 

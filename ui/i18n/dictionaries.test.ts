@@ -202,6 +202,73 @@ const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
     '{{count}} marked as correct',
   ],
   ['cardEditor.multipleChoice.optionCount', '{{count}} Antworten', '{{count}} answers'],
+  [
+    'settings.page.loadError',
+    'Einstellungen konnten nicht geladen werden.',
+    'The settings could not be loaded.',
+  ],
+  ['settings.page.saving', 'Wird gespeichert...', 'Saving...'],
+  [
+    'settings.page.autoSave',
+    'Änderungen werden automatisch gespeichert.',
+    'Changes are saved automatically.',
+  ],
+  [
+    'settings.storage.footer',
+    'Beim Wechsel werden Datenbank und Medien kopiert und die neue Datenbank geprüft. Die bisherige Kopie bleibt als Sicherheitsreserve erhalten.',
+    'When the location changes, the database and media are copied and the new database is verified. The previous copy remains available as a safety backup.',
+  ],
+  [
+    'settings.errors.load',
+    'Einstellungen konnten nicht geladen werden.',
+    'The settings could not be loaded.',
+  ],
+  [
+    'settings.errors.save',
+    'Einstellungen konnten nicht gespeichert werden.',
+    'The settings could not be saved.',
+  ],
+  [
+    'settings.errors.openExplorer',
+    'Der Speicherort konnte nicht im Explorer angezeigt werden.',
+    'The storage location could not be shown in File Explorer.',
+  ],
+  [
+    'settings.errors.changeStorage',
+    'Der Speicherort konnte nicht geändert werden.',
+    'The storage location could not be changed.',
+  ],
+  [
+    'settings.errors.restoreStorage',
+    'Der Standard-Speicherort konnte nicht wiederhergestellt werden.',
+    'The default storage location could not be restored.',
+  ],
+  [
+    'settings.storageDialog.integrity',
+    'Die Datenbank hat die Integritätsprüfung nicht bestanden.',
+    'The database failed its integrity check.',
+  ],
+  [
+    'settings.storageDialog.chooseTitle',
+    'KORVAN Dedod-Speicherort auswählen',
+    'Choose KORVAN Dedod storage location',
+  ],
+  ['settings.storageDialog.changeTitle', 'Speicherort ändern', 'Change storage location'],
+  [
+    'settings.storageDialog.changeConfirm',
+    'KORVAN Dedod kopiert deine Daten nach:\n\n{{path}}\n\nDie bisherigen Daten bleiben als Sicherheitskopie erhalten.',
+    'KORVAN Dedod will copy your data to:\n\n{{path}}\n\nYour existing data will remain available as a safety backup.',
+  ],
+  [
+    'settings.storageDialog.restoreTitle',
+    'Standard-Speicherort wiederherstellen',
+    'Restore default storage location',
+  ],
+  [
+    'settings.storageDialog.restoreConfirm',
+    'Der aktuelle Datenbestand wird zurück in den Standard-Speicher von KORVAN Dedod kopiert.\n\nDie Daten am benutzerdefinierten Speicherort werden nicht gelöscht.',
+    "The current data will be copied back to KORVAN Dedod's default storage location.\n\nThe data at the custom storage location will not be deleted.",
+  ],
 ];
 
 describe('dictionaries', () => {

@@ -1,0 +1,51 @@
+import type { LucideIcon } from 'lucide-react';
+import type { ReactNode } from 'react';
+import { cn } from '@/components/ui/cn';
+
+interface SettingsCardProps {
+  icon: LucideIcon;
+  title: string;
+  subtitle: string;
+  /** Shown at the right of the header. */
+  badge?: ReactNode;
+  className?: string;
+  children: ReactNode;
+}
+
+/** One section of the settings screen: a header with icon, title and subtitle, then its body. */
+export function SettingsCard({
+  icon: Icon,
+  title,
+  subtitle,
+  badge,
+  className,
+  children,
+}: SettingsCardProps) {
+  return (
+    <section
+      aria-label={title}
+      className={cn('rounded-3xl border border-border/70 bg-card/45 p-6 shadow-sm', className)}
+    >
+      <header className="mb-5 flex items-start gap-3">
+        <span className="grid size-10 shrink-0 place-items-center rounded-2xl bg-brand/15 text-brand">
+          <Icon className="size-5" />
+        </span>
+        <div className="min-w-0 flex-1">
+          <h2 className="text-base font-semibold tracking-tight">{title}</h2>
+          <p className="text-sm text-muted-foreground">{subtitle}</p>
+        </div>
+        {badge}
+      </header>
+      {children}
+    </section>
+  );
+}
+
+/** A small rounded label. */
+export function SettingsBadge({ children }: { children: ReactNode }) {
+  return (
+    <span className="rounded-full border border-brand/30 bg-brand/10 px-2.5 py-0.5 text-xs font-medium text-brand">
+      {children}
+    </span>
+  );
+}
