@@ -1,6 +1,8 @@
 // Time from process start to the first paint: the real page against a bare one-line page,
 // alternating runs in one session. Prints both medians and their ratio, for a first start and
-// for a returning user. Needs a display (make bench provides one).
+// for a returning user, and the memory of the program and its WebKit processes together once
+// a first start has painted. Needs a display (make bench provides one).
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,11 +23,16 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Milliseconds from fork to the probe's "painted" line; negative on failure.
-double time_start(const fs::path& probe, const char* variant, const fs::path& home) {
+// A started probe: its process and the read end of its output.
+struct Probe {
+  pid_t pid = -1;
+  int output = -1;
+};
+
+Probe start_probe(const fs::path& probe, const char* variant, const fs::path& home,
+                  bool hold = false) {
   int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return -1;
-  const auto start = Clock::now();
+  if (pipe(pipe_fds) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     dup2(pipe_fds[1], STDOUT_FILENO);
@@ -35,25 +45,104 @@ double time_start(const fs::path& probe, const char* variant, const fs::path& ho
       setenv(name, (home / sub).c_str(), 1);
     }
     setenv("NO_AT_BRIDGE", "1", 1);
-    execl(probe.c_str(), probe.c_str(), variant, nullptr);
+    execl(probe.c_str(), probe.c_str(), variant, hold ? "hold" : nullptr, nullptr);
     _exit(127);
   }
   close(pipe_fds[1]);
+  return {child, pipe_fds[0]};
+}
+
+// Reads the probe's output until its "painted" line; false if it ends without one.
+bool wait_for_paint(const Probe& probe) {
   std::string output;
   char buffer[256];
   ssize_t got;
-  double elapsed = -1;
-  while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
+  while ((got = read(probe.output, buffer, sizeof buffer)) > 0) {
     output.append(buffer, static_cast<size_t>(got));
-    if (output.find("painted") != std::string::npos) {
-      elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      break;
+    if (output.find("painted") != std::string::npos) return true;
+  }
+  return false;
+}
+
+void finish(const Probe& probe) {
+  close(probe.output);
+  int status = 0;
+  waitpid(probe.pid, &status, 0);
+}
+
+// Milliseconds from fork to the probe's "painted" line; negative on failure.
+double time_start(const fs::path& probe, const char* variant, const fs::path& home) {
+  const auto start = Clock::now();
+  const Probe started = start_probe(probe, variant, home);
+  if (started.pid < 0) return -1;
+  const bool painted = wait_for_paint(started);
+  const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  finish(started);
+  return painted ? elapsed : -1;
+}
+
+// The process and every process it started (WebKit's network and web processes).
+std::vector<pid_t> process_tree(pid_t root) {
+  std::map<pid_t, pid_t> parents;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...: comm may hold spaces, so read after its closing parenthesis.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    parents[std::stoi(name)] = parent;
+  }
+  std::vector<pid_t> tree{root};
+  for (size_t i = 0; i < tree.size(); ++i) {
+    for (const auto& [pid, parent] : parents) {
+      if (parent == tree[i]) tree.push_back(pid);
     }
   }
-  close(pipe_fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return elapsed;
+  return tree;
+}
+
+// Proportional set size of one process in MB (shared pages split among their users); and its
+// name. Zero if it has ended.
+std::pair<std::string, double> proportional_size(pid_t pid) {
+  const fs::path dir = fs::path("/proc") / std::to_string(pid);
+  std::string name;
+  std::getline(std::ifstream(dir / "comm"), name);
+  std::ifstream rollup(dir / "smaps_rollup");
+  std::string line;
+  while (std::getline(rollup, line)) {
+    if (line.starts_with("Pss:")) return {name, std::stod(line.substr(4)) / 1024};
+  }
+  return {name, 0};
+}
+
+struct Footprint {
+  std::vector<std::pair<std::string, double>> processes;
+  double total_mb = 0;
+};
+
+// The whole program's memory right after the first paint of a first start.
+std::optional<Footprint> measure_memory(const fs::path& probe, const fs::path& home) {
+  const Probe started = start_probe(probe, "real", home, true);
+  if (started.pid < 0) return std::nullopt;
+  std::optional<Footprint> footprint;
+  if (wait_for_paint(started)) {
+    footprint.emplace();
+    for (const pid_t pid : process_tree(started.pid)) {
+      auto [name, mb] = proportional_size(pid);
+      if (mb <= 0) continue;
+      if (pid == started.pid) name = "program";
+      footprint->total_mb += mb;
+      footprint->processes.emplace_back(std::move(name), mb);
+    }
+  }
+  kill(started.pid, SIGTERM);
+  finish(started);
+  return footprint;
 }
 
 double median(std::vector<double> values) {
@@ -64,6 +153,8 @@ double median(std::vector<double> values) {
 
 fs::path make_home(const fs::path& path) {
   fs::remove_all(path);
+  // The folders a desktop session has, so nothing in the program complains of their absence.
+  for (const char* sub : {".config", ".local/share", ".cache"}) fs::create_directories(path / sub);
   fs::create_directories(path / "run");
   fs::permissions(path / "run", fs::perms::owner_all);
   return path;
@@ -108,14 +199,24 @@ int main(int argc, char** argv) {
   const auto first = measure(probe, base, runs, false);
   if (!first) return 1;
   const auto again = measure(probe, base, runs, true);
-  fs::remove_all(base);
   if (!again) return 1;
+  const auto memory = measure_memory(probe, make_home(base / "memory"));
+  fs::remove_all(base);
+  if (!memory) {
+    std::fprintf(stderr, "the real page never reported its first paint\n");
+    return 1;
+  }
 
   std::printf("start-up to first paint of the mounted page, median of %d runs each\n", runs);
   std::printf("  first start: real %7.1f ms, bare %7.1f ms, ratio %.2f (goal <= 1.3)\n",
               first->real_ms, first->bare_ms, first->real_ms / first->bare_ms);
   // A returning user sees the animated splash from the first frame until the root mounts.
-  std::printf("  returning:   real %7.1f ms, bare %7.1f ms, ratio %.2f (splash shown)\n",
-              again->real_ms, again->bare_ms, again->real_ms / again->bare_ms);
+  std::printf(
+      "  returning:   real %7.1f ms, bare %7.1f ms, ratio %.2f (goal <= 1.3, splash shown)\n",
+      again->real_ms, again->bare_ms, again->real_ms / again->bare_ms);
+  std::printf("memory after the first paint of a first start (proportional set size)\n");
+  for (const auto& [name, mb] : memory->processes)
+    std::printf("  %-16s %6.1f MB\n", name.c_str(), mb);
+  std::printf("  together         %6.1f MB (goal <= 300)\n", memory->total_mb);
   return 0;
 }

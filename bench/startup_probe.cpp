@@ -1,6 +1,9 @@
 // Starts the program the way `run` does, with the real or a bare page, and prints "painted" once
-// the page's first content has been painted; then ends. Driven by startup_bench.
+// the page's first content has been painted; then ends, or with "hold" stays until SIGTERM (so
+// its memory can be read). Driven by startup_bench.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstring>
@@ -27,16 +30,25 @@ constexpr const char* kReportPaint = R"js(
 })();
 )js";
 
+bool hold = false;
+
 void on_painted(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
   std::puts("painted");
   std::fflush(stdout);
+  if (!hold) gtk_main_quit();
+}
+
+gboolean quit_on_signal(gpointer) {
   gtk_main_quit();
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+  hold = argc > 2 && std::strcmp(argv[2], "hold") == 0;
+  g_unix_signal_add(SIGTERM, quit_on_signal, nullptr);
   shell::gtk::RunHooks hooks;
   hooks.on_web_view_created = [](WebKitWebView* view) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/gtk/acceleration.h"
 #include "shell/gtk/asset_scheme.h"
 
 namespace shell::gtk {
@@ -84,6 +85,7 @@ MainWindow open_main_window(const ApplicationContext& app_context,
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, automation);
+  choose_hardware_acceleration(main.web_view);
   set_background(main.window, main.web_view, definition.background_color);
 
   g_signal_connect(main.web_view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
