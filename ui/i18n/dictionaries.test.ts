@@ -209,7 +209,11 @@ const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
   ],
   ['cardEditor.imageOcclusion.defaultMaskLabel', 'Bereich {{count}}', 'Area {{count}}'],
   ['cardEditor.imageOcclusion.hideOne', 'Nur aktive Maske verdecken', 'Hide active mask only'],
-  ['cardEditor.imageOcclusion.oneCard', '1 Lernkarte wird erzeugt.', '1 study card will be created.'],
+  [
+    'cardEditor.imageOcclusion.oneCard',
+    '1 Lernkarte wird erzeugt.',
+    '1 study card will be created.',
+  ],
   [
     'cardEditor.imageOcclusion.manyCards',
     '{{count}} Lernkarten werden erzeugt.',

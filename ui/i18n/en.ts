@@ -118,7 +118,7 @@ const cardEditor = {
     'Drag a rectangle to add an area. Drag an area or its handles to move or resize it.',
   'cardEditor.imageOcclusion.masks': 'Areas',
   'cardEditor.imageOcclusion.maskHelp':
-    'The label is the study card\'s answer; the hint helps you while studying.',
+    "The label is the study card's answer; the hint helps you while studying.",
   'cardEditor.imageOcclusion.noMasks': 'No area yet.',
   'cardEditor.imageOcclusion.maskLabelPlaceholder': 'Label',
   'cardEditor.imageOcclusion.hintPlaceholder': 'Hint (optional)',

@@ -3,7 +3,15 @@
 import { act, configure, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
-import { cardsOfNote, makeDeck, mediaFileExists, mediaFiles, pngFile, rows, run } from '../testSupport';
+import {
+  cardsOfNote,
+  makeDeck,
+  mediaFileExists,
+  mediaFiles,
+  pngFile,
+  rows,
+  run,
+} from '../testSupport';
 import { notesOfDeck, renderWired, stubObjectUrls, submitButton } from './testHarness';
 
 configure({ asyncUtilTimeout: 10_000 });
@@ -82,9 +90,7 @@ describe('image occlusion in the card editor dialog', { timeout: 30_000 }, () =>
     fireEvent.change(screen.getAllByPlaceholderText('Beschriftung')[0], {
       target: { value: 'Rechte Kammer' },
     });
-    expect(screen.getByTestId('occlusion-status').textContent).toBe(
-      '2 Lernkarten werden erzeugt.',
-    );
+    expect(screen.getByTestId('occlusion-status').textContent).toBe('2 Lernkarten werden erzeugt.');
 
     // The preview asks for each mask in turn.
     fireEvent.click(screen.getByRole('button', { name: 'Vorschau' }));

@@ -118,9 +118,7 @@ describe('image-occlusion editor', () => {
 
     // A drag that leaves the image is clamped to its edge.
     draw([180, 60], [400, 300]);
-    expect(
-      [editor.content().masks[1].x + editor.content().masks[1].width].map(round),
-    ).toEqual([1]);
+    expect([editor.content().masks[1].x + editor.content().masks[1].width].map(round)).toEqual([1]);
 
     // Under the minimum in one direction, and a bare click: nothing changes, not the selection.
     const before = editor.draft().front;
@@ -133,7 +131,9 @@ describe('image-occlusion editor', () => {
     expect(listed()).toEqual(['3 Bereich 3', '2 Bereich 2', '1 Bereich 1']);
 
     // Deleting mask 1, then drawing again: the label counts the masks there are.
-    fireEvent.click(within(screen.getAllByTestId('mask-card')[2]).getByLabelText('Bereich löschen'));
+    fireEvent.click(
+      within(screen.getAllByTestId('mask-card')[2]).getByLabelText('Bereich löschen'),
+    );
     draw([100, 0], [140, 40]);
     expect(listed()).toEqual(['3 Bereich 3', '2 Bereich 3', '1 Bereich 2']);
     expect(screen.getAllByTestId('occlusion-mask').map((mask) => mask.textContent)).toEqual([
@@ -144,7 +144,9 @@ describe('image-occlusion editor', () => {
 
     // Deleting the selected (newest) mask selects the first one left.
     expect(selectedOnCanvas()).toEqual(['3']);
-    fireEvent.click(within(screen.getAllByTestId('mask-card')[0]).getByLabelText('Bereich löschen'));
+    fireEvent.click(
+      within(screen.getAllByTestId('mask-card')[0]).getByLabelText('Bereich löschen'),
+    );
     expect(selectedOnCanvas()).toEqual(['1']);
     expect(editor.content().masks.map((mask) => mask.label)).toEqual(['Bereich 2', 'Bereich 3']);
   });
@@ -197,7 +199,8 @@ describe('image-occlusion editor', () => {
     renderEditor();
     const scrollArea = screen.getByTestId('occlusion-scroll-area');
     const percent = () => screen.getByTestId('zoom-percent').textContent;
-    const wheel = (deltaY: number, ctrlKey = true) => fireEvent.wheel(scrollArea, { deltaY, ctrlKey });
+    const wheel = (deltaY: number, ctrlKey = true) =>
+      fireEvent.wheel(scrollArea, { deltaY, ctrlKey });
 
     expect(screen.getByLabelText('Verkleinern')).toHaveProperty('disabled', true);
     // Without Ctrl the scroll area scrolls as usual.

@@ -188,9 +188,7 @@ function OcclusionEditForm({
       <aside className="flex flex-col gap-3 rounded-2xl border p-4">
         <div>
           <h3 className="text-sm font-semibold">{t('cardEditor.imageOcclusion.masks')}</h3>
-          <p className="text-xs text-muted-foreground">
-            {t('cardEditor.imageOcclusion.maskHelp')}
-          </p>
+          <p className="text-xs text-muted-foreground">{t('cardEditor.imageOcclusion.maskHelp')}</p>
         </div>
         <MaskList
           masks={content.masks}
@@ -199,7 +197,10 @@ function OcclusionEditForm({
           onChange={setMasks}
         />
         <div className="border-t pt-3">
-          <OcclusionModeSwitch mode={content.mode} onChange={(mode) => write({ ...content, mode })} />
+          <OcclusionModeSwitch
+            mode={content.mode}
+            onChange={(mode) => write({ ...content, mode })}
+          />
         </div>
       </aside>
     </div>

@@ -24,14 +24,27 @@ export function OcclusionCanvas({
   onCreateMask,
   onUpdateMask,
 }: OcclusionCanvasProps) {
-  const canvas = useOcclusionCanvas(source, { onSelectMask, onCreateMask, onUpdateMask });
-  const { zoom, scaledSize, draft } = canvas;
+  const {
+    containerRef,
+    scrollAreaRef,
+    draft,
+    zoom,
+    scaledSize,
+    changeZoom,
+    resetZoom,
+    beginDraw,
+    beginMove,
+    beginResize,
+    handlePointerMove,
+    finishInteraction,
+    cancelInteraction,
+  } = useOcclusionCanvas(source, { onSelectMask, onCreateMask, onUpdateMask });
 
   return (
     <div className="flex flex-col gap-2">
-      <ZoomBar zoom={zoom} onZoomChange={canvas.changeZoom} onReset={canvas.resetZoom} />
+      <ZoomBar zoom={zoom} onZoomChange={changeZoom} onReset={resetZoom} />
       <div
-        ref={canvas.scrollAreaRef}
+        ref={scrollAreaRef}
         data-testid="occlusion-scroll-area"
         className="@container max-h-[540px] overflow-auto rounded-xl border bg-muted/30"
       >
@@ -44,14 +57,14 @@ export function OcclusionCanvas({
           }
         >
           <div
-            ref={canvas.containerRef}
+            ref={containerRef}
             data-testid="occlusion-canvas"
             className="relative w-fit max-w-[100cqw] origin-top-left cursor-crosshair touch-none select-none"
             style={{ transform: `scale(${zoom})` }}
-            onPointerDown={canvas.beginDraw}
-            onPointerMove={canvas.handlePointerMove}
-            onPointerUp={canvas.finishInteraction}
-            onPointerCancel={canvas.cancelInteraction}
+            onPointerDown={beginDraw}
+            onPointerMove={handlePointerMove}
+            onPointerUp={finishInteraction}
+            onPointerCancel={cancelInteraction}
           >
             <img
               src={source}
@@ -65,7 +78,8 @@ export function OcclusionCanvas({
                 mask={mask}
                 number={index + 1}
                 selected={mask.id === selectedMaskId}
-                canvas={canvas}
+                onBeginMove={beginMove}
+                onBeginResize={beginResize}
                 onSelect={onSelectMask}
               />
             ))}
@@ -87,11 +101,13 @@ interface CanvasMaskProps {
   mask: OcclusionMask;
   number: number;
   selected: boolean;
-  canvas: OcclusionCanvasState;
+  onBeginMove: OcclusionCanvasState['beginMove'];
+  onBeginResize: OcclusionCanvasState['beginResize'];
   onSelect: (id: string) => void;
 }
 
-function CanvasMask({ mask, number, selected, canvas, onSelect }: CanvasMaskProps) {
+function CanvasMask(props: CanvasMaskProps) {
+  const { mask, number, selected, onBeginMove, onBeginResize, onSelect } = props;
   const selectByKey = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.key !== 'Enter' && event.key !== ' ') return;
     event.preventDefault();
@@ -112,7 +128,7 @@ function CanvasMask({ mask, number, selected, canvas, onSelect }: CanvasMaskProp
           : 'border-white/80 bg-black/55 text-white hover:bg-brand/40',
       )}
       style={boxStyle(mask)}
-      onPointerDown={(event) => canvas.beginMove(event, mask)}
+      onPointerDown={(event) => onBeginMove(event, mask)}
       onClick={() => onSelect(mask.id)}
       onKeyDown={selectByKey}
     >
@@ -123,8 +139,12 @@ function CanvasMask({ mask, number, selected, canvas, onSelect }: CanvasMaskProp
             key={handle.id}
             data-handle={handle.id}
             className="absolute size-3 -translate-x-1/2 -translate-y-1/2 rounded-full border-2 border-brand bg-background"
-            style={{ left: `${handle.left * 100}%`, top: `${handle.top * 100}%`, cursor: handle.cursor }}
-            onPointerDown={(event) => canvas.beginResize(event, mask, handle.id)}
+            style={{
+              left: `${handle.left * 100}%`,
+              top: `${handle.top * 100}%`,
+              cursor: handle.cursor,
+            }}
+            onPointerDown={(event) => onBeginResize(event, mask, handle.id)}
           />
         ))}
     </div>

@@ -53,7 +53,13 @@ describe('OcclusionImage', () => {
 
   it('places the boxes in percent of the image and lets the pointer through', () => {
     render(
-      <OcclusionImage source="blob:test" masks={masks} activeMaskId="c" mode="hide-all" state="question" />,
+      <OcclusionImage
+        source="blob:test"
+        masks={masks}
+        activeMaskId="c"
+        mode="hide-all"
+        state="question"
+      />,
     );
     const third = screen.getAllByTestId('occlusion-box')[2];
     expect(third.style.left).toBe('60%');

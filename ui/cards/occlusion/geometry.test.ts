@@ -23,11 +23,26 @@ function elementAt(left: number, top: number, width: number, height: number): El
 describe('pointerToNormalized', () => {
   // Guards: points taken against the unzoomed size, and drags that leave the image.
   it.each([
-    { name: 'inside, unzoomed', rect: [10, 20, 200, 100], at: [60, 45], want: { x: 0.25, y: 0.25 } },
-    { name: 'inside, zoomed 2×', rect: [10, 20, 400, 200], at: [110, 70], want: { x: 0.25, y: 0.25 } },
+    {
+      name: 'inside, unzoomed',
+      rect: [10, 20, 200, 100],
+      at: [60, 45],
+      want: { x: 0.25, y: 0.25 },
+    },
+    {
+      name: 'inside, zoomed 2×',
+      rect: [10, 20, 400, 200],
+      at: [110, 70],
+      want: { x: 0.25, y: 0.25 },
+    },
     { name: 'left of and above', rect: [10, 20, 200, 100], at: [-50, 0], want: { x: 0, y: 0 } },
     { name: 'right of and below', rect: [10, 20, 200, 100], at: [900, 900], want: { x: 1, y: 1 } },
-    { name: 'zoomed and scrolled off', rect: [-300, -100, 600, 300], at: [0, 50], want: { x: 0.5, y: 0.5 } },
+    {
+      name: 'zoomed and scrolled off',
+      rect: [-300, -100, 600, 300],
+      at: [0, 50],
+      want: { x: 0.5, y: 0.5 },
+    },
   ])('$name', ({ rect, at, want }) => {
     const [left, top, width, height] = rect;
     expect(pointerToNormalized(elementAt(left, top, width, height), at[0], at[1])).toEqual(want);
@@ -77,7 +92,11 @@ describe('resizeMask', () => {
     ['nw', { x: 0.1, y: 0.1 }, { x: 0.1, y: 0.1, width: 0.5, height: 0.5 }],
     ['n', { x: 0.9, y: 0.3 }, { x: 0.2, y: 0.3, width: 0.4, height: 0.3 }],
     ['e', { x: 0.5, y: 0.9 }, { x: 0.2, y: 0.2, width: 0.3, height: 0.4 }],
-    ['w', { x: 0.95, y: 0.3 }, { x: 0.6 - MIN_MASK_SIZE, y: 0.2, width: MIN_MASK_SIZE, height: 0.4 }],
+    [
+      'w',
+      { x: 0.95, y: 0.3 },
+      { x: 0.6 - MIN_MASK_SIZE, y: 0.2, width: MIN_MASK_SIZE, height: 0.4 },
+    ],
     ['e', { x: 0, y: 0.3 }, { x: 0.2, y: 0.2, width: MIN_MASK_SIZE, height: 0.4 }],
     ['s', { x: 0.3, y: 0 }, { x: 0.2, y: 0.2, width: 0.4, height: MIN_MASK_SIZE }],
     ['n', { x: 0.3, y: 1 }, { x: 0.2, y: 0.6 - MIN_MASK_SIZE, width: 0.4, height: MIN_MASK_SIZE }],

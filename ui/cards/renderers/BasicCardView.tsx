@@ -45,7 +45,10 @@ export function BasicCardView({ card, revealed }: CardViewProps) {
   const answer = (
     <section
       data-testid="basic-answer"
-      className={cn('flex flex-col gap-3 border-t pt-6', !stacked && 'justify-center overflow-y-auto')}
+      className={cn(
+        'flex flex-col gap-3 border-t pt-6',
+        !stacked && 'justify-center overflow-y-auto',
+      )}
     >
       <SectionLabel accent>{t('reviewSession.answer')}</SectionLabel>
       <div className="mx-auto flex w-full max-w-3xl flex-col gap-3">

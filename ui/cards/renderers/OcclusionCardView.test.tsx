@@ -13,7 +13,14 @@ import { OcclusionCardView } from './OcclusionCardView';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-const box = (id: string, x: number, label: string) => ({ id, x, y: 0.1, width: 0.2, height: 0.2, label });
+const box = (id: string, x: number, label: string) => ({
+  id,
+  x,
+  y: 0.1,
+  width: 0.2,
+  height: 0.2,
+  label,
+});
 
 let made: Blob[] = [];
 
@@ -115,7 +122,8 @@ describe('occlusion study view', { timeout: 30_000 }, () => {
         expect.anything(),
       );
     }
-    if (broken === 'row') expect(String(errors.mock.calls[0][1])).toContain('Image asset not found.');
+    if (broken === 'row')
+      expect(String(errors.mock.calls[0][1])).toContain('Image asset not found.');
   });
 
   it('loadNoteMedia: the row by id; an empty or unknown id gives null', async () => {

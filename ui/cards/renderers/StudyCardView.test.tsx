@@ -84,7 +84,13 @@ describe('typed-recall view', () => {
     caseSensitive: false,
   };
   const typedCard = (fields: Partial<DisplayCard> = {}) =>
-    card({ type: 'typed-recall', templateKey: 'typed-recall', noteContent: content, back: 'Paris', ...fields });
+    card({
+      type: 'typed-recall',
+      templateKey: 'typed-recall',
+      noteContent: content,
+      back: 'Paris',
+      ...fields,
+    });
   const input = () => screen.getByLabelText('Deine Antwort') as HTMLInputElement;
   const result = () => screen.getByTestId('typed-result').dataset.result;
 
@@ -148,19 +154,25 @@ describe('multiple-choice view', () => {
   });
   const mcCard = (content: unknown, id = 'card-1') =>
     card({ id, type: 'multiple-choice', templateKey: 'multiple-choice', noteContent: content });
-  const press = (id: string) => fireEvent.click(screen.getByRole('button', { name: new RegExp(`Option ${id}$`) }));
+  const press = (id: string) =>
+    fireEvent.click(screen.getByRole('button', { name: new RegExp(`Option ${id}$`) }));
   const shownOrder = () =>
     screen.getAllByRole('button').map((button) => button.textContent?.slice(-1));
   const looks = () =>
     Object.fromEntries(
-      screen.getAllByRole('button').map((button) => [button.textContent?.slice(-1), button.dataset.look]),
+      screen
+        .getAllByRole('button')
+        .map((button) => [button.textContent?.slice(-1), button.dataset.look]),
     );
 
   it('two options always show in reverse stored order', () => {
     for (let run = 0; run < 10; run += 1) {
       const { unmount } = render(
         <I18nProvider language="de">
-          <MultipleChoiceCardView card={mcCard(choice(false, ['a'], ['a', 'b']))} revealed={false} />
+          <MultipleChoiceCardView
+            card={mcCard(choice(false, ['a'], ['a', 'b']))}
+            revealed={false}
+          />
         </I18nProvider>,
       );
       expect(shownOrder()).toEqual(['b', 'a']);
@@ -170,18 +182,74 @@ describe('multiple-choice view', () => {
 
   // Guards: grading that accepts a superset, or nothing selected, as correct.
   it.each([
-    { name: 'single, nothing selected', multiple: false, correct: ['b'], press: [], want: 'incorrect' },
-    { name: 'single, the correct one', multiple: false, correct: ['b'], press: ['b'], want: 'correct' },
-    { name: 'single, pressed twice stays', multiple: false, correct: ['b'], press: ['b', 'b'], want: 'correct' },
-    { name: 'single, changed mind', multiple: false, correct: ['b'], press: ['b', 'c'], want: 'incorrect' },
-    { name: 'single, changed mind back', multiple: false, correct: ['b'], press: ['c', 'b'], want: 'correct' },
-    { name: 'multiple, all correct', multiple: true, correct: ['a', 'c'], press: ['a', 'c'], want: 'correct' },
-    { name: 'multiple, one missing', multiple: true, correct: ['a', 'c'], press: ['a'], want: 'incorrect' },
-    { name: 'multiple, toggled off again', multiple: true, correct: ['a', 'c'], press: ['a', 'c', 'd', 'd'], want: 'correct' },
-    { name: 'multiple, one wrong too', multiple: true, correct: ['a', 'c'], press: ['a', 'c', 'd'], want: 'incorrect' },
+    {
+      name: 'single, nothing selected',
+      multiple: false,
+      correct: ['b'],
+      press: [],
+      want: 'incorrect',
+    },
+    {
+      name: 'single, the correct one',
+      multiple: false,
+      correct: ['b'],
+      press: ['b'],
+      want: 'correct',
+    },
+    {
+      name: 'single, pressed twice stays',
+      multiple: false,
+      correct: ['b'],
+      press: ['b', 'b'],
+      want: 'correct',
+    },
+    {
+      name: 'single, changed mind',
+      multiple: false,
+      correct: ['b'],
+      press: ['b', 'c'],
+      want: 'incorrect',
+    },
+    {
+      name: 'single, changed mind back',
+      multiple: false,
+      correct: ['b'],
+      press: ['c', 'b'],
+      want: 'correct',
+    },
+    {
+      name: 'multiple, all correct',
+      multiple: true,
+      correct: ['a', 'c'],
+      press: ['a', 'c'],
+      want: 'correct',
+    },
+    {
+      name: 'multiple, one missing',
+      multiple: true,
+      correct: ['a', 'c'],
+      press: ['a'],
+      want: 'incorrect',
+    },
+    {
+      name: 'multiple, toggled off again',
+      multiple: true,
+      correct: ['a', 'c'],
+      press: ['a', 'c', 'd', 'd'],
+      want: 'correct',
+    },
+    {
+      name: 'multiple, one wrong too',
+      multiple: true,
+      correct: ['a', 'c'],
+      press: ['a', 'c', 'd'],
+      want: 'incorrect',
+    },
   ])('$name → $want', ({ multiple, correct, press: pressed, want }) => {
     const view = show(mcCard(choice(multiple, correct)));
-    expect(screen.getByText(multiple ? 'Mehrere Antworten möglich' : 'Eine Antwort wählen')).toBeTruthy();
+    expect(
+      screen.getByText(multiple ? 'Mehrere Antworten möglich' : 'Eine Antwort wählen'),
+    ).toBeTruthy();
     pressed.forEach(press);
     view.update(mcCard(choice(multiple, correct)), true);
     expect(screen.getByTestId('choice-result').dataset.result).toBe(want);

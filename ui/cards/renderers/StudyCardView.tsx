@@ -20,14 +20,19 @@ export const CARD_RENDERERS: Readonly<Record<NoteType, ComponentType<CardViewPro
     'multiple-choice': MultipleChoiceCardView,
   });
 
+function hasRenderer(type: string): boolean {
+  return Object.hasOwn(CARD_RENDERERS, type);
+}
+
 export function rendererFor(type: string): ComponentType<CardViewProps> | null {
-  return Object.hasOwn(CARD_RENDERERS, type) ? CARD_RENDERERS[type as NoteType] : null;
+  return hasRenderer(type) ? CARD_RENDERERS[type as NoteType] : null;
 }
 
 export function StudyCardView({ card, revealed }: CardViewProps) {
-  const View = rendererFor(card.type);
-  if (View) return <View card={card} revealed={revealed} />;
-  return <UnsupportedCard type={card.type} />;
+  // Looked up in the table itself, so that each type keeps one stable component.
+  if (!hasRenderer(card.type)) return <UnsupportedCard type={card.type} />;
+  const View = CARD_RENDERERS[card.type as NoteType];
+  return <View card={card} revealed={revealed} />;
 }
 
 function UnsupportedCard({ type }: { type: string }) {

@@ -23,9 +23,7 @@ function TypedRecallCard({ card, revealed }: CardViewProps) {
   const inputId = `typed-recall-${card.id}`;
 
   return (
-    <CardPanel
-      className={revealed ? 'min-h-[clamp(420px,58vh,540px)]' : 'min-h-[390px]'}
-    >
+    <CardPanel className={revealed ? 'min-h-[clamp(420px,58vh,540px)]' : 'min-h-[390px]'}>
       <section className="flex flex-col">
         <SectionLabel>{t('reviewSession.question')}</SectionLabel>
         <div className="mx-auto mt-7 flex w-full max-w-3xl flex-col items-center gap-4">
