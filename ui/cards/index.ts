@@ -32,3 +32,26 @@ export * from './media/MediaImage';
 export * from './media/PendingImage';
 export * from './media/ImagePicker';
 export * from './media/useObjectUrl';
+// Image occlusion: the editor and the image view the renderers and previews share.
+export * from './occlusion/geometry';
+export * from './occlusion/noteMedia';
+export * from './occlusion/useOcclusionImage';
+export * from './occlusion/useOcclusionCanvas';
+export * from './occlusion/maskCovering';
+export * from './occlusion/OcclusionImage';
+export * from './occlusion/OcclusionCanvas';
+export * from './occlusion/ZoomBar';
+export * from './occlusion/MaskList';
+export * from './occlusion/OcclusionModeSwitch';
+export * from './occlusion/OcclusionPreview';
+export * from './occlusion/ImageOcclusionEditor';
+// Renderers: every card type as question and answer.
+export type { CardViewProps, DisplayCard } from './renderers/cardViewProps';
+export * from './renderers/typedAnswer';
+export * from './renderers/shuffleOptions';
+export * from './renderers/BasicCardView';
+export * from './renderers/TypedRecallCardView';
+export * from './renderers/ClozeCardView';
+export * from './renderers/OcclusionCardView';
+export * from './renderers/MultipleChoiceCardView';
+export * from './renderers/StudyCardView';

@@ -105,6 +105,41 @@ const cardEditor = {
   'cardEditor.cloze.one': '1 Lernkarte wird erzeugt.',
   'cardEditor.cloze.many': '{{count}} Lernkarten werden erzeugt.',
   'cardEditor.cloze.previewVariant': 'Lücke {{current}} von {{total}}',
+  'cardEditor.imageOcclusion.title': 'Bild verdecken',
+  'cardEditor.imageOcclusion.help':
+    'Zieh auf dem Bild Rechtecke über die Bereiche, die du abfragen möchtest. Jeder Bereich wird zu einer eigenen Lernkarte.',
+  'cardEditor.imageOcclusion.chooseImage': 'Bild auswählen',
+  'cardEditor.imageOcclusion.loadingImage': 'Bild wird geladen …',
+  'cardEditor.imageOcclusion.imageFormats': 'PNG, JPEG oder WebP, höchstens 10 MB',
+  'cardEditor.imageOcclusion.imageError': 'Das Bild konnte nicht geladen werden.',
+  'cardEditor.imageOcclusion.replaceImage': 'Bild ersetzen',
+  'cardEditor.imageOcclusion.drawHint':
+    'Zieh ein Rechteck, um einen Bereich anzulegen. Zieh einen Bereich oder seine Griffe, um ihn zu verschieben oder seine Größe zu ändern.',
+  'cardEditor.imageOcclusion.masks': 'Bereiche',
+  'cardEditor.imageOcclusion.maskHelp':
+    'Die Beschriftung ist die Antwort der Lernkarte, der Hinweis hilft dir beim Lernen.',
+  'cardEditor.imageOcclusion.noMasks': 'Noch kein Bereich angelegt.',
+  'cardEditor.imageOcclusion.maskLabelPlaceholder': 'Beschriftung',
+  'cardEditor.imageOcclusion.hintPlaceholder': 'Hinweis (optional)',
+  'cardEditor.imageOcclusion.deleteMask': 'Bereich löschen',
+  'cardEditor.imageOcclusion.defaultMaskLabel': 'Bereich {{count}}',
+  'cardEditor.imageOcclusion.mode': 'Lernmodus',
+  'cardEditor.imageOcclusion.hideOne': 'Nur aktive Maske verdecken',
+  'cardEditor.imageOcclusion.hideOneHint': 'Die übrigen Bereiche bleiben beim Abfragen sichtbar.',
+  'cardEditor.imageOcclusion.hideAll': 'Alle Masken verdecken',
+  'cardEditor.imageOcclusion.hideAllHint':
+    'Alle Bereiche sind verdeckt, der abgefragte ist hervorgehoben.',
+  'cardEditor.imageOcclusion.prompt': 'Frage (optional)',
+  'cardEditor.imageOcclusion.promptPlaceholder': 'Zum Beispiel: Wie heißt dieser Bereich?',
+  'cardEditor.imageOcclusion.oneCard': '1 Lernkarte wird erzeugt.',
+  'cardEditor.imageOcclusion.manyCards': '{{count}} Lernkarten werden erzeugt.',
+  'cardEditor.imageOcclusion.incomplete':
+    'Wähle ein Bild und lege mindestens einen beschrifteten Bereich an, um die Vorschau zu sehen.',
+  'cardEditor.imageOcclusion.previewVariant': 'Verdeckung {{current}} von {{total}}',
+  'cardEditor.imageOcclusion.zoomHint': 'Strg + Mausrad zoomt das Bild.',
+  'cardEditor.imageOcclusion.zoomOut': 'Verkleinern',
+  'cardEditor.imageOcclusion.zoomReset': 'Zoom zurücksetzen',
+  'cardEditor.imageOcclusion.zoomIn': 'Vergrößern',
   'cardEditor.reverse.title': 'Beide Richtungen',
   'cardEditor.reverse.help': 'Aus den zwei Seiten entsteht je eine Lernkarte in jede Richtung.',
   'cardEditor.reverse.twoCards': '2 Lernkarten',
@@ -236,6 +271,28 @@ const settings = {
     'Der aktuelle Datenbestand wird zurück in den Standard-Speicher von KORVAN Dedod kopiert.\n\nDie Daten am benutzerdefinierten Speicherort werden nicht gelöscht.',
 };
 
+const reviewSession = {
+  'reviewSession.question': 'Frage',
+  'reviewSession.answer': 'Antwort',
+  'reviewSession.typedRecall.inputLabel': 'Deine Antwort',
+  'reviewSession.typedRecall.placeholder': 'Antwort eintippen...',
+  'reviewSession.typedRecall.hint': 'Tippe deine Antwort ein und prüfe sie anschließend.',
+  'reviewSession.typedRecall.correct': 'Richtig – deine Antwort stimmt überein.',
+  'reviewSession.typedRecall.incorrect':
+    'Nicht ganz – vergleiche deine Eingabe mit der erwarteten Antwort.',
+  'reviewSession.typedRecall.notEntered': 'Du hast keine Antwort eingegeben.',
+  'reviewSession.typedRecall.expectedAnswer': 'Erwartete Antwort',
+  'reviewSession.cloze.solution': 'Lösung',
+  'reviewSession.renderer.unsupportedTitle': 'Kartentyp kann noch nicht gelernt werden.',
+  'reviewSession.renderer.unsupportedDescription':
+    'Für den Kartentyp „{{type}}“ ist noch kein Lern-Renderer registriert.',
+  'reviewSession.imageOcclusion.imageMissing': 'Das Bild konnte nicht geladen werden.',
+  'reviewSession.multipleChoice.selectOne': 'Eine Antwort wählen',
+  'reviewSession.multipleChoice.selectMultiple': 'Mehrere Antworten möglich',
+  'reviewSession.multipleChoice.correct': 'Richtig beantwortet',
+  'reviewSession.multipleChoice.incorrect': 'Nicht ganz richtig',
+};
+
 const markdownToolbar = {
   'markdown.undo': 'Rückgängig',
   'markdown.redo': 'Wiederholen',
@@ -269,6 +326,7 @@ export const DICTIONARY_DE = Object.freeze({
   ...cardEditor,
   ...cardTypes,
   ...settings,
+  ...reviewSession,
   ...markdownToolbar,
 });
 

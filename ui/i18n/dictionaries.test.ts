@@ -269,6 +269,77 @@ const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
     'Der aktuelle Datenbestand wird zurück in den Standard-Speicher von KORVAN Dedod kopiert.\n\nDie Daten am benutzerdefinierten Speicherort werden nicht gelöscht.',
     "The current data will be copied back to KORVAN Dedod's default storage location.\n\nThe data at the custom storage location will not be deleted.",
   ],
+  [
+    'cardEditor.imageOcclusion.imageError',
+    'Das Bild konnte nicht geladen werden.',
+    'The image could not be loaded.',
+  ],
+  ['cardEditor.imageOcclusion.defaultMaskLabel', 'Bereich {{count}}', 'Area {{count}}'],
+  ['cardEditor.imageOcclusion.hideOne', 'Nur aktive Maske verdecken', 'Hide active mask only'],
+  [
+    'cardEditor.imageOcclusion.oneCard',
+    '1 Lernkarte wird erzeugt.',
+    '1 study card will be created.',
+  ],
+  [
+    'cardEditor.imageOcclusion.manyCards',
+    '{{count}} Lernkarten werden erzeugt.',
+    '{{count}} study cards will be created.',
+  ],
+  [
+    'cardEditor.imageOcclusion.previewVariant',
+    'Verdeckung {{current}} von {{total}}',
+    'Occlusion {{current}} of {{total}}',
+  ],
+  ['reviewSession.question', 'Frage', 'Question'],
+  ['reviewSession.answer', 'Antwort', 'Answer'],
+  ['reviewSession.typedRecall.inputLabel', 'Deine Antwort', 'Your answer'],
+  ['reviewSession.typedRecall.placeholder', 'Antwort eintippen...', 'Type your answer...'],
+  [
+    'reviewSession.typedRecall.hint',
+    'Tippe deine Antwort ein und prüfe sie anschließend.',
+    'Type your answer and check it afterwards.',
+  ],
+  [
+    'reviewSession.typedRecall.correct',
+    'Richtig – deine Antwort stimmt überein.',
+    'Correct – your answer matches.',
+  ],
+  [
+    'reviewSession.typedRecall.incorrect',
+    'Nicht ganz – vergleiche deine Eingabe mit der erwarteten Antwort.',
+    'Not quite – compare your input with the expected answer.',
+  ],
+  [
+    'reviewSession.typedRecall.notEntered',
+    'Du hast keine Antwort eingegeben.',
+    'You did not enter an answer.',
+  ],
+  ['reviewSession.typedRecall.expectedAnswer', 'Erwartete Antwort', 'Expected answer'],
+  ['reviewSession.cloze.solution', 'Lösung', 'Solution'],
+  [
+    'reviewSession.imageOcclusion.imageMissing',
+    'Das Bild konnte nicht geladen werden.',
+    'The image could not be loaded.',
+  ],
+  [
+    'reviewSession.multipleChoice.selectMultiple',
+    'Mehrere Antworten möglich',
+    'Multiple answers possible',
+  ],
+  ['reviewSession.multipleChoice.selectOne', 'Eine Antwort wählen', 'Select one answer'],
+  ['reviewSession.multipleChoice.correct', 'Richtig beantwortet', 'Correct'],
+  ['reviewSession.multipleChoice.incorrect', 'Nicht ganz richtig', 'Not quite correct'],
+  [
+    'reviewSession.renderer.unsupportedTitle',
+    'Kartentyp kann noch nicht gelernt werden.',
+    'This card type cannot be studied yet.',
+  ],
+  [
+    'reviewSession.renderer.unsupportedDescription',
+    'Für den Kartentyp „{{type}}“ ist noch kein Lern-Renderer registriert.',
+    'No study renderer is registered yet for card type “{{type}}”.',
+  ],
 ];
 
 describe('dictionaries', () => {

@@ -106,6 +106,41 @@ const cardEditor = {
   'cardEditor.cloze.one': '1 study card will be created.',
   'cardEditor.cloze.many': '{{count}} study cards will be created.',
   'cardEditor.cloze.previewVariant': 'Cloze {{current}} of {{total}}',
+  'cardEditor.imageOcclusion.title': 'Image occlusion',
+  'cardEditor.imageOcclusion.help':
+    'Drag rectangles over the areas of the image you want to be asked about. Each area becomes a study card of its own.',
+  'cardEditor.imageOcclusion.chooseImage': 'Choose an image',
+  'cardEditor.imageOcclusion.loadingImage': 'Loading image …',
+  'cardEditor.imageOcclusion.imageFormats': 'PNG, JPEG or WebP, up to 10 MB',
+  'cardEditor.imageOcclusion.imageError': 'The image could not be loaded.',
+  'cardEditor.imageOcclusion.replaceImage': 'Replace image',
+  'cardEditor.imageOcclusion.drawHint':
+    'Drag a rectangle to add an area. Drag an area or its handles to move or resize it.',
+  'cardEditor.imageOcclusion.masks': 'Areas',
+  'cardEditor.imageOcclusion.maskHelp':
+    "The label is the study card's answer; the hint helps you while studying.",
+  'cardEditor.imageOcclusion.noMasks': 'No area yet.',
+  'cardEditor.imageOcclusion.maskLabelPlaceholder': 'Label',
+  'cardEditor.imageOcclusion.hintPlaceholder': 'Hint (optional)',
+  'cardEditor.imageOcclusion.deleteMask': 'Delete area',
+  'cardEditor.imageOcclusion.defaultMaskLabel': 'Area {{count}}',
+  'cardEditor.imageOcclusion.mode': 'Study mode',
+  'cardEditor.imageOcclusion.hideOne': 'Hide active mask only',
+  'cardEditor.imageOcclusion.hideOneHint': 'The other areas stay visible while you are asked.',
+  'cardEditor.imageOcclusion.hideAll': 'Hide all masks',
+  'cardEditor.imageOcclusion.hideAllHint':
+    'Every area is covered; the one asked about is highlighted.',
+  'cardEditor.imageOcclusion.prompt': 'Question (optional)',
+  'cardEditor.imageOcclusion.promptPlaceholder': 'For example: What is this area called?',
+  'cardEditor.imageOcclusion.oneCard': '1 study card will be created.',
+  'cardEditor.imageOcclusion.manyCards': '{{count}} study cards will be created.',
+  'cardEditor.imageOcclusion.incomplete':
+    'Choose an image and add at least one labelled area to see the preview.',
+  'cardEditor.imageOcclusion.previewVariant': 'Occlusion {{current}} of {{total}}',
+  'cardEditor.imageOcclusion.zoomHint': 'Ctrl + mouse wheel zooms the image.',
+  'cardEditor.imageOcclusion.zoomOut': 'Zoom out',
+  'cardEditor.imageOcclusion.zoomReset': 'Reset zoom',
+  'cardEditor.imageOcclusion.zoomIn': 'Zoom in',
   'cardEditor.reverse.title': 'Both directions',
   'cardEditor.reverse.help': 'The two sides make one study card in each direction.',
   'cardEditor.reverse.twoCards': '2 study cards',
@@ -233,6 +268,27 @@ const settings = {
   'settings.storageDialog.restoreTitle': 'Restore default storage location',
   'settings.storageDialog.restoreConfirm':
     "The current data will be copied back to KORVAN Dedod's default storage location.\n\nThe data at the custom storage location will not be deleted.",
+};
+
+const reviewSession = {
+  'reviewSession.question': 'Question',
+  'reviewSession.answer': 'Answer',
+  'reviewSession.typedRecall.inputLabel': 'Your answer',
+  'reviewSession.typedRecall.placeholder': 'Type your answer...',
+  'reviewSession.typedRecall.hint': 'Type your answer and check it afterwards.',
+  'reviewSession.typedRecall.correct': 'Correct – your answer matches.',
+  'reviewSession.typedRecall.incorrect': 'Not quite – compare your input with the expected answer.',
+  'reviewSession.typedRecall.notEntered': 'You did not enter an answer.',
+  'reviewSession.typedRecall.expectedAnswer': 'Expected answer',
+  'reviewSession.cloze.solution': 'Solution',
+  'reviewSession.renderer.unsupportedTitle': 'This card type cannot be studied yet.',
+  'reviewSession.renderer.unsupportedDescription':
+    'No study renderer is registered yet for card type “{{type}}”.',
+  'reviewSession.imageOcclusion.imageMissing': 'The image could not be loaded.',
+  'reviewSession.multipleChoice.selectOne': 'Select one answer',
+  'reviewSession.multipleChoice.selectMultiple': 'Multiple answers possible',
+  'reviewSession.multipleChoice.correct': 'Correct',
+  'reviewSession.multipleChoice.incorrect': 'Not quite correct',
 } satisfies AreaMap;
 
 const markdownToolbar = {
@@ -268,5 +324,6 @@ export const DICTIONARY_EN: Readonly<Record<TranslationKey, string>> = Object.fr
   ...cardEditor,
   ...cardTypes,
   ...settings,
+  ...reviewSession,
   ...markdownToolbar,
 });

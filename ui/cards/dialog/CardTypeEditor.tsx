@@ -7,12 +7,14 @@ import { ClozeEditor } from '../editors/ClozeEditor';
 import type { CardEditorProps } from '../editors/editorProps';
 import { MultipleChoiceEditor } from '../editors/MultipleChoiceEditor';
 import { ReverseEditor } from '../editors/ReverseEditor';
+import { ImageOcclusionEditor } from '../occlusion/ImageOcclusionEditor';
 
 export const TYPE_EDITORS: Readonly<Partial<Record<NoteType, ComponentType<CardEditorProps>>>> =
   Object.freeze({
     basic: BasicCardEditor,
     'typed-recall': BasicCardEditor,
     cloze: ClozeEditor,
+    'image-occlusion': ImageOcclusionEditor,
     reverse: ReverseEditor,
     'multiple-choice': MultipleChoiceEditor,
   });
