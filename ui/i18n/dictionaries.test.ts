@@ -163,6 +163,45 @@ const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
     'Die Deck-Zuordnung oder Reihenfolge konnte nicht gespeichert werden.',
     'The deck assignment or order could not be saved.',
   ],
+  [
+    'decks.errors.loadCards',
+    'Die Karten konnten nicht geladen werden.',
+    'The cards could not be loaded.',
+  ],
+  [
+    'decks.errors.deleteCards',
+    'Nicht alle ausgewählten Karten konnten gelöscht werden.',
+    'Not all selected cards could be deleted.',
+  ],
+  [
+    'decks.errors.moveCards',
+    'Die ausgewählten Lerninhalte konnten nicht verschoben werden.',
+    'The selected learning items could not be moved.',
+  ],
+  [
+    'decks.errors.saveCard',
+    'Karte konnte nicht gespeichert werden.',
+    'The card could not be saved.',
+  ],
+  ['cardEditor.cloze.none', 'Noch keine Lücke angelegt.', 'No cloze deletion yet.'],
+  ['cardEditor.cloze.one', '1 Lernkarte wird erzeugt.', '1 study card will be created.'],
+  [
+    'cardEditor.cloze.many',
+    '{{count}} Lernkarten werden erzeugt.',
+    '{{count}} study cards will be created.',
+  ],
+  [
+    'cardEditor.cloze.previewVariant',
+    'Lücke {{current}} von {{total}}',
+    'Cloze {{current}} of {{total}}',
+  ],
+  ['cardEditor.multipleChoice.answerPlaceholder', 'Antwort {{number}}', 'Answer {{number}}'],
+  [
+    'cardEditor.multipleChoice.correctCount',
+    '{{count}} als richtig markiert',
+    '{{count}} marked as correct',
+  ],
+  ['cardEditor.multipleChoice.optionCount', '{{count}} Antworten', '{{count}} answers'],
 ];
 
 describe('dictionaries', () => {

@@ -1,0 +1,184 @@
+// Images are checked before the note is written, and a save repeated after a failure half-way
+// writes neither the note nor an image twice.
+import { act, configure, fireEvent, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { getDatabase } from '@/data/database';
+import { makeDeck, mediaFiles, pngFile, run } from '../testSupport';
+import { mediaOfDeck, notesOfDeck, pick, renderWired, stubObjectUrls, type } from './testHarness';
+
+// Renders of the whole dialog take a while on a loaded machine.
+configure({ asyncUtilTimeout: 10_000 });
+
+const QUESTION = 'Was möchtest du dir merken?';
+const ANSWER = 'Die Antwort auf deine Frage';
+const TOO_LARGE = 'Das Bild darf maximal 10 MB groß sein.';
+const WRONG_TYPE = 'Nur PNG, JPEG und WebP werden unterstützt.';
+
+function oversized(name = 'gross.png'): File {
+  return new File([new Uint8Array(10 * 1024 * 1024 + 1)], name, { type: 'image/png' });
+}
+
+beforeAll(async () => {
+  await getDatabase();
+});
+
+beforeEach(() => {
+  stubObjectUrls();
+  vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+});
+
+afterEach(() => {
+  vi.restoreAllMocks();
+});
+
+async function submit(name: string) {
+  fireEvent.click(screen.getByRole('button', { name }));
+  await waitFor(() =>
+    expect(screen.queryByRole('button', { name: 'Wird gespeichert …' })).toBeNull(),
+  );
+}
+
+/** Makes storing the image named `name` fail at its database row, for cards of the deck. */
+async function refuseImage(deckId: string, name: string) {
+  await run(
+    `CREATE TRIGGER refuse_image BEFORE INSERT ON card_media
+     WHEN NEW.original_name = '${name}'
+       AND (SELECT deck_id FROM cards WHERE id = NEW.card_id) = '${deckId}'
+     BEGIN SELECT RAISE(ABORT, 'voll'); END`,
+  );
+  return () => run('DROP TRIGGER refuse_image');
+}
+
+describe('images of a save', { timeout: 30_000 }, () => {
+  it('a too-large image is refused before the note is written; the retry without it saves once', async () => {
+    const deckId = await makeDeck('Zu groß');
+    const wired = await renderWired(deckId);
+    act(() => wired.controller.openCreate());
+    type(QUESTION, 'F');
+    type(ANSWER, 'A');
+    pick(0, pngFile('klein.png'));
+    pick(1, oversized());
+    const filesBefore = mediaFiles();
+
+    await submit('Erstellen und weiter');
+    expect(screen.getByRole('alert').textContent).toBe(TOO_LARGE);
+    expect(await notesOfDeck(deckId)).toEqual([]);
+    // Not even the valid image of the other side was stored.
+    expect(mediaFiles()).toEqual(filesBefore);
+
+    // The draft kept both pictures; the user drops the large one and saves again.
+    fireEvent.click(screen.getByRole('button', { name: 'gross.png' }));
+    await submit('Erstellen und weiter');
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(await notesOfDeck(deckId)).toHaveLength(1);
+    expect((await mediaOfDeck(deckId)).map((m) => m.original_name)).toEqual(['klein.png']);
+    expect(wired.created).toHaveLength(1);
+  });
+
+  it('an image of another type is refused by the controller before anything is written', async () => {
+    const deckId = await makeDeck('Falscher Typ');
+    const wired = await renderWired(deckId);
+    const gif = new File([new Uint8Array([1])], 'bild.gif', { type: 'image/gif' });
+    await expect(
+      wired.controller.saveEditor({
+        type: 'image-occlusion',
+        front: '{}',
+        back: '{}',
+        frontFiles: [gif],
+        backFiles: [],
+        removedMedia: [],
+      }),
+    ).rejects.toThrow(WRONG_TYPE);
+    await expect(
+      wired.controller.saveEditor({
+        type: 'basic',
+        front: 'F',
+        back: 'A',
+        frontFiles: [],
+        backFiles: [pngFile(), gif],
+        removedMedia: [],
+      }),
+    ).rejects.toThrow(WRONG_TYPE);
+    expect(await notesOfDeck(deckId)).toEqual([]);
+  });
+
+  it('a new note whose second image failed: the retry updates that note and adds only the rest', async () => {
+    const deckId = await makeDeck('Halb gespeichert');
+    const wired = await renderWired(deckId);
+    act(() => wired.controller.openCreate());
+    type(QUESTION, 'Frage');
+    type(ANSWER, 'Antwort');
+    pick(0, pngFile('eins.png'));
+    pick(1, pngFile('zwei.png'), pngFile('drei.png'));
+
+    const allow = await refuseImage(deckId, 'zwei.png');
+    try {
+      await submit('Erstellen und weiter');
+    } finally {
+      await allow();
+    }
+    // The database's text is no sentence of ours: the general one shows.
+    expect(screen.getByRole('alert').textContent).toBe('Karte konnte nicht gespeichert werden.');
+    expect(await notesOfDeck(deckId)).toHaveLength(1);
+    expect((await mediaOfDeck(deckId)).map((m) => m.original_name)).toEqual(['eins.png']);
+    expect(wired.created).toEqual([]);
+
+    // A change made before the retry reaches the note already written.
+    type(ANSWER, 'Antwort, verbessert');
+    await submit('Erstellen und weiter');
+    expect(screen.queryByRole('alert')).toBeNull();
+    const notes = await notesOfDeck(deckId);
+    expect(notes).toHaveLength(1);
+    expect(JSON.parse(notes[0].content_json)).toEqual({
+      front: 'Frage',
+      back: 'Antwort, verbessert',
+    });
+    expect((await mediaOfDeck(deckId)).map((m) => [m.side, m.original_name, m.sort_order])).toEqual(
+      [
+        ['front', 'eins.png', 0],
+        ['back', 'zwei.png', 0],
+        ['back', 'drei.png', 1],
+      ],
+    );
+    await waitFor(() => expect(wired.deck.cards).toHaveLength(1));
+    expect(wired.created).toEqual([wired.deck.cards[0].id]);
+
+    // The next note is a new one again.
+    type(QUESTION, 'Zweite');
+    type(ANSWER, 'Karte');
+    await submit('Erstellen und weiter');
+    expect(await notesOfDeck(deckId)).toHaveLength(2);
+  });
+
+  it('an edit whose image failed: the retry neither removes nor adds an image twice', async () => {
+    const deckId = await makeDeck('Edit halb');
+    const wired = await renderWired(deckId);
+    act(() => wired.controller.openCreate());
+    type(QUESTION, 'F');
+    type(ANSWER, 'A');
+    pick(0, pngFile('alt.png'));
+    await submit('Erstellen und weiter');
+    act(() => wired.controller.closeEditor());
+    await waitFor(() => expect(wired.deck.cards[0]?.frontMedia).toHaveLength(1));
+
+    act(() => wired.controller.openEdit(wired.deck.cards[0]));
+    fireEvent.click(screen.getByRole('button', { name: 'alt.png' }));
+    pick(0, pngFile('neu1.png'), pngFile('neu2.png'));
+    const allow = await refuseImage(deckId, 'neu2.png');
+    try {
+      await submit('Änderungen speichern');
+    } finally {
+      await allow();
+    }
+    expect(screen.getByRole('dialog')).toBeTruthy();
+    expect((await mediaOfDeck(deckId)).map((m) => m.original_name)).toEqual(['neu1.png']);
+
+    await submit('Änderungen speichern');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect((await mediaOfDeck(deckId)).map((m) => [m.original_name, m.sort_order])).toEqual([
+      ['neu1.png', 0],
+      ['neu2.png', 1],
+    ]);
+  });
+});

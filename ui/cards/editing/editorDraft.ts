@@ -1,0 +1,146 @@
+// The card editor's draft as plain data: how a card fills it, when it can be saved, what a type
+// switch does to it, and what goes with it to the card repository.
+import type { CardMedia, CardOfTypeOptions, NoteCard } from '../cardRepository';
+import { isValidClozeText, readClozeText } from '../cloze';
+import {
+  defaultOcclusionContent,
+  isValidOcclusion,
+  serializeOcclusionContent,
+} from '../imageOcclusion';
+import {
+  defaultMultipleChoice,
+  isValidMultipleChoice,
+  normalizeMultipleChoice,
+  parseMultipleChoice,
+  serializeMultipleChoice,
+} from '../multipleChoice';
+import { DEFAULT_CARD_TYPE, isNoteType, type NoteType } from '../noteTypes';
+import { readReverseContent } from '../reverse';
+
+export type EditorMode = 'edit' | 'preview';
+
+/** What the editor form hands to its `onSave`. */
+export interface CardEditorDraft {
+  /** A note type id; an unknown one is refused when saved. */
+  type: string;
+  /** The question (side A), or the whole content text of cloze, occlusion and multiple choice. */
+  front: string;
+  /** The answer (side B); the front text again for the three content-text types. */
+  back: string;
+  frontFiles: File[];
+  backFiles: File[];
+  removedMedia: CardMedia[];
+}
+
+export const CARD_TYPE_NOT_EDITABLE = 'Card type is not editable yet.';
+
+/** Types whose two draft texts are one content text. */
+const CONTENT_TEXT_TYPES: ReadonlySet<string> = new Set([
+  'cloze',
+  'image-occlusion',
+  'multiple-choice',
+]);
+
+export function usesContentText(type: string): boolean {
+  return CONTENT_TEXT_TYPES.has(type);
+}
+
+/** The two draft texts a card opens with; both empty without a card. */
+export function initialEditorDraft(card: NoteCard | null): { front: string; back: string } {
+  if (!card) return { front: '', back: '' };
+  switch (card.type) {
+    case 'reverse': {
+      const { sideA, sideB } = readReverseContent(card.noteContent, card.front, card.back);
+      return { front: sideA, back: sideB };
+    }
+    case 'cloze': {
+      const text = readClozeText(card.noteContent, card.back);
+      return { front: text, back: text };
+    }
+    case 'image-occlusion': {
+      const json = serializeOcclusionContent(card.noteContent);
+      return { front: json, back: json };
+    }
+    case 'multiple-choice': {
+      const json = serializeMultipleChoice(normalizeMultipleChoice(card.noteContent, card.front));
+      return { front: json, back: json };
+    }
+    default:
+      return { front: card.front, back: card.back };
+  }
+}
+
+/** The texts of an empty draft of `type` (the next draft after a create). */
+export function emptyDraftTexts(type: string): { front: string; back: string } {
+  if (type !== 'image-occlusion') return { front: '', back: '' };
+  const json = serializeOcclusionContent(defaultOcclusionContent());
+  return { front: json, back: json };
+}
+
+/** The texts after a switch to the type `next` (the caller drops the draft's images). */
+export function textsForType(
+  next: string,
+  front: string,
+  back: string,
+): { front: string; back: string } {
+  switch (next) {
+    case 'image-occlusion': {
+      const json = serializeOcclusionContent(defaultOcclusionContent());
+      return { front: json, back: json };
+    }
+    case 'multiple-choice': {
+      const json = serializeMultipleChoice(defaultMultipleChoice());
+      return { front: json, back: json };
+    }
+    case 'cloze':
+      return { front, back: front };
+    default:
+      return { front, back };
+  }
+}
+
+export interface DraftSides {
+  type: string;
+  front: string;
+  back: string;
+  frontFiles: readonly File[];
+  backFiles: readonly File[];
+  existingFront: readonly CardMedia[];
+  existingBack: readonly CardMedia[];
+}
+
+/** Whether each side may be saved; both must hold to save or preview. */
+export function draftValidity(draft: DraftSides): { validFront: boolean; validBack: boolean } {
+  const both = (valid: boolean) => ({ validFront: valid, validBack: valid });
+  switch (draft.type) {
+    case 'cloze':
+      return both(isValidClozeText(draft.front));
+    case 'image-occlusion':
+      return both(isValidOcclusion(draft.front, draft.frontFiles.length > 0));
+    case 'multiple-choice':
+      return both(isValidMultipleChoice(parseMultipleChoice(draft.front)));
+    default: {
+      // A side needs text, a picked image or a kept stored image.
+      const side = (text: string, files: readonly File[], stored: readonly CardMedia[]) =>
+        text.trim() !== '' || files.length > 0 || stored.length > 0;
+      return {
+        validFront: side(draft.front, draft.frontFiles, draft.existingFront),
+        validBack: side(draft.back, draft.backFiles, draft.existingBack),
+      };
+    }
+  }
+}
+
+/** The type of a card in the editor; "basic" while creating. */
+export function draftTypeOf(card: NoteCard | null): NoteType {
+  return card?.type ?? DEFAULT_CARD_TYPE;
+}
+
+/** What goes with a create or update; an image-occlusion note takes the last picked file. */
+export function editorSaveOptions(draft: CardEditorDraft): CardOfTypeOptions {
+  if (!isNoteType(draft.type)) throw new Error(CARD_TYPE_NOT_EDITABLE);
+  if (draft.type === 'image-occlusion') {
+    return { type: draft.type, imageFile: draft.frontFiles.at(-1) ?? null };
+  }
+  return { type: draft.type };
+}
