@@ -8,6 +8,7 @@
 #include "card_persistence/image_occlusion.h"
 #include "card_persistence/reverse.h"
 #include "card_persistence/single_card.h"
+#include "card_transfer/commands.h"
 #include "shell/task_pool.h"
 
 namespace korvan {
@@ -59,6 +60,10 @@ std::span<const CommandEntry> program_commands() {
       {"update_image_occlusion_note", CommandKind::async,
        with_arguments(notes::update_image_occlusion_note, "databasePath", "cardId", "contentJson",
                       "replacementAsset", "variants", "updatedAt")},
+      {"read_selka_card_transfer", CommandKind::sync,
+       with_arguments(card_transfer::read_selka_card_transfer, "token")},
+      {"discard_selka_card_transfer", CommandKind::sync,
+       with_arguments(card_transfer::discard_selka_card_transfer, "token")},
   };
   return table;
 }
