@@ -93,8 +93,8 @@ std::string choice(const std::string& question, std::size_t choices, std::size_t
                    const std::string& explanation = "weil", const std::string& one = "x") {
   std::string list;
   for (std::size_t i = 0; i < choices; ++i) {
-    list += (i > 0 ? "," : "") + std::string("\"") + (i == 0 ? one : "c" + std::to_string(i)) +
-            "\"";
+    list +=
+        (i > 0 ? "," : "") + std::string("\"") + (i == 0 ? one : "c" + std::to_string(i)) + "\"";
   }
   return R"({"type":"multipleChoice","question":")" + question + R"(","choices":[)" + list +
          R"(],"correctChoiceIndex":)" + std::to_string(correct) + R"(,"explanation":")" +
@@ -115,12 +115,8 @@ TEST(CardTransferToken, AcceptsOnlyOneToEightyLettersDigitsDashesAndUnderscores)
     bool valid;
   };
   std::vector<Case> cases = {
-      {"a", true},
-      {std::string(80, 'Z'), true},
-      {"AZaz09-_", true},
-      {"", false},
-      {std::string(81, 'a'), false},
-      {"\xC3\xA4", false},  // ä
+      {"a", true},          {std::string(80, 'Z'), true},  {"AZaz09-_", true},
+      {"", false},          {std::string(81, 'a'), false}, {"\xC3\xA4", false},  // ä
       {"a\xC3\xA4", false},
   };
   for (const char c : std::string(" ./\\:*?\"'<>|%~+=,;@#$&!()[]{}\t\n")) {
@@ -186,10 +182,10 @@ TEST(CardTransferRead, ChecksEveryRuleOfThePackageInOrder) {
       {"answer far out", package({choice("q", 3, 18446744073709551615u)}), kAnswer},
       {"second card blank", package({kBasic, basic("f", " ")}), kBlank},
       {"first failing card decides", package({kBasic, choice("q", 2, 5), basic("", "")}), kAnswer},
-      {"not a package",
-       package({R"({"type":"cloze","text":"t"})"}),
+      {"not a package", package({R"({"type":"cloze","text":"t"})"}),
        "Selka-Transfer ist ungültiges JSON: missing field `extra` at line 1 column 126"},
-      {"empty file", "", "Selka-Transfer ist ungültiges JSON: EOF while parsing a value at line 1 column 0"},
+      {"empty file", "",
+       "Selka-Transfer ist ungültiges JSON: EOF while parsing a value at line 1 column 0"},
   };
   TransferFolder temp;
   for (const auto& c : cases) {
@@ -279,9 +275,7 @@ TEST(CardTransferFile, RefusesLinksForeignOwnersAndFoldersOthersMayWrite) {
          chmod(temp.write("tok", package({kBasic})).c_str(), 0666);
        }},
       {"a pipe in place of the file", false,
-       [](const TransferFolder& temp, const fs::path&) {
-         mkfifo(temp.file("tok").c_str(), 0600);
-       }},
+       [](const TransferFolder& temp, const fs::path&) { mkfifo(temp.file("tok").c_str(), 0600); }},
       {"a file of another user", true,
        [](const TransferFolder& temp, const fs::path&) {
          ASSERT_EQ(chown(temp.write("tok", package({kBasic})).c_str(), 4242, 4242), 0);
@@ -371,10 +365,11 @@ TEST(CardTransferCommands, AnswerThePageThroughTheDispatcher) {
   korvan::testing::PluginHarness harness({}, korvan::dispatch_command);
   const auto read = harness.call("read_selka_card_transfer", R"({"token":"tok","other":5})");
   EXPECT_TRUE(read.ok) << read.body;
-  EXPECT_EQ(read.body,
-            R"({"schemaVersion":1,"source":{"application":"KORVAN Selka","notePath":"Notizen/Zellen.md"},)"
-            R"("cards":[{"type":"multipleChoice","question":"Welche?","choices":["x","c1"],)"
-            R"("correctChoiceIndex":1,"explanation":"weil"}]})");
+  EXPECT_EQ(
+      read.body,
+      R"({"schemaVersion":1,"source":{"application":"KORVAN Selka","notePath":"Notizen/Zellen.md"},)"
+      R"("cards":[{"type":"multipleChoice","question":"Welche?","choices":["x","c1"],)"
+      R"("correctChoiceIndex":1,"explanation":"weil"}]})");
 
   const auto bad_token = harness.call("read_selka_card_transfer", R"({"token":"../tok"})");
   EXPECT_FALSE(bad_token.ok);

@@ -55,11 +55,10 @@ struct MultipleChoiceCard {
   static constexpr std::string_view kTag = "multipleChoice";
   static constexpr std::string_view kRecordName = "variant SelkaTransferCard::MultipleChoice";
   static constexpr auto record_fields() {
-    return std::tuple{
-        json::field("question", &MultipleChoiceCard::question),
-        json::field("choices", &MultipleChoiceCard::choices),
-        json::field("correctChoiceIndex", &MultipleChoiceCard::correct_choice_index),
-        json::field("explanation", &MultipleChoiceCard::explanation)};
+    return std::tuple{json::field("question", &MultipleChoiceCard::question),
+                      json::field("choices", &MultipleChoiceCard::choices),
+                      json::field("correctChoiceIndex", &MultipleChoiceCard::correct_choice_index),
+                      json::field("explanation", &MultipleChoiceCard::explanation)};
   }
 };
 

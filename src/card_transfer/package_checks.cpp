@@ -25,8 +25,9 @@ const std::string kIncompleteChoices = "Multiple-Choice-Transfer ist unvollstän
 bool ends_in_md(std::string_view path) {
   if (path.size() < 3) return false;
   std::string tail(path.substr(path.size() - 3));
-  std::transform(tail.begin(), tail.end(), tail.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   return tail == ".md";
 }
 

@@ -27,7 +27,6 @@ Result<std::string> read_transfer_file(const std::filesystem::path& temp_folder,
                                        std::string_view token);
 
 // Removes the file when it is a trusted regular file; a missing folder or file is done already.
-Result<void> remove_transfer_file(const std::filesystem::path& temp_folder,
-                                  std::string_view token);
+Result<void> remove_transfer_file(const std::filesystem::path& temp_folder, std::string_view token);
 
 }  // namespace korvan::card_transfer

@@ -153,8 +153,8 @@ class Reader {
   std::string_view text_;
   std::size_t position_ = 0;
   Form form_;
-  std::size_t depth_ = 0;              // containers opened and not yet closed
-  std::optional<std::string> place_;   // set: every error is placed here
+  std::size_t depth_ = 0;             // containers opened and not yet closed
+  std::optional<std::string> place_;  // set: every error is placed here
   bool collected_ = false;
 };
 
@@ -366,8 +366,8 @@ Result<void> read_value(Reader& reader, T& out) {
   using Variant = decltype(T::value);
   constexpr auto indices = std::make_index_sequence<std::variant_size_v<Variant>>{};
   static constexpr auto tags = detail::tags_of<Variant>(indices);
-  auto collected = reader.collect_tagged(
-      T::kTagKey, tags, "internally tagged enum " + std::string(T::kUnionName));
+  auto collected = reader.collect_tagged(T::kTagKey, tags,
+                                         "internally tagged enum " + std::string(T::kUnionName));
   if (!collected) return collected.error();
   Reader members = reader.collected(collected.value());
   return detail::read_alternative(members, collected.value().alternative, out.value, indices);
