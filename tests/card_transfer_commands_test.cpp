@@ -240,63 +240,16 @@ TEST(CardTransferRead, RefusesFilesBySizeAndContent) {
   EXPECT_EQ(error_of(read_card_transfer(temp.temp() / "gone", "missing")), kNotFound);
 }
 
-// Another local account can write into the shared temp folder: what it could have planted or
-// redirected there is no transfer.
-TEST(CardTransferFile, RefusesLinksForeignOwnersAndFoldersOthersMayWrite) {
+// What another local account could have planted in the shared temp folder, or redirected
+// there: it is no transfer, and discarding it touches nothing.
+struct Planted {
+  std::string name;
+  void (*plant)(const TransferFolder& temp, const fs::path& elsewhere);
+};
+
+void expect_no_transfer(const std::vector<Planted>& cases) {
   const std::string valid = package({kBasic});
-  const bool root = geteuid() == 0;
-  struct Case {
-    std::string name;
-    bool needs_root;
-    void (*plant)(const TransferFolder& temp, const fs::path& elsewhere);
-  };
-  const std::vector<Case> cases = {
-      {"a link in place of the file", false,
-       [](const TransferFolder& temp, const fs::path& elsewhere) {
-         fs::create_symlink(elsewhere / "korvan-card-transfer" / "tok.json", temp.file("tok"));
-       }},
-      {"a link in place of the folder", false,
-       [](const TransferFolder& temp, const fs::path& elsewhere) {
-         fs::remove_all(temp.folder());
-         fs::create_directory_symlink(elsewhere / "korvan-card-transfer", temp.folder());
-       }},
-      {"a world-writable folder", false,
-       [](const TransferFolder& temp, const fs::path&) {
-         temp.write("tok", package({kBasic}));
-         chmod(temp.folder().c_str(), 0777);
-       }},
-      {"a sticky world-writable folder", false,
-       [](const TransferFolder& temp, const fs::path&) {
-         temp.write("tok", package({kBasic}));
-         chmod(temp.folder().c_str(), 01777);
-       }},
-      {"a world-writable file", false,
-       [](const TransferFolder& temp, const fs::path&) {
-         chmod(temp.write("tok", package({kBasic})).c_str(), 0666);
-       }},
-      {"a pipe in place of the file", false,
-       [](const TransferFolder& temp, const fs::path&) { mkfifo(temp.file("tok").c_str(), 0600); }},
-      {"a file of another user", true,
-       [](const TransferFolder& temp, const fs::path&) {
-         ASSERT_EQ(chown(temp.write("tok", package({kBasic})).c_str(), 4242, 4242), 0);
-       }},
-      {"a folder of another user", true,
-       [](const TransferFolder& temp, const fs::path&) {
-         temp.write("tok", package({kBasic}));
-         ASSERT_EQ(chown(temp.folder().c_str(), 4242, 4242), 0);
-       }},
-      {"a folder writable by another group", true,
-       [](const TransferFolder& temp, const fs::path&) {
-         temp.write("tok", package({kBasic}));
-         ASSERT_EQ(chown(temp.folder().c_str(), geteuid(), getegid() + 4242), 0);
-         chmod(temp.folder().c_str(), 0770);
-       }},
-  };
   for (const auto& c : cases) {
-    if (c.needs_root && !root) {
-      std::cout << "skipped without root: " << c.name << "\n";
-      continue;
-    }
     TransferFolder temp;
     TransferFolder elsewhere;  // the sound transfer a link points at
     const auto target = elsewhere.write("tok", valid);
@@ -311,7 +264,57 @@ TEST(CardTransferFile, RefusesLinksForeignOwnersAndFoldersOthersMayWrite) {
     EXPECT_EQ(read_text(target), valid) << c.name;
     EXPECT_TRUE(fs::exists(fs::symlink_status(temp.file("tok")))) << c.name;
   }
-  if (!root) GTEST_SKIP() << "the cases of other owners need root";
+}
+
+TEST(CardTransferFile, RefusesLinksPipesAndWhatOthersMayWrite) {
+  expect_no_transfer({
+      {"a link in place of the file",
+       [](const TransferFolder& temp, const fs::path& elsewhere) {
+         fs::create_symlink(elsewhere / "korvan-card-transfer" / "tok.json", temp.file("tok"));
+       }},
+      {"a link in place of the folder",
+       [](const TransferFolder& temp, const fs::path& elsewhere) {
+         fs::remove_all(temp.folder());
+         fs::create_directory_symlink(elsewhere / "korvan-card-transfer", temp.folder());
+       }},
+      {"a world-writable folder",
+       [](const TransferFolder& temp, const fs::path&) {
+         temp.write("tok", package({kBasic}));
+         chmod(temp.folder().c_str(), 0777);
+       }},
+      {"a sticky world-writable folder",
+       [](const TransferFolder& temp, const fs::path&) {
+         temp.write("tok", package({kBasic}));
+         chmod(temp.folder().c_str(), 01777);
+       }},
+      {"a world-writable file",
+       [](const TransferFolder& temp, const fs::path&) {
+         chmod(temp.write("tok", package({kBasic})).c_str(), 0666);
+       }},
+      {"a pipe in place of the file",
+       [](const TransferFolder& temp, const fs::path&) { mkfifo(temp.file("tok").c_str(), 0600); }},
+  });
+}
+
+TEST(CardTransferFile, RefusesWhatAnotherAccountOwns) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another account needs root";
+  expect_no_transfer({
+      {"a file of another user",
+       [](const TransferFolder& temp, const fs::path&) {
+         ASSERT_EQ(chown(temp.write("tok", package({kBasic})).c_str(), 4242, 4242), 0);
+       }},
+      {"a folder of another user",
+       [](const TransferFolder& temp, const fs::path&) {
+         temp.write("tok", package({kBasic}));
+         ASSERT_EQ(chown(temp.folder().c_str(), 4242, 4242), 0);
+       }},
+      {"a folder writable by another group",
+       [](const TransferFolder& temp, const fs::path&) {
+         temp.write("tok", package({kBasic}));
+         ASSERT_EQ(chown(temp.folder().c_str(), geteuid(), getegid() + 4242), 0);
+         chmod(temp.folder().c_str(), 0770);
+       }},
+  });
 }
 
 TEST(CardTransferFile, AcceptsAFolderWritableByTheUsersOwnGroup) {
