@@ -9,6 +9,7 @@
 #include "card_persistence/image_occlusion.h"
 #include "card_persistence/reverse.h"
 #include "card_persistence/single_card.h"
+#include "card_transfer/commands.h"
 #include "shell/task_pool.h"
 #include "storage/external_path.h"
 #include "storage/migrate.h"
@@ -76,6 +77,10 @@ std::span<const CommandEntry> program_commands() {
        with_arguments(storage::rollback_default_database, "targetDatabase")},
       {"resolve_storage_path_for_external_access", CommandKind::sync,
        with_arguments(storage::resolve_storage_path_for_external_access, "path")},
+      {"read_selka_card_transfer", CommandKind::sync,
+       with_arguments(card_transfer::read_selka_card_transfer, "token")},
+      {"discard_selka_card_transfer", CommandKind::sync,
+       with_arguments(card_transfer::discard_selka_card_transfer, "token")},
   };
   return table;
 }

@@ -1,8 +1,11 @@
 #include "json/reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <system_error>
+
+#include "json/writer.h"
 
 namespace korvan::json {
 namespace {
@@ -149,8 +152,9 @@ bool Reader::at_end() {
   return position_ >= text_.size();
 }
 
-Error Reader::error_after(std::string message) const {
-  if (form_ == Form::argument) return read_error(std::move(message));
+std::string Reader::place() const {
+  if (form_ == Form::argument) return {};
+  if (place_) return *place_;
   // Line and column of the point after the last byte consumed: the column is how many bytes
   // of its line had been read.
   const std::size_t end = std::min(position_, text_.size());
@@ -162,8 +166,11 @@ Error Reader::error_after(std::string message) const {
       line_start = i + 1;
     }
   }
-  return read_error(std::move(message) + " at line " + std::to_string(line) + " column " +
-                    std::to_string(end - line_start));
+  return " at line " + std::to_string(line) + " column " + std::to_string(end - line_start);
+}
+
+Error Reader::error_after(std::string message) const {
+  return read_error(std::move(message) + place());
 }
 
 Error Reader::error_here(std::string message) const {
@@ -236,11 +243,16 @@ Result<void> Reader::string(std::string& out) {
       case 'u': {
         std::uint32_t unit = 0;
         if (auto hex = hex_escape(unit); !hex) return hex;
+        // A trailing surrogate is worded as the leading one is: the pair lacks its lead.
         if (unit >= 0xdc00 && unit <= 0xdfff)
-          return error_after("lone trailing surrogate in hex escape");
+          return error_after("lone leading surrogate in hex escape");
         if (unit >= 0xd800 && unit <= 0xdbff) {
-          if (text_.substr(position_, 2) != "\\u") {
+          if (text_.substr(position_, 1) != "\\") {
             return error_after("lone leading surrogate in hex escape");
+          }
+          if (text_.substr(position_ + 1, 1) != "u") {
+            position_ = std::min(position_ + 2, text_.size());
+            return error_after("unexpected end of hex escape");
           }
           position_ += 2;
           std::uint32_t low = 0;
@@ -430,6 +442,7 @@ Result<bool> Reader::null() {
 void Reader::open() {
   skip_space();
   ++position_;
+  ++depth_;
 }
 
 Result<void> Reader::key_then_colon(std::string& key) {
@@ -447,6 +460,7 @@ Result<bool> Reader::next_element(bool& first) {
   if (c == '\0') return eof("a list");
   if (c == ']') {
     ++position_;
+    if (depth_ > 0) --depth_;
     return false;
   }
   if (!first) {
@@ -465,6 +479,7 @@ Result<bool> Reader::next_member(bool& first, std::string& key) {
   if (c == '\0') return eof("an object");
   if (c == '}') {
     ++position_;
+    if (depth_ > 0) --depth_;
     return false;
   }
   if (!first) {
@@ -479,15 +494,20 @@ Result<bool> Reader::next_member(bool& first, std::string& key) {
   return true;
 }
 
-Result<void> Reader::end_of_record_array() {
+Result<void> Reader::end_of_record_array(std::size_t count) {
   bool first = false;
   auto more = next_element(first);
   if (!more) return more.error();
-  if (more.value()) return error_here("trailing characters");
-  return {};
+  if (!more.value()) return {};
+  if (collected_) {
+    return detail::too_many_elements(*this, count, std::to_string(count) + " elements in sequence");
+  }
+  return error_here("trailing characters");
 }
 
-Result<void> Reader::skip_value() {
+Result<void> Reader::skip_value() { return skip(false); }
+
+Result<void> Reader::skip(bool limited) {
   // Iterative, so that nesting depth costs a byte of `closers` per level and never the stack.
   std::string closers;
   std::string scratch;
@@ -496,6 +516,9 @@ Result<void> Reader::skip_value() {
     const char c = peek();
     if (c == '\0') return eof("a value");
     if (c == '{' || c == '[') {
+      if (limited && depth_ + closers.size() + 1 > kMaxDepth) {
+        return error_here("recursion limit exceeded");
+      }
       ++position_;
       const char close = c == '{' ? '}' : ']';
       if (peek() == close) {
@@ -537,6 +560,100 @@ Result<void> Reader::skip_value() {
       break;
     }
   }
+}
+
+namespace {
+
+// "one of `a`, `b`, `c`", "`a` or `b`", "`a`"
+std::string one_of(std::span<const std::string_view> names) {
+  const auto ticked = [](std::string_view name) { return "`" + std::string(name) + "`"; };
+  if (names.empty()) return "there are no variants";
+  if (names.size() == 1) return ticked(names[0]);
+  if (names.size() == 2) return ticked(names[0]) + " or " + ticked(names[1]);
+  std::string out = "one of ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += ticked(names[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<Reader::Collected> Reader::collect_tagged(std::string_view tag_key,
+                                                 std::span<const std::string_view> tags,
+                                                 std::string_view expected) {
+  const char first_byte = peek();
+  if (first_byte != '{' && first_byte != '[') return invalid_type(expected);
+  if (depth_ + 1 > kMaxDepth) return error_here("recursion limit exceeded");
+  open();
+
+  std::optional<std::size_t> tag;
+  const auto read_tag = [&]() -> Result<void> {
+    if (peek() != '"') return invalid_type("variant identifier");
+    std::string name;
+    if (auto read = string(name); !read) return read;
+    const auto found = std::find(tags.begin(), tags.end(), name);
+    if (found == tags.end()) {
+      return error_after("unknown variant `" + name + "`, expected " + one_of(tags));
+    }
+    tag = static_cast<std::size_t>(found - tags.begin());
+    return {};
+  };
+  // Appends the next value's text as it stands.
+  Collected out;
+  const auto collect = [&]() -> Result<void> {
+    skip_space();
+    const std::size_t start = position_;
+    if (auto skipped = skip(true); !skipped) return skipped;
+    out.members.append(text_.substr(start, position_ - start));
+    return {};
+  };
+
+  bool first = true;
+  if (first_byte == '{') {
+    out.members = "{";
+    std::string key;
+    for (;;) {
+      auto more = next_member(first, key);
+      if (!more) return more.error();
+      if (!more.value()) break;
+      if (key == tag_key) {
+        if (tag) return error_after("duplicate field `" + key + "`");
+        if (auto read = read_tag(); !read) return read.error();
+        continue;
+      }
+      if (out.members.size() > 1) out.members += ',';
+      out.members += quote(key) + ":";
+      if (auto read = collect(); !read) return read.error();
+    }
+    out.members += '}';
+  } else {
+    out.members = "[";
+    for (;;) {
+      auto more = next_element(first);
+      if (!more) return more.error();
+      if (!more.value()) break;
+      if (!tag) {
+        if (auto read = read_tag(); !read) return read.error();
+        continue;
+      }
+      if (out.members.size() > 1) out.members += ',';
+      if (auto read = collect(); !read) return read.error();
+    }
+    out.members += ']';
+  }
+  if (!tag) return error_after("missing field `" + std::string(tag_key) + "`");
+  out.alternative = *tag;
+  out.place = place();
+  return out;
+}
+
+Reader Reader::collected(const Collected& collected) const {
+  Reader reader(collected.members, form_);
+  reader.place_ = collected.place;
+  reader.collected_ = true;
+  return reader;
 }
 
 Result<void> Reader::finish() {
@@ -599,7 +716,7 @@ Error invalid_length(Reader& reader, std::size_t length, std::string_view expect
                             std::string(expected));
 }
 
-Error too_many_elements(Reader& reader, std::size_t read) {
+Error too_many_elements(Reader& reader, std::size_t read, std::string_view expected) {
   std::size_t length = read;
   bool first = false;
   for (;;) {
@@ -609,7 +726,7 @@ Error too_many_elements(Reader& reader, std::size_t read) {
     if (!more) return more.error();
     if (!more.value()) break;
   }
-  return invalid_length(reader, length, "fewer elements in array");
+  return invalid_length(reader, length, expected);
 }
 
 }  // namespace detail

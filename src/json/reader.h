@@ -34,6 +34,25 @@
 //   - a command argument (`read_argument`, used by json/arguments.h) lets a repeated key's
 //     last value count, says "invalid length N, expected fewer elements in array" for an
 //     over-long array, and carries no position (the page's texts have always been so).
+//
+// A tagged union is a struct holding `std::variant<A, B, …> value` whose alternatives are
+// records that each name their tag:
+//
+//   struct Card {
+//     std::variant<BasicCard, ClozeCard> value;
+//     static constexpr std::string_view kUnionName = "Card";
+//     static constexpr std::string_view kTagKey = "type";
+//   };
+//   struct BasicCard {  // … fields as any record, and:
+//     static constexpr std::string_view kTag = "basic";
+//     static constexpr std::string_view kRecordName = "variant Card::Basic";  // for messages
+//   };
+//
+// It reads from an object that holds the tag key anywhere among its members, or from an array
+// whose first element is the tag. The tag is checked where it stands; the other entries are
+// collected (nested at most kMaxDepth deep, counted from the root) and then read as the
+// alternative's record, so an error of that record is placed just behind the union's value,
+// and surplus array values say "invalid length N, expected C elements in sequence".
 #pragma once
 
 #include <array>
@@ -41,11 +60,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "result.h"
@@ -56,6 +77,9 @@ enum class Form { document, argument };
 
 // Errors of reading carry Error::Kind::argument.
 Error read_error(std::string text);
+
+// How deep collected arrays and objects may nest, counted from the root (level 1).
+inline constexpr std::size_t kMaxDepth = 127;
 
 // A cursor over one JSON text. The typed reads below drive it; it knows the JSON grammar and
 // words every error.
@@ -86,13 +110,25 @@ class Reader {
   // Steps over one well-formed value of any kind and depth.
   Result<void> skip_value();
 
+  // A tagged union's value, its tag checked and its other entries kept for a second reading.
+  struct Collected {
+    std::size_t alternative = 0;  // the index of the tag in `tags`
+    std::string members;          // the other entries: a JSON object, or an array of values
+    std::string place;            // where the value ended, for the second reading's errors
+  };
+  Result<Collected> collect_tagged(std::string_view tag_key, std::span<const std::string_view> tags,
+                                   std::string_view expected);
+  // A reader over collected members, in this reader's form; every error it words is placed
+  // where the collected value ended.
+  Reader collected(const Collected& collected) const;
+
   // Containers: consume the opening bracket, then call the `next_…` function before each
   // element or member; it answers false once the closing bracket has been consumed.
   void open();
   Result<bool> next_element(bool& first);
   Result<bool> next_member(bool& first, std::string& key);
-  // After a record's last array position: the array must end here.
-  Result<void> end_of_record_array();
+  // After a record's `count` array positions: the array must end here.
+  Result<void> end_of_record_array(std::size_t count = 0);
 
   // Only white space may follow the value.
   Result<void> finish();
@@ -103,6 +139,8 @@ class Reader {
  private:
   struct Number;
   void skip_space();
+  Result<void> skip(bool limited);
+  std::string place() const;
   Error error_here(std::string message) const;  // at the byte looked at next
   Error eof(std::string_view what) const;
   Result<Number> number();
@@ -115,6 +153,9 @@ class Reader {
   std::string_view text_;
   std::size_t position_ = 0;
   Form form_;
+  std::size_t depth_ = 0;             // containers opened and not yet closed
+  std::optional<std::string> place_;  // set: every error is placed here
+  bool collected_ = false;
 };
 
 Result<void> read_value(Reader& reader, std::string& out);
@@ -160,8 +201,9 @@ std::string record_named(std::string_view name);
 Error missing_field(Reader& reader, std::string_view key);
 Error duplicate_field(Reader& reader, std::string_view key);
 Error invalid_length(Reader& reader, std::size_t length, std::string_view expected);
-// Argument form: counts the surplus elements of an array, then "invalid length …".
-Error too_many_elements(Reader& reader, std::size_t read);
+// Counts the surplus elements of an array, then "invalid length …, expected <expected>".
+Error too_many_elements(Reader& reader, std::size_t read,
+                        std::string_view expected = "fewer elements in array");
 
 // Calls visit(index, field) for every field, in order, while it answers true.
 template <typename Fields, typename Visit>
@@ -284,7 +326,51 @@ Result<void> read_value(Reader& reader, T& out) {
     if (more.value()) return detail::too_many_elements(reader, count);
     return {};
   }
-  return reader.end_of_record_array();
+  return reader.end_of_record_array(count);
+}
+
+template <typename T>
+concept TaggedUnionType = requires(T& union_value) {
+  { T::kUnionName } -> std::convertible_to<std::string_view>;
+  { T::kTagKey } -> std::convertible_to<std::string_view>;
+  { union_value.value.index() } -> std::convertible_to<std::size_t>;
+};
+
+namespace detail {
+
+template <typename Variant, std::size_t... I>
+constexpr std::array<std::string_view, sizeof...(I)> tags_of(std::index_sequence<I...>) {
+  return {std::variant_alternative_t<I, Variant>::kTag...};
+}
+
+template <std::size_t I, typename Variant>
+Result<void> read_alternative(Reader& reader, Variant& out) {
+  std::variant_alternative_t<I, Variant> value{};
+  if (auto read = read_value(reader, value); !read) return read;
+  out.template emplace<I>(std::move(value));
+  return {};
+}
+
+template <typename Variant, std::size_t... I>
+Result<void> read_alternative(Reader& reader, std::size_t index, Variant& out,
+                              std::index_sequence<I...>) {
+  Result<void> result;
+  ((index == I ? (void)(result = read_alternative<I>(reader, out)) : void()), ...);
+  return result;
+}
+
+}  // namespace detail
+
+template <TaggedUnionType T>
+Result<void> read_value(Reader& reader, T& out) {
+  using Variant = decltype(T::value);
+  constexpr auto indices = std::make_index_sequence<std::variant_size_v<Variant>>{};
+  static constexpr auto tags = detail::tags_of<Variant>(indices);
+  auto collected = reader.collect_tagged(T::kTagKey, tags,
+                                         "internally tagged enum " + std::string(T::kUnionName));
+  if (!collected) return collected.error();
+  Reader members = reader.collected(collected.value());
+  return detail::read_alternative(members, collected.value().alternative, out.value, indices);
 }
 
 // Reads `text`, the whole of it, as a T: a document, or one command argument's value.
