@@ -1,6 +1,7 @@
 // Moving the collection to a folder of the user's choice and back to the default folders. The
 // page's connection is closed before the backend touches a file, the new database is checked
 // after the copy, and any failure puts the previous location back in force.
+import { whileCollectionBusy } from '@/data/collectionBusy';
 import { releaseDatabase, reopenDatabase } from '@/data/database';
 import {
   migrateStorageFiles,
@@ -106,6 +107,13 @@ export async function changeStorageLocation(texts: StorageDialogTexts): Promise<
   });
   if (!confirmed) return CANCELLED;
 
+  return whileCollectionBusy(() => migrateTo(targetRoot, texts));
+}
+
+async function migrateTo(
+  targetRoot: string,
+  texts: StorageDialogTexts,
+): Promise<StorageFlowResult> {
   const source = await resolveStorageLayout();
   const previousRoot = await getCustomDataRoot();
   try {
@@ -139,7 +147,14 @@ export async function restoreDefaultStorageLocation(
     kind: 'warning',
   });
   if (!confirmed) return CANCELLED;
+  return whileCollectionBusy(() => restoreDefaultFrom(source, target, texts));
+}
 
+async function restoreDefaultFrom(
+  source: StorageLayout,
+  target: StorageLayout,
+  texts: StorageDialogTexts,
+): Promise<StorageFlowResult> {
   const previousRoot = await getCustomDataRoot();
   let copied = false;
   try {
