@@ -8,7 +8,10 @@ export function resolveCurrentDeckName(
   deckNamesById: Readonly<Record<string, string>> | undefined,
   sessionDeck: { id: string; name: string },
 ): string | null {
-  const listed = deckNamesById && Object.hasOwn(deckNamesById, cardDeckId) ? deckNamesById[cardDeckId] : undefined;
+  const listed =
+    deckNamesById && Object.hasOwn(deckNamesById, cardDeckId)
+      ? deckNamesById[cardDeckId]
+      : undefined;
   if (typeof listed === 'string' && listed.trim() !== '') return listed;
   return cardDeckId === sessionDeck.id ? sessionDeck.name : null;
 }

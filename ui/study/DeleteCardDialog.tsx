@@ -13,7 +13,13 @@ export interface DeleteCardDialogProps {
   onConfirm: () => void;
 }
 
-export function DeleteCardDialog({ open, busy, error, onCancel, onConfirm }: DeleteCardDialogProps) {
+export function DeleteCardDialog({
+  open,
+  busy,
+  error,
+  onCancel,
+  onConfirm,
+}: DeleteCardDialogProps) {
   const { t } = useI18n();
   const cancelRef = useRef<HTMLButtonElement>(null);
   if (!open) return null;

@@ -112,7 +112,8 @@ export function StudySession({
   if (session.loading) {
     return <p className="py-10 text-center text-muted-foreground">{t('reviewSession.loading')}</p>;
   }
-  if (session.error && !current) return <SessionErrorScreen error={session.error} onBack={onBack} />;
+  if (session.error && !current)
+    return <SessionErrorScreen error={session.error} onBack={onBack} />;
   if (session.total === 0) {
     return (
       <SessionEmptyScreen
@@ -179,7 +180,10 @@ export function StudySession({
             <Zap data-icon="inline-start" />
             {practice ? t('reviewSession.practice.back') : t('reviewSession.practice.start')}
           </Button>
-          <span className="text-sm tabular-nums text-muted-foreground" data-testid="session-counter">
+          <span
+            className="text-sm tabular-nums text-muted-foreground"
+            data-testid="session-counter"
+          >
             {Math.min(session.completed + 1, session.total)} / {session.total}
           </span>
         </div>
@@ -205,7 +209,9 @@ export function StudySession({
         </p>
       )}
 
-      <div className={cn(occlusion && 'grid gap-5 md:grid-cols-[1fr_240px] lg:grid-cols-[1fr_270px]')}>
+      <div
+        className={cn(occlusion && 'grid gap-5 md:grid-cols-[1fr_240px] lg:grid-cols-[1fr_270px]')}
+      >
         <div className="relative">
           <StudyCardView card={current} revealed={session.revealed} />
           <div className="absolute top-3 right-3 flex gap-1">

@@ -234,14 +234,25 @@ describe('loading study cards', () => {
   it('keeps the due cards in due order, new ones first in creation order', async () => {
     const deckId = await makeDeck(`Due ${crypto.randomUUID()}`);
     const ids: string[] = [];
-    for (const front of ['a', 'b', 'c', 'd']) ids.push((await createBasicCard(deckId, front, 'B')).id);
+    for (const front of ['a', 'b', 'c', 'd'])
+      ids.push((await createBasicCard(deckId, front, 'B')).id);
     const [a, b, c, d] = ids as [string, string, string, string];
     const past = new Date(Date.now() - 60 * MINUTE);
     const earlier = new Date(Date.now() - 120 * MINUTE);
     const future = new Date(Date.now() + 60 * MINUTE);
     const state = (due: Date) =>
-      JSON.stringify({ due: due.toISOString(), stability: 1, difficulty: 5, elapsed_days: 0,
-        scheduled_days: 0, reps: 1, lapses: 0, learning_steps: 0, state: 2, last_review: null });
+      JSON.stringify({
+        due: due.toISOString(),
+        stability: 1,
+        difficulty: 5,
+        elapsed_days: 0,
+        scheduled_days: 0,
+        reps: 1,
+        lapses: 0,
+        learning_steps: 0,
+        state: 2,
+        last_review: null,
+      });
     await run('UPDATE cards SET fsrs_state = ? WHERE id = ?', [state(past), a]);
     await run('UPDATE cards SET fsrs_state = ? WHERE id = ?', [state(future), b]);
     await run('UPDATE cards SET fsrs_state = ? WHERE id = ?', [state(earlier), d]);
@@ -260,16 +271,23 @@ describe('loading study cards', () => {
     await run('PRAGMA ignore_check_constraints = ON');
     await run('UPDATE card_notes SET type = ? WHERE id = ?', ['flash', unknown.noteId]);
     await run('PRAGMA ignore_check_constraints = OFF');
-    await run('PRAGMA foreign_keys = OFF');
-    await run('DELETE FROM card_notes WHERE id = ?', [records[0]!.noteId]);
-    await run('PRAGMA foreign_keys = ON');
-    await run('UPDATE cards SET template_key = NULL WHERE id = ?', [unknown.id]);
+    // A note lost without its cards: only possible with the schema's trigger out of the way.
+    const [trigger] = await rows<{ sql: string }>(
+      "SELECT sql FROM sqlite_master WHERE name = 'trg_card_notes_delete_cards'",
+    );
+    await run('DROP TRIGGER trg_card_notes_delete_cards');
+    try {
+      await run('DELETE FROM card_notes WHERE id = ?', [records[0]!.noteId]);
+    } finally {
+      await run(trigger!.sql);
+    }
     const cards = await loadStudyCards([deckId], false);
-    expect(cards.map(({ type, templateKey, noteContent }) => ({ type, templateKey, noteContent })))
-      .toEqual([
-        { type: 'basic', templateKey: 'cloze:c1', noteContent: null },
-        { type: 'basic', templateKey: 'basic', noteContent: null },
-      ]);
+    expect(
+      cards.map(({ type, templateKey, noteContent }) => ({ type, templateKey, noteContent })),
+    ).toEqual([
+      { type: 'basic', templateKey: 'cloze:c1', noteContent: null },
+      { type: 'basic', templateKey: 'basic', noteContent: null },
+    ]);
   });
 
   it('fails as a whole on a state that is not JSON', async () => {

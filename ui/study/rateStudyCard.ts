@@ -56,7 +56,12 @@ export async function saveReview({
 export async function rateStudyCard(card: StudyCard, rating: ReviewRating): Promise<FsrsCard> {
   const { requestRetention } = await loadSettings();
   const reviewedAt = new Date();
-  const { nextCard, reviewLogJson } = applyRating(card.fsrsCard, rating, requestRetention, reviewedAt);
+  const { nextCard, reviewLogJson } = applyRating(
+    card.fsrsCard,
+    rating,
+    requestRetention,
+    reviewedAt,
+  );
   try {
     await saveReview({ studyCard: card, rating, nextCard, reviewLogJson, reviewedAt });
   } catch (error) {

@@ -33,7 +33,10 @@ describe('the stored state', () => {
   });
 
   it.each([null, ''])('reads a last review of %j as none, and writes it back as null', (last) => {
-    const stored = JSON.stringify({ ...JSON.parse(serializeFsrsCard(reviewCard())), last_review: last });
+    const stored = JSON.stringify({
+      ...JSON.parse(serializeFsrsCard(reviewCard())),
+      last_review: last,
+    });
     const card = parseFsrsCard(stored);
     expect('last_review' in card).toBe(false);
     expect(JSON.parse(serializeFsrsCard(card)).last_review).toBeNull();

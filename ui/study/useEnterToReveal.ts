@@ -5,9 +5,7 @@ import { useEffect, useRef } from 'react';
 const TEXT_ENTRY_TYPES = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
 
 export function isInteractiveTarget(target: EventTarget | null): boolean {
-  return (
-    target instanceof Element && target.closest('button, a, select, [role="button"]') !== null
-  );
+  return target instanceof Element && target.closest('button, a, select, [role="button"]') !== null;
 }
 
 /** A single-line field that takes typed text (the answer field of a typed-recall card). */
@@ -21,7 +19,10 @@ export function revealsOnEnter(event: KeyboardEvent): boolean {
   const target = event.target;
   if (isInteractiveTarget(target)) return false;
   if (target instanceof HTMLTextAreaElement) return false;
-  if (target instanceof Element && target.closest('[contenteditable]:not([contenteditable="false"])')) {
+  if (
+    target instanceof Element &&
+    target.closest('[contenteditable]:not([contenteditable="false"])')
+  ) {
     return false;
   }
   if (target instanceof HTMLInputElement) return isTextEntryTarget(target);
