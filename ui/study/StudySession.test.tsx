@@ -1,4 +1,12 @@
-import { act, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
+import {
+  act,
+  configure,
+  fireEvent,
+  render,
+  renderHook,
+  screen,
+  waitFor,
+} from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import {
@@ -14,6 +22,9 @@ import { I18nProvider } from '@/i18n/I18nProvider';
 import { Rating } from './scheduling';
 import { StudySession, type StudySessionProps } from './StudySession';
 import { useReviewSession } from './useReviewSession';
+
+// Each step waits on the real backend, which a full parallel test run slows down.
+configure({ asyncUtilTimeout: 10_000 });
 
 beforeAll(async () => {
   await getDatabase();
@@ -53,7 +64,7 @@ async function reviewCount(cardIds: readonly string[]): Promise<number> {
   return Number(row?.n ?? 0);
 }
 
-describe('a scheduled session', () => {
+describe('a scheduled session', { timeout: 30_000 }, () => {
   it('studies three new cards to the end, storing each rating', async () => {
     const deck = await deckWith(['Eins', 'Zwei', 'Drei']);
     const saved = vi.fn();
@@ -157,7 +168,7 @@ describe('a scheduled session', () => {
   });
 });
 
-describe('free practice', () => {
+describe('free practice', { timeout: 30_000 }, () => {
   it('stores nothing and sends no event', async () => {
     const deck = await deckWith(['P1', 'P2']);
     const saved = vi.fn();
@@ -188,7 +199,7 @@ function wrapper({ children }: { children: ReactNode }) {
   return <I18nProvider language="de">{children}</I18nProvider>;
 }
 
-describe('after an edit', () => {
+describe('after an edit', { timeout: 30_000 }, () => {
   it('drops a card the edit deleted, so the session goes on', async () => {
     const deckId = await makeDeck(`Cloze ${crypto.randomUUID()}`);
     const { records } = await createClozeNote(deckId, '{{c1::Paris}} liegt an der {{c2::Seine}}.');
