@@ -199,6 +199,30 @@ function wrapper({ children }: { children: ReactNode }) {
   return <I18nProvider language="de">{children}</I18nProvider>;
 }
 
+describe('the waiting timer', { timeout: 30_000 }, () => {
+  it('brings a card rated Again back as current once its minute has passed', async () => {
+    const deck = await deckWith(['Gleich wieder']);
+    const { result } = renderHook(() => useReviewSession(deck.id, 'scheduled', null), { wrapper });
+    await waitFor(() => expect(result.current.loading).toBe(false));
+    // Only the clock and the interval are faked; the bridge to the backend stays real.
+    vi.useFakeTimers({ toFake: ['Date', 'setInterval', 'clearInterval'] });
+    try {
+      await act(() => result.current.rateCard(Rating.Again));
+      expect(result.current.waiting).toBe(true);
+      expect(result.current.current).toBeNull();
+      expect(result.current.waitSeconds).toBe(60);
+      act(() => vi.advanceTimersByTime(30_000));
+      expect(result.current.waitSeconds).toBe(30);
+      act(() => vi.advanceTimersByTime(30_000));
+      expect(result.current.current?.id).toBe(deck.cards[0]);
+      expect(result.current.waiting).toBe(false);
+      expect(result.current.completed).toBe(1);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
 describe('after an edit', { timeout: 30_000 }, () => {
   it('drops a card the edit deleted, so the session goes on', async () => {
     const deckId = await makeDeck(`Cloze ${crypto.randomUUID()}`);
