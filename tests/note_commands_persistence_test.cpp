@@ -10,6 +10,7 @@
 
 #include "dispatcher.h"
 #include "json/writer.h"
+#include "shell/sqlite_handle.h"
 #include "support/plugin_harness.h"
 #include "support/schema.h"
 #include "support/temp_home.h"
@@ -20,13 +21,6 @@ namespace fs = std::filesystem;
 using korvan::json::ObjectWriter;
 using korvan::json::quote;
 using shell::Reply;
-
-struct CloseDb {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
 
 std::string variant(const std::string& card_id, const std::string& key, const std::string& front,
                     const std::string& back) {
@@ -78,7 +72,7 @@ class NoteCommands : public ::testing::Test {
   std::vector<std::string> rows(const std::string& sql) {
     sqlite3_stmt* raw = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sql;
-    std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(raw);
+    shell::SqliteStatement statement(raw);
     std::vector<std::string> out;
     while (raw != nullptr && sqlite3_step(raw) == SQLITE_ROW) {
       std::string row;
@@ -168,7 +162,7 @@ class NoteCommands : public ::testing::Test {
   korvan::testing::PluginHarness harness_{{}, korvan::dispatch_command};
   fs::path db_path_ = home_.path() / "korvan-learn.db";
   std::string missing_ = (home_.path() / "missing" / "korvan-learn.db").string();
-  std::unique_ptr<sqlite3, CloseDb> db_;
+  shell::SqliteDatabase db_;
 };
 
 std::string single_args(const std::string& path, const std::string& card_type,
