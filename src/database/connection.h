@@ -68,6 +68,10 @@ class Transaction {
  public:
   // A plain (deferred) BEGIN.
   static Result<Transaction> begin(Connection& connection);
+  // BEGIN IMMEDIATE: takes the write lock at once, waiting out another writer for up to the
+  // busy timeout. A deferred transaction that reads and then writes cannot wait: its upgrade
+  // fails at once with "database is locked" while another connection writes.
+  static Result<Transaction> begin_immediate(Connection& connection);
 
   Transaction(Transaction&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
   Transaction& operator=(Transaction&&) = delete;
