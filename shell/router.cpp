@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/call_message.h"
+
 namespace shell {
 
 std::string plugin_command_key(const std::string& plugin, const std::string& command) {
@@ -57,6 +59,12 @@ void CommandRouter::route(const Call& call, Responder responder) const {
   const auto command = plugin_commands_.find(call.name);
   if (command == plugin_commands_.end()) {
     responder.reject("Command " + call.name + " not found");
+    return;
+  }
+  // The depth bound first: the plugins' answers are written by a writer that recurses.
+  if (!json_depth_within(call.args_json)) {
+    responder.reject("invalid args for command " + call.name + ": nested deeper than " +
+                     std::to_string(kMaxJsonDepth) + " levels");
     return;
   }
   nlohmann::json args =

@@ -210,3 +210,26 @@ TEST(JsonReader, ReadsBackWhatTheWriterWrites) {
 }
 
 }  // namespace
+
+std::string nested(std::size_t depth, std::string_view inner = "1") {
+  return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+}
+
+TEST(JsonReader, RefusesNestingBeyondTheBoundInsteadOfRunningOutOfStack) {
+  // Guards against a deep document ending the process in a reader or writer that recurses.
+  EXPECT_TRUE(json::Document::parse(nested(512)));
+  for (const std::size_t depth : {513, 100'000}) {
+    const auto read = json::Document::parse(nested(depth));
+    ASSERT_FALSE(read) << depth;
+    EXPECT_EQ(read.error().text, "nested deeper than 512 levels");
+  }
+  // Brackets inside strings are text.
+  EXPECT_TRUE(json::Document::parse("[\"" + std::string(1000, '[') + "\"]"));
+
+  const std::string args = R"({"variants":)" + nested(100'000) + "}";
+  const json::Arguments arguments("probe", args);
+  const auto variants = arguments.get<std::vector<ClozeVariantInput>>("variants");
+  ASSERT_FALSE(variants);
+  EXPECT_NE(variants.error().text.find("nested deeper than 512 levels"), std::string::npos)
+      << variants.error().text;
+}

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "shell/call_message.h"
+
 namespace korvan::json {
 namespace {
 
@@ -112,6 +114,10 @@ Document& Document::operator=(Document&&) noexcept = default;
 Document::~Document() = default;
 
 Result<Document> Document::parse(std::string_view text) {
+  // nlohmann's writer recurses once per level: JSON from the page is bounded where it enters.
+  if (!shell::json_depth_within(text)) {
+    return read_error("nested deeper than " + std::to_string(shell::kMaxJsonDepth) + " levels");
+  }
   try {
     return Document(std::make_unique<nlohmann::json>(nlohmann::json::parse(text)));
   } catch (const nlohmann::json::exception& error) {
