@@ -68,7 +68,7 @@ void CommandRouter::route(const Call& call, Responder responder) const {
     return;
   }
   nlohmann::json args =
-      nlohmann::json::parse(call.args_json.empty() ? "{}" : call.args_json, nullptr, false);
+      nlohmann::json::parse(call.args_json.empty() ? "{}" : call.args_json.view(), nullptr, false);
   if (args.is_discarded() || !args.is_object()) {
     responder.reject("invalid args for command " + call.name + ": expected a JSON object");
     return;

@@ -100,7 +100,7 @@ TEST(CallMessage, DepthOfAWholeTextIsBoundedOutsideStrings) {
 
 bool echo_command(const shell::Call& call, shell::Responder responder) {
   if (call.name != "echo") return false;
-  responder.resolve(call.args_json);
+  responder.resolve(std::string(call.args_json.view()));
   return true;
 }
 

@@ -59,7 +59,7 @@ void answer_now(WebKitScriptMessageReply* reply, JSCValue* value, const Reply& a
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
   auto* state = static_cast<BridgeState*>(data);
-  GCharPtr text(jsc_value_to_string(value));
+  std::shared_ptr<const char> text(jsc_value_to_string(value), g_free);
   auto read = read_call_message(text ? std::string_view(text.get()) : std::string_view());
   if (auto* error = std::get_if<std::string>(&read)) {
     answer_now(reply, value, Reply::error(std::move(*error)));
@@ -72,8 +72,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   call.name = std::move(message.name);
   // Only the shim of the top frame says so; a hand-made message from elsewhere does not.
   call.main_frame = message.top_frame;
-  call.args_json = message.args.empty() ? "{}" : std::string(message.args);
-  text.reset();
+  call.args_json = message.args.empty() ? SharedText("{}") : SharedText(text, message.args);
 
   // The answer may come from any thread; WebKit is touched on the main thread only.
   auto held = std::make_shared<ReplyPtr>(webkit_script_message_reply_ref(reply));

@@ -193,8 +193,11 @@ class Host {
   }
 
   // As the window's bridge does: the envelope is read here, the arguments go on as text.
-  void handle_line(const std::string& line) {
-    if (line.empty()) return;
+  void handle_line(std::string text) {
+    if (text.empty()) return;
+    // Shared with the call, whose arguments are a part of it.
+    const auto shared = std::make_shared<const std::string>(std::move(text));
+    const std::string& line = *shared;
     auto read = shell::read_call_message(line);
     if (auto* error = std::get_if<std::string>(&read)) {
       // The id is taken from a message that does not read as far as it reads as JSON at all.
@@ -214,7 +217,11 @@ class Host {
     call.window = korvan::kMainWindow;
     call.origin = shell::kOwnOrigin;
     call.main_frame = true;
-    call.args_json = message.args.empty() ? "{}" : std::string(message.args);
+    if (message.args.empty()) {
+      call.args_json = "{}";
+    } else {
+      call.args_json = shell::SharedText(shared, message.args);
+    }
     ++pending_;
     // As in the window, the answer is taken on the main loop whatever thread gives it.
     shell::Responder responder([this, id, name = call.name](shell::Reply reply) {
@@ -302,7 +309,7 @@ int main() {
   {
     StdinReader reader([&host](std::optional<std::string> line) {
       if (line) {
-        host.handle_line(*line);
+        host.handle_line(std::move(*line));
       } else {
         host.input_closed();
       }
