@@ -15,10 +15,10 @@ inline constexpr const char* kDeepLinkScheme = "korvan-learn";
 inline constexpr const char* kPageGlobal = "korvanShell";
 inline constexpr const char* kMessageChannel = "korvan";
 
-// The resolved permission of window "main": 134 plugin command keys.
+// The resolved permission of window "main": the plugin command keys it may call.
 shell::CommandAllowList command_allow_list();
 
-// The file-system plugin's global scope: 14 allowed patterns, in order.
+// The file-system plugin's global scope: the allowed patterns, in order.
 shell::FileAccessScope file_access_scope();
 
 // 32 x 32 RGBA.
