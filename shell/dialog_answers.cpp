@@ -53,8 +53,8 @@ std::variant<DialogAnswer, std::string> parse_entry(const json& entry, std::size
     if (!value.is_boolean()) return entry_error(index, "needs true (OK/Yes) or false");
     return DialogAnswer{Answer::message, {}, value.get<bool>()};
   }
-  return entry_error(index, "has an unknown key \"" + key +
-                                "\" (open, folder, save, cancel or message)");
+  return entry_error(index,
+                     "has an unknown key \"" + key + "\" (open, folder, save, cancel or message)");
 }
 
 const char* request_name(const DialogRequest& request) {

@@ -82,9 +82,9 @@ struct Scope {
 
 struct Step {
   DialogRequest request;
-  const char* value = nullptr;  // the page's answer as JSON, when the call succeeds
-  std::vector<Scope> scope;     // what joins the file scope
-  const char* error = nullptr;  // a part of the error text otherwise
+  const char* value = nullptr;    // the page's answer as JSON, when the call succeeds
+  std::vector<Scope> scope = {};  // what joins the file scope
+  const char* error = nullptr;    // a part of the error text otherwise
 };
 
 struct ScriptCase {
@@ -112,28 +112,36 @@ TEST(DialogAnswers, CallsTakeTheAnswersInOrder) {
         {message, "true"},
         {message, "false"},
         {message, nullptr, {}, "none left for a message box"}}},
-      {"a folder without its contents", R"([{"folder": "/t"}])",
+      {"a folder without its contents",
+       R"([{"folder": "/t"}])",
        {{folder_flat, R"("/t")", {{"/t", false}}}}},
-      {"a folder where several may be chosen", R"([{"folder": "/t"}])",
+      {"a folder where several may be chosen",
+       R"([{"folder": "/t"}])",
        {{folders, R"(["/t"])", {{"/t", true}}}}},
       {"one file, and one file where several may be chosen",
        R"([{"open": "/a.csv"}, {"open": "/b.csv"}, {"open": ["/c", "/d"]}])",
        {{open_one, R"("/a.csv")", {{"/a.csv", false}}},
         {open_many, R"(["/b.csv"])", {{"/b.csv", false}}},
         {open_many, R"(["/c","/d"])", {{"/c", false}, {"/d", false}}}}},
-      {"several files for a dialog of one", R"([{"open": ["/c", "/d"]}, {"save": "/e"}])",
+      {"several files for a dialog of one",
+       R"([{"open": ["/c", "/d"]}, {"save": "/e"}])",
        {{open_one, nullptr, {}, "2 paths"}, {save, R"("/e")", {{"/e", false}}}}},
       {"cancel in every file dialog, not in a message box",
        R"([{"cancel": true}, {"cancel": true}, {"cancel": true}, {"cancel": true}])",
-       {{open_one, "null"}, {folder_deep, "null"}, {save, "null"},
+       {{open_one, "null"},
+        {folder_deep, "null"},
+        {save, "null"},
         {message, nullptr, {}, "the next answer is \"cancel\", but the page opened a message"}}},
-      {"a wrong kind is used up", R"([{"save": "/s"}, {"folder": "/f"}])",
+      {"a wrong kind is used up",
+       R"([{"save": "/s"}, {"folder": "/f"}])",
        {{folder_deep, nullptr, {}, "is \"save\", but the page opened a folder dialog"},
         {folder_deep, R"("/f")", {{"/f", true}}}}},
-      {"a message answer for a file dialog", R"([{"message": true}])",
+      {"a message answer for a file dialog",
+       R"([{"message": true}])",
        {{open_one, nullptr, {}, "is \"message\", but the page opened a file dialog"}}},
       {"an empty list", "[]", {{save, nullptr, {}, "none left for a save dialog"}}},
-      {"path text kept as given", R"([{"save": "/t/a \"b\"/ü #?%.zip"}])",
+      {"path text kept as given",
+       R"([{"save": "/t/a \"b\"/ü #?%.zip"}])",
        {{save, R"("/t/a \"b\"/ü #?%.zip")", {{"/t/a \"b\"/ü #?%.zip", false}}}}},
   };
   for (const auto& c : cases) {
@@ -151,12 +159,12 @@ TEST(DialogAnswers, CallsTakeTheAnswersInOrder) {
             << std::get<std::string>(outcome);
         continue;
       }
-      ASSERT_TRUE(std::holds_alternative<DialogOutcome>(outcome))
-          << std::get<std::string>(outcome);
+      ASSERT_TRUE(std::holds_alternative<DialogOutcome>(outcome)) << std::get<std::string>(outcome);
       const auto& chosen = std::get<DialogOutcome>(outcome);
       EXPECT_EQ(chosen.value_json, step.value);
       std::vector<Scope> scope;
-      for (const auto& entry : chosen.scope) scope.push_back({entry.path.string(), entry.recursive});
+      for (const auto& entry : chosen.scope)
+        scope.push_back({entry.path.string(), entry.recursive});
       EXPECT_EQ(scope, step.scope);
     }
     EXPECT_EQ(dialogs.remaining(), 0u);

@@ -13,7 +13,7 @@
 namespace shell {
 class ScriptedDialogs;
 struct DialogRequest;
-}
+}  // namespace shell
 
 namespace shell::gtk {
 
@@ -30,7 +30,7 @@ class DialogPlugin : public Plugin {
   bool answer_scripted(const DialogRequest& request, Responder& responder);
 
   Application* app_ = nullptr;
-  GtkWindow* parent_ = nullptr;  // owned by GTK
+  GtkWindow* parent_ = nullptr;                // owned by GTK
   std::unique_ptr<ScriptedDialogs> scripted_;  // automation sessions only
 };
 
