@@ -11,6 +11,8 @@ inline constexpr const char* kIdentifier = "app.korvan.dedod";
 inline constexpr const char* kPackageName = "korvan-learn";
 inline constexpr const char* kMainWindow = "main";
 inline constexpr const char* kDeepLinkScheme = "korvan-learn";
+// Automation sessions only: the answers end-to-end tests give the dialogs, as a JSON list.
+inline constexpr const char* kDialogAnswersVariable = "KORVAN_DEDOD_DIALOG_ANSWERS";
 // The page reaches the native side through window.korvanShell.
 inline constexpr const char* kPageGlobal = "korvanShell";
 inline constexpr const char* kMessageChannel = "korvan";
