@@ -49,6 +49,68 @@ const rightPanel = {
 };
 
 const decks = {
+  'decks.noDescription': 'Keine Beschreibung',
+  'decks.detail.back': 'Zurück zu den Decks',
+  'decks.detail.label': 'Deck',
+  'decks.detail.startStudy': 'Lernen starten',
+  'decks.detail.newCard': 'Karte erstellen',
+  'decks.detail.learningContentOne': '1 Lerninhalt',
+  'decks.detail.learningContentMany': '{{count}} Lerninhalte',
+  'decks.detail.studyCardOne': '1 Lernkarte',
+  'decks.detail.studyCardMany': '{{count}} Lernkarten',
+  'decks.cards.search': 'Lerninhalte durchsuchen...',
+  'decks.cards.aria': 'Lerninhalte des Decks',
+  'decks.cards.imageQuestion': 'Bildfrage',
+  'decks.cards.imageAnswer': 'Bildantwort',
+  'decks.cards.empty': 'Noch keine Karten',
+  'decks.cards.createFirst': 'Ersten Lerninhalt erstellen',
+  'decks.card.selected': 'Ausgewählter Lerninhalt',
+  'decks.card.position': 'Lerninhalt {{current}} von {{total}}',
+  'decks.card.move': 'Verschieben',
+  'decks.card.edit': 'Bearbeiten',
+  'decks.card.delete': 'Löschen',
+  'decks.learningItem.clozeOne': 'Lückentext · 1 Lernkarte',
+  'decks.learningItem.clozeMany': 'Lückentext · {{count}} Lernkarten',
+  'decks.learningItem.variants': 'Erzeugte Lernkarten',
+  'decks.learningItem.variantHint': 'Wähle eine Lücke aus, um ihren Kontext zu prüfen.',
+  'decks.learningItem.context': 'Text mit aktiver Lücke',
+  'decks.learningItem.solution': 'Lösung',
+  'decks.learningItem.imageOcclusionTitle': 'Bild verdecken',
+  'decks.learningItem.imageOcclusionOne': 'Bild verdecken · 1 Lernkarte',
+  'decks.learningItem.imageOcclusionMany': 'Bild verdecken · {{count}} Lernkarten',
+  'decks.learningItem.imageOcclusionVariantHint':
+    'Wähle eine Verdeckung aus, um den markierten Bereich zu prüfen.',
+  'decks.learningItem.reverseTwo': 'Beidseitig · 2 Lernkarten',
+  'decks.bulk.learningItems.countOne': '{{visible}} von {{total}} Lerninhalt',
+  'decks.bulk.learningItems.countMany': '{{visible}} von {{total}} Lerninhalten',
+  'decks.bulk.learningItems.selectedOne': '{{count}} Lerninhalt ausgewählt',
+  'decks.bulk.learningItems.selectedMany': '{{count}} Lerninhalte ausgewählt',
+  'decks.bulk.exitSelection': 'Auswahl beenden',
+  'decks.bulk.select': 'Auswählen',
+  'decks.bulk.selectVisible': 'Alle sichtbaren',
+  'decks.bulk.deselectVisible': 'Sichtbare abwählen',
+  'decks.bulk.deleting': 'Wird gelöscht …',
+  'decks.bulk.move': 'Verschieben',
+  'decks.bulk.delete': 'Löschen',
+  'decks.confirm.deleteLearningItem':
+    'Lerninhalt wirklich löschen? Alle daraus erzeugten Lernkarten werden ebenfalls gelöscht.',
+  'decks.confirm.deleteOneLearningItem':
+    '1 Lerninhalt wirklich löschen? Alle daraus erzeugten Lernkarten werden ebenfalls gelöscht.',
+  'decks.confirm.deleteLearningItems':
+    '{{count}} Lerninhalte wirklich löschen? Alle daraus erzeugten Lernkarten werden ebenfalls gelöscht.',
+  'decks.moveDialog.title': 'Lerninhalte verschieben',
+  'decks.moveDialog.descriptionOne':
+    'Wähle das Deck aus, in das der Lerninhalt verschoben werden soll.',
+  'decks.moveDialog.descriptionMany':
+    'Wähle das Deck aus, in das die {{count}} ausgewählten Lerninhalte verschoben werden sollen.',
+  'decks.moveDialog.target': 'Ziel-Deck',
+  'decks.moveDialog.noTargets':
+    'Es gibt kein weiteres Deck, in das Lerninhalte verschoben werden können.',
+  'decks.moveDialog.deckCardOne': '1 Lernkarte',
+  'decks.moveDialog.deckCardMany': '{{count}} Lernkarten',
+  'decks.moveDialog.cancel': 'Abbrechen',
+  'decks.moveDialog.moving': 'Wird verschoben …',
+  'decks.moveDialog.confirm': 'Verschieben',
   'decks.errors.loadDecks': 'Decks konnten nicht geladen werden.',
   'decks.errors.loadCards': 'Die Karten konnten nicht geladen werden.',
   'decks.errors.deleteCards': 'Nicht alle ausgewählten Karten konnten gelöscht werden.',
@@ -272,6 +334,7 @@ const settings = {
 };
 
 const reviewSession = {
+  'reviewSession.practice.start': 'Frei trainieren',
   'reviewSession.question': 'Frage',
   'reviewSession.answer': 'Antwort',
   'reviewSession.typedRecall.inputLabel': 'Deine Antwort',

@@ -1,0 +1,60 @@
+// The rows of a long list of equal-height rows that are in or near view, so that a deck of
+// tens of thousands of items mounts and filters as fast as a short one.
+import { useCallback, useEffect, useState, type RefObject } from 'react';
+
+export const ROW_HEIGHT = 64;
+const OVERSCAN = 8;
+/** Used until the list has been laid out (and where there is no layout, as in tests). */
+const FALLBACK_VIEWPORT = 1200;
+
+export interface RowWindow {
+  start: number;
+  end: number;
+  /** Scrolls as little as needed to show the row. */
+  scrollToRow: (index: number) => void;
+  onScroll: () => void;
+}
+
+export function useRowWindow(
+  container: RefObject<HTMLElement | null>,
+  rowCount: number,
+): RowWindow {
+  const [scrollTop, setScrollTop] = useState(0);
+  const [viewport, setViewport] = useState(0);
+
+  useEffect(() => {
+    const element = container.current;
+    if (!element || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => {
+      setViewport(element.clientHeight);
+    });
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [container]);
+
+  const onScroll = useCallback(() => {
+    setScrollTop(container.current?.scrollTop ?? 0);
+  }, [container]);
+
+  const scrollToRow = useCallback(
+    (index: number) => {
+      const element = container.current;
+      if (!element) return;
+      const top = index * ROW_HEIGHT;
+      const visible = element.clientHeight;
+      if (top < element.scrollTop) element.scrollTop = top;
+      else if (visible > 0 && top + ROW_HEIGHT > element.scrollTop + visible) {
+        element.scrollTop = top + ROW_HEIGHT - visible;
+      }
+      setScrollTop(element.scrollTop);
+    },
+    [container],
+  );
+
+  const shown = viewport > 0 ? viewport : FALLBACK_VIEWPORT;
+  // A list that shrank under the scroll position shows its end, as the browser will.
+  const top = Math.max(0, Math.min(scrollTop, rowCount * ROW_HEIGHT - shown));
+  const start = Math.max(0, Math.floor(top / ROW_HEIGHT) - OVERSCAN);
+  const end = Math.min(rowCount, Math.ceil((top + shown) / ROW_HEIGHT) + OVERSCAN);
+  return { start, end, scrollToRow, onScroll };
+}
