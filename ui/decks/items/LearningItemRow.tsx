@@ -81,7 +81,9 @@ export const LearningItemRow = memo(function LearningItemRow({
       </span>
       <span className="flex min-w-0 flex-1 flex-col">
         <span className="flex min-w-0 items-center gap-1.5">
-          <span className="truncate text-sm font-medium">{learningItemTitle(item, t)}</span>
+          <span data-testid="row-title" className="truncate text-sm font-medium">
+            {learningItemTitle(item, t)}
+          </span>
           {item.cards.length > 1 && (
             <Layers data-testid="row-several-cards" className="size-3.5 shrink-0 text-brand" />
           )}
