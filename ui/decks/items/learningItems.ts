@@ -38,8 +38,30 @@ export function groupLearningItems(cards: readonly NoteCard[]): LearningItem[] {
       representative,
     });
   }
-  // Array.prototype.sort is stable.
-  return items.sort((a, b) => (a.createdAt < b.createdAt ? 1 : a.createdAt > b.createdAt ? -1 : 0));
+  return newestFirst(items);
+}
+
+/** A stable sort by creation time, descending; linear for the usual oldest-first card list. */
+function newestFirst(items: LearningItem[]): LearningItem[] {
+  const ascending = items.every(
+    (item, index) => index === 0 || items[index - 1].createdAt <= item.createdAt,
+  );
+  if (!ascending) {
+    // Array.prototype.sort is stable.
+    return items.sort((a, b) =>
+      a.createdAt < b.createdAt ? 1 : a.createdAt > b.createdAt ? -1 : 0,
+    );
+  }
+  // Reversed run by run, so that items of equal time keep their order.
+  const sorted: LearningItem[] = [];
+  let end = items.length;
+  while (end > 0) {
+    let start = end - 1;
+    while (start > 0 && items[start - 1].createdAt === items[end - 1].createdAt) start -= 1;
+    for (let index = start; index < end; index += 1) sorted.push(items[index]);
+    end = start;
+  }
+  return sorted;
 }
 
 export function learningItemCardIds(item: LearningItem): string[] {
