@@ -55,9 +55,12 @@ export function useLearningItemBrowser(items: readonly LearningItem[]): Learning
     () => resolveSelection(items, itemIdOfCard, selectedId),
     [items, itemIdOfCard, selectedId],
   );
-  // Keep the stored id in step, so a card id gives way to its item for good.
+  // Keep the stored id in step, so a card id gives way to its item for good; a choice made
+  // since this render (a key pressed before the effect ran) wins.
   useEffect(() => {
-    if (selectedItemId !== selectedId) setSelectedItemId(selectedItemId);
+    if (selectedItemId !== selectedId) {
+      setSelectedItemId((current) => (current === selectedId ? selectedItemId : current));
+    }
   }, [selectedItemId, selectedId]);
 
   const selectedItem = useMemo(
