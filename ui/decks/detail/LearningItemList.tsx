@@ -1,7 +1,7 @@
 // The searchable, keyboard-driven list of a deck's learning items. Only the rows in and near
 // view are mounted; spacers keep the scroll height of the whole list.
 import { Search } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useRef, type KeyboardEvent } from 'react';
+import { useCallback, useEffect, useMemo, type KeyboardEvent } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
 import { LearningItemRow } from '../items/LearningItemRow';
 import type { LearningItem } from '../items/learningItems';
@@ -44,8 +44,7 @@ export function LearningItemList({
   onEditSelected,
 }: LearningItemListProps) {
   const { t } = useI18n();
-  const listRef = useRef<HTMLDivElement>(null);
-  const rows = useRowWindow(listRef, filteredItems.length);
+  const { ref: listRef, start, end, scrollToRow, onScroll } = useRowWindow(filteredItems.length);
   const position = useMemo(
     () => filteredItems.findIndex((item) => item.id === selectedItemId),
     [filteredItems, selectedItemId],
@@ -56,7 +55,6 @@ export function LearningItemList({
   );
 
   // A selection made by key (or by a new note) is scrolled into view.
-  const { scrollToRow } = rows;
   useEffect(() => {
     if (position >= 0) scrollToRow(position);
   }, [position, scrollToRow]);
@@ -80,7 +78,7 @@ export function LearningItemList({
     [bulk.active, onToggle, onSelect],
   );
 
-  const shown = filteredItems.slice(rows.start, rows.end);
+  const shown = filteredItems.slice(start, end);
   return (
     <div className="flex min-h-0 flex-1 flex-col gap-3">
       <div className="flex flex-col gap-3 px-3 pt-3">
@@ -115,12 +113,12 @@ export function LearningItemList({
         aria-label={t('decks.cards.aria')}
         aria-multiselectable={bulk.active || undefined}
         onKeyDown={onKeyDown}
-        onScroll={rows.onScroll}
+        onScroll={onScroll}
         className="min-h-0 flex-1 overflow-y-auto px-3 pb-3 outline-none focus-visible:ring-3 focus-visible:ring-ring/30"
       >
-        <div style={{ height: rows.start * ROW_HEIGHT }} aria-hidden />
+        <div style={{ height: start * ROW_HEIGHT }} aria-hidden />
         {shown.map((item, offset) => {
-          const index = rows.start + offset;
+          const index = start + offset;
           const checked = bulk.selectedIds.has(item.id);
           return (
             <div key={item.id} className="pb-1" style={{ height: ROW_HEIGHT }}>
@@ -135,7 +133,7 @@ export function LearningItemList({
             </div>
           );
         })}
-        <div style={{ height: (filteredItems.length - rows.end) * ROW_HEIGHT }} aria-hidden />
+        <div style={{ height: (filteredItems.length - end) * ROW_HEIGHT }} aria-hidden />
       </div>
     </div>
   );
