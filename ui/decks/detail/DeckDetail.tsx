@@ -15,7 +15,7 @@ import { DeckDetailHeader } from './DeckDetailHeader';
 import { EmptyDeckState } from './EmptyDeckState';
 import { LearningItemList } from './LearningItemList';
 import { MoveLearningItemsDialog } from './MoveLearningItemsDialog';
-import { StudySession, type StudyMode } from './studySession';
+import { StudySession, type StudyMode } from '@/study';
 import { useBulkSelection } from './useBulkSelection';
 import { useLearningItemBrowser } from './useLearningItemBrowser';
 

@@ -1,6 +1,6 @@
 // A deck's cards as learning items: one item per note with all of its cards, newest note first.
 import { isRecord, parseClozeTemplateKey, type NoteCard, type NoteType } from '@/cards';
-import { siblingKey } from './siblingKey';
+import { siblingKey } from '@/study';
 
 export interface LearningItem {
   /** The sibling key the item's cards share ("note:…" or "card:…"); never a card id. */
