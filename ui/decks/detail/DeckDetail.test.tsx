@@ -1,6 +1,6 @@
 import { act, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { makeDeck, rows } from '@/cards/testSupport';
+import { makeDeck, rows, run } from '@/cards/testSupport';
 import { getDatabase } from '@/data/database';
 import {
   addNote,
@@ -229,6 +229,35 @@ describe('DeckDetail', { timeout: 60_000 }, () => {
     expect(notes.map((note) => note.deck_id)).toEqual([targetId, targetId]);
     expect(rowTitles()).toEqual(['Bleibt']);
     expect(screen.queryByTestId('selected-count')).toBeNull();
+  });
+
+  it('a failed move keeps the dialog, the bulk selection and the cards, and shows the banner', async () => {
+    const deckId = await makeDeck('Fest');
+    await makeDeck('Woandershin');
+    const ids = await addNote(deckId, 1, 'Klebt', 'sticks');
+    await renderDetail(await deckNamed('Fest'));
+    fireEvent.click(screen.getByRole('button', { name: 'Select' }));
+    fireEvent.click(screen.getByRole('option', { name: /Klebt/ }));
+    fireEvent.click(barButton('Move'));
+    const dialog = screen.getByRole('dialog', { name: 'Move learning items' });
+    fireEvent.click(within(dialog).getByRole('button', { name: /Woandershin/ }));
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await run(
+      `CREATE TRIGGER refuse_move BEFORE UPDATE OF deck_id ON cards
+       BEGIN SELECT RAISE(ABORT, 'nein'); END`,
+    );
+    try {
+      await act(async () => {
+        fireEvent.click(within(dialog).getByRole('button', { name: 'Move' }));
+      });
+      await screen.findByText('The selected learning items could not be moved.');
+    } finally {
+      await run('DROP TRIGGER refuse_move');
+    }
+    expect(screen.getByRole('dialog', { name: 'Move learning items' })).toBeTruthy();
+    expect(within(dialog).getByRole('button', { name: 'Move' })).toHaveProperty('disabled', false);
+    expect(screen.getByTestId('selected-count').textContent).toBe('1 learning item selected');
+    expect(await deckIdsOfCards(ids)).toEqual([deckId]);
   });
 
   it('offers no target when the deck is the only one', async () => {
