@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { mkdirSync, rmSync } from 'node:fs';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { whileCollectionBusy } from '@/data/collectionBusy';
@@ -119,6 +119,17 @@ describe('a handed-over package', () => {
     expect(buttonNames()).toEqual(['Schließen']);
     fireEvent.click(button('Schließen'));
     expect(dialogText()).toBeNull();
+  });
+});
+
+describe('the subscription', () => {
+  it('ends with the dialog: a later link is not read', async () => {
+    await open();
+    cleanup();
+    const before = bridge.calls.length;
+    act(() => bridge.newLinks([transferLink('late')]));
+    await new Promise((done) => setTimeout(done, 50));
+    expect(bridge.calls.slice(before)).not.toContain('read_selka_card_transfer');
   });
 });
 

@@ -95,10 +95,12 @@ export function watchBridge({ startLinks }: { startLinks?: string[] } = {}) {
   const plain = window.korvanShell;
   const gates = new Map<string, { arrive: () => void; wait: Promise<void> }>();
   let subscribed = false;
+  const calls: string[] = [];
 
   const shell: KorvanShell = {
     ...plain,
     invoke: async (cmd, args) => {
+      calls.push(cmd);
       // The test host was started without links; this stands for a start with these.
       if (startLinks && cmd === 'plugin:deep-link|get_current') return startLinks;
       const held = gates.get(cmd);
@@ -118,6 +120,8 @@ export function watchBridge({ startLinks }: { startLinks?: string[] } = {}) {
   Object.defineProperty(window, 'korvanShell', { value: shell, configurable: true });
 
   return {
+    /** The commands called through the bridge since it was wrapped, in order. */
+    calls,
     gate(cmd: string): Gate {
       let arrive!: () => void;
       let open!: () => void;
