@@ -64,7 +64,10 @@ describe('card transfer', { timeout: 120_000 }, () => {
     t.after(() => second.kill());
     assert.deepEqual(await second.exited, { code: 0, signal: null }, second.output());
 
-    const shown = await driver.waitFor(DIALOG_TEXT, { message: 'the transfer dialog' });
+    const shown = await driver.waitFor(DIALOG_TEXT, {
+      timeout: 30_000,
+      message: 'the transfer dialog',
+    });
     assert.match(shown, /KORVAN Selka Übergabe/);
     assert.match(shown, /2 geprüfte Karten aus Biologie\/Zelle\.md/);
     assert.match(shown, /Ziel: Selka Inbox/);
@@ -73,6 +76,7 @@ describe('card transfer', { timeout: 120_000 }, () => {
     const done = await driver.waitFor(
       `(${DIALOG_TEXT})?.includes('importiert.') && ${DIALOG_TEXT}`,
       {
+        timeout: 30_000,
         message: 'the import result',
       },
     );

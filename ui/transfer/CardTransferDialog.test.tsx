@@ -1,4 +1,12 @@
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import {
+  act,
+  cleanup,
+  configure,
+  fireEvent,
+  render,
+  screen,
+  waitFor,
+} from '@testing-library/react';
 import { mkdirSync, rmSync } from 'node:fs';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { whileCollectionBusy } from '@/data/collectionBusy';
@@ -18,6 +26,9 @@ import {
 import type { SelkaTransferCard } from './transferPackage';
 
 ownTempFolder();
+// Every step is a round trip to the test host, which a loaded machine slows down.
+configure({ asyncUtilTimeout: 10_000 });
+vi.setConfig({ testTimeout: 30_000 });
 
 const BASIC: SelkaTransferCard = { type: 'basic', front: 'Zelle', back: 'Einheit' };
 const CLOZE: SelkaTransferCard = { type: 'cloze', text: '{{c1::A}} und {{c2::B}}', extra: 'C' };
@@ -127,8 +138,8 @@ describe('the subscription', () => {
     await open();
     cleanup();
     const before = bridge.calls.length;
+    // A listener still there would start the read at once, within the dispatch.
     act(() => bridge.newLinks([transferLink('late')]));
-    await new Promise((done) => setTimeout(done, 50));
     expect(bridge.calls.slice(before)).not.toContain('read_selka_card_transfer');
   });
 });

@@ -57,14 +57,15 @@ export function CardTransferDialog() {
         setImportError(errorText(failure));
         return;
       }
-      setResult(imported);
-      release(seen);
+      // Whatever the removal does, the package has been imported: it leaves `pending`.
       try {
         await discardCardTransfer(pending.token);
       } catch (failure) {
         setLeftover(pending.token);
         setImportError(errorText(failure));
       }
+      setResult(imported);
+      release(seen);
     } finally {
       setBusy(false);
     }

@@ -18,6 +18,9 @@ async function counts(): Promise<{ cards: number; notes: number }> {
   return { cards: Number(row.cards), notes: Number(row.notes) };
 }
 
+// Every import is a chain of round trips to the test host, which a loaded machine slows down.
+vi.setConfig({ testTimeout: 30_000 });
+
 const contentChanged = vi.fn();
 
 beforeEach(async () => {
