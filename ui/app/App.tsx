@@ -6,6 +6,7 @@ import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18
 import { SettingsPage } from '@/settings/SettingsPage';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
 import { useSettings } from '@/settings/useSettings';
+import { CardTransferDialog } from '@/transfer/CardTransferDialog';
 import { AppSidebar } from './AppSidebar';
 import { OnboardingScreen } from './OnboardingScreen';
 import { SECTION_LABEL_KEYS, type SectionId } from './sections';
@@ -128,6 +129,8 @@ export function App() {
       >
         <div aria-hidden="true" className="pointer-events-none absolute inset-0" style={SHEEN} />
         <div className="relative h-full">{content}</div>
+        {/* Mounted from the first render, so a transfer also shows over the onboarding. */}
+        <CardTransferDialog />
       </div>
     </I18nProvider>
   );
