@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "backup/export.h"
+#include "backup/preview.h"
+#include "backup/restore.h"
 #include "card_persistence/cloze.h"
 #include "card_persistence/image_occlusion.h"
 #include "card_persistence/reverse.h"
@@ -63,6 +65,11 @@ std::span<const CommandEntry> program_commands() {
       {"export_korvan_learn_backup", CommandKind::async,
        with_arguments(backup::export_korvan_learn_backup, "databasePath", "cardMediaPath",
                       "deckCoverPath", "targetPath", "deckId", "exportedAt")},
+      {"preview_korvan_learn_backup", CommandKind::async,
+       with_arguments(backup::preview_korvan_learn_backup, "sourcePath")},
+      {"restore_korvan_learn_backup", CommandKind::async,
+       with_arguments(backup::restore_korvan_learn_backup, "sourcePath", "databasePath",
+                      "cardMediaPath", "deckCoverPath", "safetyExportedAt")},
   };
   return table;
 }

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -29,8 +30,8 @@ struct FinalizeStatement {
 using ConnectionHandle = std::unique_ptr<sqlite3, CloseConnection>;
 using StatementHandle = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-// A bound value: text, or a 64-bit integer.
-using Value = std::variant<std::string_view, std::int64_t>;
+// A bound value: text, a 64-bit integer, or NULL.
+using Value = std::variant<std::string_view, std::int64_t, std::nullptr_t>;
 
 class Statement {
  public:
