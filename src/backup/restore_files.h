@@ -6,7 +6,9 @@
 // The live folders are changed so that a restore killed at any moment leaves a collection that
 // is whole before or after it: `apply` only adds and replaces files (each replaced atomically,
 // by a rename), so the images of the collection before the restore stay until the commit; the
-// files a whole-collection restore drops are removed by `finish`, after the commit.
+// files a whole-collection restore drops are removed by `finish`, after the commit. This holds
+// because the image store names every file it writes anew, so one name never stands for two
+// different images.
 #pragma once
 
 #include <filesystem>
