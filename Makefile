@@ -50,6 +50,7 @@ bench: build
 	scripts/with-display sh -c '$(BUILD_DIR)/bench/startup_bench && $(BUILD_DIR)/bench/bridge_bench'
 	$(BUILD_DIR)/bench/note_commands_bench
 	$(BUILD_DIR)/bench/backup_export_bench
+	$(BUILD_DIR)/bench/backup_restore_bench
 
 
 clean:

@@ -82,10 +82,8 @@ void list_files(const fs::path& folder, const fs::path& below, std::set<fs::path
   }
 }
 
-// Removes from `live` every file that `kept` does not hold, then the folders left empty.
-void prune(const fs::path& live, const fs::path& kept) {
-  std::set<fs::path> keep;
-  list_files(kept, {}, keep);
+// Removes from `live` every file not in `keep`, then the folders left empty.
+void prune(const fs::path& live, const std::set<fs::path>& keep) {
   std::set<fs::path> present;
   list_files(live, {}, present);
   std::error_code error;
@@ -99,6 +97,48 @@ void prune(const fs::path& live, const fs::path& kept) {
   }
   // Deepest first; a folder that still holds something stays.
   for (auto it = folders.rbegin(); it != folders.rend(); ++it) fs::remove(live / *it, error);
+}
+
+// Moves a staged file over its live place in one rename; across file systems, a copy.
+Result<void> move_file(const fs::path& source, const fs::path& target) {
+  std::error_code error;
+  fs::rename(source, target, error);
+  if (error == std::errc::cross_device_link) return replace_file(source, target);
+  if (error) {
+    return message("Datei konnte nicht kopiert werden (" + source.string() + "): " + error.message());
+  }
+  return {};
+}
+
+using FileOperation = Result<void> (*)(const fs::path&, const fs::path&);
+
+// Merges `source` into `target`, each file through `file`.
+Result<void> merge_directory(const fs::path& source, const fs::path& target, FileOperation file) {
+  std::error_code error;
+  fs::create_directories(target, error);
+  if (error) return message("Ordner konnte nicht erstellt werden: " + error.message());
+  if (const auto status = fs::status(source, error); error || !fs::exists(status)) return {};
+  fs::directory_iterator it(source, error);
+  if (error) return message("Ordner konnte nicht gelesen werden: " + error.message());
+  for (const fs::directory_iterator end; it != end;) {
+    const fs::path from = it->path();
+    const fs::path to = target / from.filename();
+    const auto status = it->status(error);  // follows a link
+    if (error && error != std::errc::no_such_file_or_directory) {
+      return message("Dateieintrag konnte nicht gelesen werden: " + error.message());
+    }
+    if (!error && fs::is_directory(status)) {
+      if (auto copied = merge_directory(from, to, file); !copied) return copied;
+    } else if (!error && fs::is_regular_file(status)) {
+      fs::create_directories(to.parent_path(), error);
+      if (error) return message("Zielordner konnte nicht erstellt werden: " + error.message());
+      if (auto copied = file(from, to); !copied) return copied;
+    }
+    // Anything else — a broken link, a socket, a device — is no image.
+    it.increment(error);
+    if (error) return message("Dateieintrag konnte nicht gelesen werden: " + error.message());
+  }
+  return {};
 }
 
 }  // namespace
@@ -117,33 +157,15 @@ Result<void> remove_path(const fs::path& path) {
   return {};
 }
 
+
 Result<void> copy_directory(const fs::path& source, const fs::path& target) {
-  std::error_code error;
-  fs::create_directories(target, error);
-  if (error) return message("Ordner konnte nicht erstellt werden: " + error.message());
-  if (const auto status = fs::status(source, error); error || !fs::exists(status)) return {};
-  fs::directory_iterator it(source, error);
-  if (error) return message("Ordner konnte nicht gelesen werden: " + error.message());
-  for (const fs::directory_iterator end; it != end;) {
-    const fs::path from = it->path();
-    const fs::path to = target / from.filename();
-    const auto status = it->status(error);  // follows a link
-    if (error && error != std::errc::no_such_file_or_directory) {
-      return message("Dateieintrag konnte nicht gelesen werden: " + error.message());
-    }
-    if (!error && fs::is_directory(status)) {
-      if (auto copied = copy_directory(from, to); !copied) return copied;
-    } else if (!error && fs::is_regular_file(status)) {
-      fs::create_directories(to.parent_path(), error);
-      if (error) return message("Zielordner konnte nicht erstellt werden: " + error.message());
-      if (auto copied = replace_file(from, to); !copied) return copied;
-    }
-    // Anything else — a broken link, a socket, a device — is no image.
-    it.increment(error);
-    if (error) return message("Dateieintrag konnte nicht gelesen werden: " + error.message());
-  }
-  return {};
+  return merge_directory(source, target, replace_file);
 }
+
+Result<void> move_directory(const fs::path& source, const fs::path& target) {
+  return merge_directory(source, target, move_file);
+}
+
 
 Result<bool> snapshot_directory(const fs::path& live, const fs::path& snapshot) {
   std::error_code error;
@@ -228,28 +250,29 @@ Result<PreparedRestoreFiles> prepare_restore_files(const std::string& archive_pa
     if (!archive) return archive.error();
 
     std::set<std::string> extracted;
-    const auto stage = [&](std::string_view value, std::string_view prefix,
-                           const fs::path& folder) -> Result<void> {
+    const auto stage = [&](std::string_view value, std::string_view prefix, const fs::path& folder,
+                           std::set<fs::path>& staged) -> Result<void> {
       auto name = archive_name_for(value, prefix);
       if (!name) return name.error();
       if (!extracted.insert(name.value()).second) return {};
       auto place = safe_relative_path(value, prefix);
       if (!place) return place.error();
+      staged.insert(place.value());
       return extract_entry(archive.value(), name.value(), folder / place.value());
     };
     for (const auto& media : data.card_media) {
-      if (auto done = stage(media.relative_path, kMediaPrefix, files.staged_media); !done) {
+      if (auto done = stage(media.relative_path, kMediaPrefix, files.staged_media, files.media_files); !done) {
         return done;
       }
     }
     for (const auto& media : data.note_media) {
-      if (auto done = stage(media.relative_path, kMediaPrefix, files.staged_media); !done) {
+      if (auto done = stage(media.relative_path, kMediaPrefix, files.staged_media, files.media_files); !done) {
         return done;
       }
     }
     for (const auto& deck : data.decks) {
       if (!deck.cover_path) continue;
-      if (auto done = stage(*deck.cover_path, kCoverPrefix, files.staged_covers); !done) {
+      if (auto done = stage(*deck.cover_path, kCoverPrefix, files.staged_covers, files.cover_files); !done) {
         return done;
       }
     }
@@ -264,14 +287,14 @@ Result<PreparedRestoreFiles> prepare_restore_files(const std::string& archive_pa
 
 Result<void> PreparedRestoreFiles::apply(std::string_view scope) const {
   if (scope != "all" && scope != "deck") return message("Ungueltiger Backup-Umfang.");
-  if (auto copied = copy_directory(staged_media, target_media); !copied) return copied;
-  return copy_directory(staged_covers, target_covers);
+  if (auto moved = move_directory(staged_media, target_media); !moved) return moved;
+  return move_directory(staged_covers, target_covers);
 }
 
 void PreparedRestoreFiles::finish(std::string_view scope) const {
   if (scope != "all") return;
-  prune(target_media, staged_media);
-  prune(target_covers, staged_covers);
+  prune(target_media, media_files);
+  prune(target_covers, cover_files);
 }
 
 Result<void> PreparedRestoreFiles::rollback() const {

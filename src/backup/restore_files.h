@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -35,11 +36,15 @@ struct PreparedRestoreFiles {
   std::filesystem::path target_covers;
   bool has_media_snapshot = false;
   bool has_covers_snapshot = false;
+  // The staged images by their place below their folder.
+  std::set<std::filesystem::path> media_files;
+  std::set<std::filesystem::path> cover_files;
   // Test seam: runs in `rollback` once the live folders are gone; a text fails the rollback.
   std::function<std::optional<std::string>()> rollback_fault;
 
   // Puts the staged images into the live folders: "deck" and "all" alike merge; "all" is
-  // completed by `finish` after the commit.
+  // completed by `finish` after the commit. Staged files are moved where the staging folder
+  // shares the live folders' file system, copied otherwise.
   Result<void> apply(std::string_view scope) const;
   // After the commit of a whole-collection restore: removes every live image the archive does
   // not hold. What it cannot remove stays, unreferenced; it reports nothing.
@@ -62,6 +67,9 @@ Result<PreparedRestoreFiles> prepare_restore_files(const std::string& archive_pa
 Result<void> extract_entry(ScreenedArchive& archive, const std::string& name,
                            const std::filesystem::path& target);
 // Merges `source` into `target`; a missing source copies nothing.
+// Moves the files of `source` into `target` the same way (each copied where a move cannot be).
+Result<void> move_directory(const std::filesystem::path& source,
+                            const std::filesystem::path& target);
 Result<void> copy_directory(const std::filesystem::path& source,
                             const std::filesystem::path& target);
 // Copies a live folder to its snapshot: false when there is no live folder.
