@@ -38,8 +38,8 @@ inline void fill_collection(const fs::path& path) {
   Db db = open(path);
   exec(db.get(), "BEGIN");
   auto deck = prepare(db.get(),
-                             "INSERT INTO decks (id, name, description, created_at, sort_order) "
-                             "VALUES (?1, ?2, 'Beschreibung', ?3, ?4)");
+                      "INSERT INTO decks (id, name, description, created_at, sort_order) "
+                      "VALUES (?1, ?2, 'Beschreibung', ?3, ?4)");
   for (int d = 0; d < kDecks; ++d) {
     bind_text(deck.get(), 1, "deck-" + std::to_string(d));
     bind_text(deck.get(), 2, "Stapel " + std::to_string(d));
@@ -47,14 +47,12 @@ inline void fill_collection(const fs::path& path) {
     sqlite3_bind_int(deck.get(), 4, d);
     step(db.get(), deck.get());
   }
-  auto note =
-      prepare(db.get(), "INSERT INTO card_notes VALUES (?1, ?2, 'basic', ?3, ?4, ?4)");
+  auto note = prepare(db.get(), "INSERT INTO card_notes VALUES (?1, ?2, 'basic', ?3, ?4, ?4)");
   auto card = prepare(db.get(),
-                             "INSERT INTO cards (id, deck_id, front, back, created_at, fsrs_state, "
-                             "next_review_at, last_review_at, note_id, template_key) VALUES "
-                             "(?1, ?2, ?3, ?4, ?5, ?6, ?5, ?5, ?7, 'basic')");
-  auto review =
-      prepare(db.get(), "INSERT INTO reviews VALUES (?1, ?2, 3, ?3, ?3, 0, 2, ?4)");
+                      "INSERT INTO cards (id, deck_id, front, back, created_at, fsrs_state, "
+                      "next_review_at, last_review_at, note_id, template_key) VALUES "
+                      "(?1, ?2, ?3, ?4, ?5, ?6, ?5, ?5, ?7, 'basic')");
+  auto review = prepare(db.get(), "INSERT INTO reviews VALUES (?1, ?2, 3, ?3, ?3, 0, 2, ?4)");
   auto media = prepare(
       db.get(), "INSERT INTO card_media VALUES (?1, ?2, 'front', ?3, 'image/png', 'bild.png', 0)");
   for (int i = 0; i < kCards; ++i) {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "backup_collection.h"
 #include "dispatcher.h"
 #include "json/writer.h"
-#include "backup_collection.h"
 #include "schema.h"
 #include "shell/command.h"
 

@@ -42,7 +42,8 @@ class BackupReader : public ::testing::Test {
 
 // An answer's text: exact, or (ending in "…") its beginning, for texts that carry the
 // library's own words.
-void expect_answer(const shell::Reply& reply, const std::string& expected, const std::string& label) {
+void expect_answer(const shell::Reply& reply, const std::string& expected,
+                   const std::string& label) {
   ASSERT_FALSE(reply.ok) << label << ": " << reply.body;
   if (expected.ends_with("…")) {
     const std::string prefix = expected.substr(0, expected.size() - std::string("…").size());
@@ -136,17 +137,13 @@ TEST_F(BackupReader, EntriesAreScreenedBeforeAnythingIsRead) {
       unknown("media"),
       unknown("covers/c1.png"),
       {"duplicate", add("media/a.png"), "Doppelter Dateieintrag im Backup: media/a.png"},
-      {"encrypted image",
-       [](auto& entries) { entries[2].flags = 0x0001; },
+      {"encrypted image", [](auto& entries) { entries[2].flags = 0x0001; },
        "Backup-Eintrag konnte nicht gelesen werden: …"},
-      {"bzip2 image",
-       [](auto& entries) { entries[3].method = 12; },
+      {"bzip2 image", [](auto& entries) { entries[3].method = 12; },
        "Backup-Eintrag konnte nicht gelesen werden: Compression method not supported"},
-      {"LZMA image",
-       [](auto& entries) { entries[3].method = 14; },
+      {"LZMA image", [](auto& entries) { entries[3].method = 14; },
        "Backup-Eintrag konnte nicht gelesen werden: Compression method not supported"},
-      {"data.json with a wrong checksum",
-       [](auto& entries) { entries[1].crc = 0x12345678; },
+      {"data.json with a wrong checksum", [](auto& entries) { entries[1].crc = 0x12345678; },
        "Backup-Eintrag konnte nicht gelesen werden (data.json): …"},
       {"data.json shorter than declared",
        [](auto& entries) { entries[1].declared_size = entries[1].data.size() + 10; },
@@ -165,13 +162,10 @@ TEST_F(BackupReader, EntriesAreScreenedBeforeAnythingIsRead) {
        "Backup-Datei enthaelt manifest.json nicht."},
       {"manifest.json not JSON", [](auto& entries) { entries[0].data = "{"; },
        "Backup-Manifest ist ungueltig: …"},
-      {"manifest.json without format",
-       [](auto& entries) { entries[0].data = R"({"version":2})"; },
+      {"manifest.json without format", [](auto& entries) { entries[0].data = R"({"version":2})"; },
        "Backup-Manifest ist ungueltig: missing field `format` at line 1 column 13"},
       {"data.json with a repeated key",
-       [](auto& entries) {
-         entries[1].data = R"({"decks":[],"decks":[]})";
-       },
+       [](auto& entries) { entries[1].data = R"({"decks":[],"decks":[]})"; },
        "Backup-Daten sind ungueltig: duplicate field `decks` at line 1 column 20"},
       // The name's bytes are UTF-8, but without the UTF-8 flag they are code page 437.
       {"UTF-8 name without its flag",
@@ -197,7 +191,8 @@ TEST_F(BackupReader, NamesAreDecodedByTheirFlag) {
   auto entries = fixture.entries();
   for (auto& entry : entries) {
     // "ä" in code page 437 is 0x84.
-    if (entry.name == "media/ä.png") entry = {"media/\x84.png", "image ä", 8, 0, std::nullopt, std::nullopt};
+    if (entry.name == "media/ä.png")
+      entry = {"media/\x84.png", "image ä", 8, 0, std::nullopt, std::nullopt};
   }
   const auto reply = preview(entries);
   EXPECT_TRUE(reply.ok) << reply.body;
@@ -314,7 +309,9 @@ TEST_F(BackupReader, ValidationChecksInOrder) {
       {"area sorted below 0", [](auto& b) { b.data.subject_areas[0].sort_order = -1; },
        "Fachgebiet sa1 besitzt eine ungueltige Sortierung."},
       {"area names differing in ASCII case",
-       [](auto& b) { b.data.subject_areas.push_back({"sa2", "BIOLOGIE", 1, ""}); },
+       [](auto& b) {
+         b.data.subject_areas.push_back({"sa2", "BIOLOGIE", 1, ""});
+       },
        "Backup enthaelt doppelte Fachgebietsnamen."},
       // The database's NOCASE index folds only A–Z and trims nothing: both pairs are two names
       // there, so a backup of them restores.
@@ -325,7 +322,10 @@ TEST_F(BackupReader, ValidationChecksInOrder) {
        },
        ""},
       {"area names differing in spaces",
-       [](auto& b) { b.data.subject_areas.push_back({"sa2", "Biologie ", 1, ""}); }, ""},
+       [](auto& b) {
+         b.data.subject_areas.push_back({"sa2", "Biologie ", 1, ""});
+       },
+       ""},
       {"deck sorted below 0", [](auto& b) { b.data.decks[0].sort_order = -1; },
        "Deck d1 besitzt eine ungueltige Sortierung."},
       {"deck in an empty area id", [](auto& b) { b.data.decks[1].subject_area_id = ""; },
@@ -382,7 +382,8 @@ TEST_F(BackupReader, ValidationChecksInOrder) {
       {"card medium with a doubled slash",
        [](auto& b) { b.data.card_media[0].relative_path = "media//a.png"; },
        "Unsicherer Medienpfad im Backup: media//a.png"},
-      {"card medium with a drive", [](auto& b) { b.data.card_media[0].relative_path = "C:\\a.png"; },
+      {"card medium with a drive",
+       [](auto& b) { b.data.card_media[0].relative_path = "C:\\a.png"; },
        "Unsicherer Medienpfad im Backup: C:\\a.png"},
       {"card medium with only the folder",
        [](auto& b) { b.data.card_media[0].relative_path = "media"; },
@@ -442,9 +443,8 @@ TEST_F(BackupReader, StoredPathsOnTheReadingSide) {
   EXPECT_EQ(backup::safe_relative_path("media/sub/a.png", "media").value(), "sub/a.png");
   EXPECT_EQ(backup::archive_name_for("media", "media").error().text,
             "Ungueltiger Medienpfad im Backup: media");
-  for (const std::string value :
-       {"", "/media/a.png", "media//a.png", "media/a.png/", "C:\\a.png", "media/../a.png",
-        "media/./a.png", "media/a\tb.png"}) {
+  for (const std::string value : {"", "/media/a.png", "media//a.png", "media/a.png/", "C:\\a.png",
+                                  "media/../a.png", "media/./a.png", "media/a\tb.png"}) {
     auto result = backup::archive_name_for(value, "media");
     ASSERT_FALSE(result) << value;
     EXPECT_EQ(result.error().text, "Unsicherer Medienpfad im Backup: " + value);

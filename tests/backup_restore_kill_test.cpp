@@ -67,9 +67,11 @@ void make_collection(const fs::path& root, const std::string& tag, int cards, in
     // Covers differ between the collections, and so do their names: the image store names
     // every file it writes anew.
     const std::string cover_name = tag + "-" + id + ".png";
-    exec(db.get(), "INSERT INTO decks (id, name, description, created_at, sort_order, cover_path) "
-                   "VALUES ('" + id + "', 'Stapel " + tag + "', '', '2024', " +
-                       std::to_string(d) + ", 'deck-covers/" + cover_name + "')");
+    exec(db.get(),
+         "INSERT INTO decks (id, name, description, created_at, sort_order, cover_path) "
+         "VALUES ('" +
+             id + "', 'Stapel " + tag + "', '', '2024', " + std::to_string(d) + ", 'deck-covers/" +
+             cover_name + "')");
     std::FILE* cover = std::fopen((root / "deck-covers" / cover_name).c_str(), "wb");
     std::fputs(("cover " + tag + id).c_str(), cover);
     std::fclose(cover);
@@ -80,10 +82,11 @@ void make_collection(const fs::path& root, const std::string& tag, int cards, in
     exec(db.get(), "INSERT INTO card_notes VALUES ('n" + id + "', '" + deck +
                        "', 'basic', '{}', '2024', '2024'); "
                        "INSERT INTO cards (id, deck_id, front, back, created_at, note_id, "
-                       "template_key) VALUES ('c" + id + "', '" + deck + "', 'Frage " + tag +
-                       "', 'Antwort', '2024', 'n" + id + "', 'basic'); "
-                       "INSERT INTO reviews VALUES ('r" + id + "', 'c" + id +
-                       "', 3, '2024', '2024', 0, 2, '{}')");
+                       "template_key) VALUES ('c" +
+                       id + "', '" + deck + "', 'Frage " + tag + "', 'Antwort', '2024', 'n" + id +
+                       "', 'basic'); "
+                       "INSERT INTO reviews VALUES ('r" +
+                       id + "', 'c" + id + "', 3, '2024', '2024', 0, 2, '{}')");
     if (i % 10 == 0) {
       exec(db.get(), "INSERT INTO card_media VALUES ('m" + id + "', 'c" + id +
                          "', 'front', 'media/" + id + ".png', 'image/png', 'a.png', 0)");
@@ -167,16 +170,14 @@ TEST(BackupRestoreKilled, LeavesTheCollectionBeforeOrAfter) {
   make_collection(pristine, "before", 3000, 1500);
   make_collection(source, "after", 3000, 1500);
   ASSERT_TRUE(backup::export_backup((source / "korvan-learn.db").string(),
-                                    (source / "media").string(),
-                                    (source / "deck-covers").string(), archive.string(),
-                                    std::nullopt, "2024-05-01"));
+                                    (source / "media").string(), (source / "deck-covers").string(),
+                                    archive.string(), std::nullopt, "2024-05-01"));
 
   const std::string before = opened_state(pristine);
   copy_collection(pristine, live);
   const auto start = Clock::now();
   ASSERT_TRUE(restore_in_child(live, archive, std::chrono::seconds(60)));
-  const auto duration =
-      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+  const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
   const std::string after = opened_state(live);
   ASSERT_NE(before, after);
 

@@ -83,8 +83,8 @@ class BackupRestore : public ::testing::Test {
     ASSERT_EQ(sqlite3_open(db_path_.c_str(), &raw), SQLITE_OK);
     std::unique_ptr<sqlite3, CloseDb> db(raw);
     char* error = nullptr;
-    if (sqlite3_exec(raw, ("PRAGMA foreign_keys = ON; " + sql).c_str(), nullptr, nullptr,
-                     &error) != SQLITE_OK) {
+    if (sqlite3_exec(raw, ("PRAGMA foreign_keys = ON; " + sql).c_str(), nullptr, nullptr, &error) !=
+        SQLITE_OK) {
       ADD_FAILURE() << (error != nullptr ? error : "?") << " in " << sql;
     }
     sqlite3_free(error);
@@ -106,8 +106,10 @@ class BackupRestore : public ::testing::Test {
 
   std::string state() const {
     std::string out = database_dump(db_path_);
-    for (const auto& [name, content] : folder_files(media_)) out += "media/" + name + "=" + content + "\n";
-    for (const auto& [name, content] : folder_files(covers_)) out += "covers/" + name + "=" + content + "\n";
+    for (const auto& [name, content] : folder_files(media_))
+      out += "media/" + name + "=" + content + "\n";
+    for (const auto& [name, content] : folder_files(covers_))
+      out += "covers/" + name + "=" + content + "\n";
     out += fs::exists(media_) ? "" : "no media folder\n";
     out += fs::exists(covers_) ? "" : "no covers folder\n";
     return out;
@@ -128,7 +130,8 @@ class BackupRestore : public ::testing::Test {
                 writer.text("exportedAt", "2024-05-01T10:00:00.000Z").finish());
   }
 
-  shell::Reply restore(const fs::path& source, const std::string& stamp = "2026-12-14T20:48:10.123Z") {
+  shell::Reply restore(const fs::path& source,
+                       const std::string& stamp = "2026-12-14T20:48:10.123Z") {
     return call("restore_korvan_learn_backup", ObjectWriter()
                                                    .text("sourcePath", source.string())
                                                    .text("databasePath", db_path_.string())
@@ -198,7 +201,8 @@ TEST_F(BackupRestore, WholeCollectionRoundTrip) {
   ASSERT_TRUE(back.ok) << back.body;
   EXPECT_EQ(database_dump(db_path_), changed_database);
   // Only the images that collection refers to come back.
-  EXPECT_EQ(folder_files(media_), (std::map<std::string, std::string>{{"sub/b.png", "image b, neu"}}));
+  EXPECT_EQ(folder_files(media_),
+            (std::map<std::string, std::string>{{"sub/b.png", "image b, neu"}}));
   EXPECT_TRUE(folder_files(covers_).empty());
 }
 
@@ -232,8 +236,9 @@ TEST_F(BackupRestore, OneDeckRoundTripLeavesTheOtherDecks) {
   // The area came back as the existing one of the same name (in other letter case).
   EXPECT_NE(read_text(d1_after), read_text(d1_before));
   exec("UPDATE decks SET subject_area_id = 'sa1' WHERE id = 'd1'");
-  exec("UPDATE subject_areas SET id = 'sa1', name = 'Biologie', sort_order = 0, "
-       "created_at = '2024-01-01T00:00:00.000Z' WHERE id = 'sa9'");
+  exec(
+      "UPDATE subject_areas SET id = 'sa1', name = 'Biologie', sort_order = 0, "
+      "created_at = '2024-01-01T00:00:00.000Z' WHERE id = 'sa9'");
   ASSERT_TRUE(export_to(d1_after, "d1").ok);
   EXPECT_EQ(read_text(d1_after), read_text(d1_before));
   EXPECT_EQ(read_text(d2_after), read_text(d2_before));
@@ -247,8 +252,12 @@ TEST_F(BackupRestore, InjectedFailuresChangeNothing) {
   auto fixture = BackupFixture::sample();
   fixture.images["media/a.png"] = "image a from the archive";
   fixture.write(archive_);
-  const auto fail = [](std::string text) {
-    return [text] { return std::optional<std::string>(text); };
+  // A restore whose one step fails with `text`.
+  const auto fail = [](backup::RestoreFaults::Fault backup::RestoreFaults::*step,
+                       std::string text) {
+    backup::RestoreFaults faults;
+    faults.*step = [text] { return std::optional<std::string>(text); };
+    return faults;
   };
   struct Case {
     std::string label;
@@ -256,12 +265,16 @@ TEST_F(BackupRestore, InjectedFailuresChangeNothing) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"database write", {.write = fail("Karte c1 konnte nicht wiederhergestellt werden: disk I/O error")},
+      {"database write",
+       fail(&backup::RestoreFaults::write,
+            "Karte c1 konnte nicht wiederhergestellt werden: disk I/O error"),
        "Karte c1 konnte nicht wiederhergestellt werden: disk I/O error"},
-      {"apply", {.apply = fail("Datei konnte nicht kopiert werden (x): No space left on device")},
+      {"apply",
+       fail(&backup::RestoreFaults::apply,
+            "Datei konnte nicht kopiert werden (x): No space left on device"),
        "Restore-Dateien konnten nicht aktiviert werden: Datei konnte nicht kopiert werden (x): No "
        "space left on device"},
-      {"commit", {.commit = fail("disk I/O error")},
+      {"commit", fail(&backup::RestoreFaults::commit, "disk I/O error"),
        "Restore-Datenbank konnte nicht abgeschlossen werden: disk I/O error"},
   };
   for (const auto& c : cases) {
@@ -284,7 +297,9 @@ TEST_F(BackupRestore, AFailedImageRollbackKeepsTheSnapshots) {
   const std::string database_before = database_dump(db_path_);
   backup::RestoreFaults faults;
   faults.commit = [] { return std::optional<std::string>("database is locked"); };
-  faults.rollback = [] { return std::optional<std::string>("Ordner konnte nicht erstellt werden: Read-only file system"); };
+  faults.rollback = [] {
+    return std::optional<std::string>("Ordner konnte nicht erstellt werden: Read-only file system");
+  };
   auto result = backup::restore_backup(request(archive_), faults);
   ASSERT_FALSE(result);
   const auto roots = staging_roots();
@@ -312,8 +327,9 @@ TEST_F(BackupRestore, ARecordThatCannotBeWrittenChangesNothing) {
   const std::string before = state();
   const auto reply = restore(archive_);
   ASSERT_FALSE(reply.ok);
-  EXPECT_EQ(reply.body, "Kartennotiz n1 konnte nicht wiederhergestellt werden: UNIQUE constraint "
-                        "failed: card_notes.id");
+  EXPECT_EQ(reply.body,
+            "Kartennotiz n1 konnte nicht wiederhergestellt werden: UNIQUE constraint "
+            "failed: card_notes.id");
   EXPECT_EQ(state(), before);
   EXPECT_TRUE(fs::exists(safety_path()));
   EXPECT_TRUE(staging_roots().empty());
@@ -364,13 +380,14 @@ TEST_F(BackupRestore, RefusedBeforeAnythingIsWritten) {
   BackupFixture::sample().write(archive_);
   exec("UPDATE decks SET cover_path = NULL");
   before = state();
-  reply = call("restore_korvan_learn_backup", ObjectWriter()
-                                                  .text("sourcePath", archive_.string())
-                                                  .text("databasePath", (root_ / "fehlt.db").string())
-                                                  .text("cardMediaPath", media_.string())
-                                                  .text("deckCoverPath", covers_.string())
-                                                  .text("safetyExportedAt", "t")
-                                                  .finish());
+  reply =
+      call("restore_korvan_learn_backup", ObjectWriter()
+                                              .text("sourcePath", archive_.string())
+                                              .text("databasePath", (root_ / "fehlt.db").string())
+                                              .text("cardMediaPath", media_.string())
+                                              .text("deckCoverPath", covers_.string())
+                                              .text("safetyExportedAt", "t")
+                                              .finish());
   EXPECT_EQ(reply.body,
             "Automatisches Sicherheitsbackup konnte nicht erstellt werden: Datenbankdatei wurde "
             "nicht gefunden: " +

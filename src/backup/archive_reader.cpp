@@ -45,7 +45,9 @@ bool starts_with(std::string_view text, std::string_view prefix) {
 // The segments of a stored path below its folder.
 Result<std::vector<std::string>> relative_segments(std::string_view value,
                                                    std::string_view prefix) {
-  const auto unsafe = [&] { return message("Unsicherer Medienpfad im Backup: " + std::string(value)); };
+  const auto unsafe = [&] {
+    return message("Unsicherer Medienpfad im Backup: " + std::string(value));
+  };
   std::string path(value);
   for (char& c : path) {
     if (c == '\\') c = '/';
@@ -67,7 +69,9 @@ Result<std::vector<std::string>> relative_segments(std::string_view value,
 }  // namespace
 
 Result<void> validate_archive_entry_name(std::string_view name) {
-  const auto unsafe = [&] { return message("Unsicherer Dateipfad im Backup: " + std::string(name)); };
+  const auto unsafe = [&] {
+    return message("Unsicherer Dateipfad im Backup: " + std::string(name));
+  };
   if (name.empty() || name.front() == '/' || name.front() == '\\') return unsafe();
   if (name.find('\\') != std::string_view::npos || name.find(':') != std::string_view::npos) {
     return unsafe();
@@ -108,7 +112,8 @@ Result<ScreenedArchive> screen_entries(ZipHandle opened) {
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
     // Opening reads the local header; the library refuses an encrypted entry without a
     // password. It would inflate more methods than the two an archive may use.
-    if (!ZipFileHandle(zip_fopen_index(archive, index, 0))) return unreadable(zip_last_text(archive));
+    if (!ZipFileHandle(zip_fopen_index(archive, index, 0)))
+      return unreadable(zip_last_text(archive));
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, ZIP_FL_ENC_STRICT, &stat) != 0) {

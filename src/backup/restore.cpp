@@ -57,8 +57,8 @@ class StagingGuard {
 // A failure after the live folders changed: the folders back from their snapshots. When that
 // fails too, the staging folder is kept and the answer says where the old images and the
 // safety backup are.
-Error restore_folders(const PreparedRestoreFiles& files, StagingGuard& staging,
-                      std::string answer, const std::string& safety_path) {
+Error restore_folders(const PreparedRestoreFiles& files, StagingGuard& staging, std::string answer,
+                      const std::string& safety_path) {
   auto rolled_back = files.rollback();
   if (rolled_back) return message(std::move(answer));
   staging.keep();
@@ -103,9 +103,9 @@ Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
 
   auto safety_path = safety_backup_path(request.database_path, request.safety_exported_at);
   if (!safety_path) return safety_path.error();
-  if (auto safety = export_backup(request.database_path, request.card_media_path,
-                                  request.deck_cover_path, safety_path.value(), std::nullopt,
-                                  request.safety_exported_at);
+  if (auto safety =
+          export_backup(request.database_path, request.card_media_path, request.deck_cover_path,
+                        safety_path.value(), std::nullopt, request.safety_exported_at);
       !safety) {
     return message("Automatisches Sicherheitsbackup konnte nicht erstellt werden: " +
                    safety.error().text);
@@ -138,10 +138,9 @@ Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
   }
   if (!applied) {
     transaction.reset();  // rolled back before the folders are
-    return restore_folders(files, staging,
-                           "Restore-Dateien konnten nicht aktiviert werden: " +
-                               applied.error().text,
-                           safety_path.value());
+    return restore_folders(
+        files, staging, "Restore-Dateien konnten nicht aktiviert werden: " + applied.error().text,
+        safety_path.value());
   }
 
   Result<void> committed;
@@ -152,10 +151,10 @@ Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
   }
   if (!committed) {
     transaction.reset();
-    return restore_folders(files, staging,
-                           "Restore-Datenbank konnte nicht abgeschlossen werden: " +
-                               committed.error().text,
-                           safety_path.value());
+    return restore_folders(
+        files, staging,
+        "Restore-Datenbank konnte nicht abgeschlossen werden: " + committed.error().text,
+        safety_path.value());
   }
   files.finish(scope);
 

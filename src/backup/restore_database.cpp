@@ -22,8 +22,8 @@ template <typename Record, typename Bind>
 Result<void> insert_all(database::Connection& connection, std::string_view sql,
                         std::string_view label, const std::vector<Record>& records, Bind&& bind) {
   const auto failed = [&](const Record& record, const std::string& error) {
-    return message(std::string(label) + record.id + " konnte nicht wiederhergestellt werden: " +
-                   error);
+    return message(std::string(label) + record.id +
+                   " konnte nicht wiederhergestellt werden: " + error);
   };
   if (records.empty()) return {};
   auto statement = connection.prepare(sql);
@@ -43,10 +43,9 @@ Result<void> insert_all(database::Connection& connection, std::string_view sql,
 }  // namespace
 
 Result<void> clear_all_learning_data(database::Connection& connection) {
-  for (const char* sql :
-       {"DELETE FROM reviews", "DELETE FROM card_media", "DELETE FROM note_media",
-        "DELETE FROM cards", "DELETE FROM card_notes", "DELETE FROM decks",
-        "DELETE FROM subject_areas"}) {
+  for (const char* sql : {"DELETE FROM reviews", "DELETE FROM card_media", "DELETE FROM note_media",
+                          "DELETE FROM cards", "DELETE FROM card_notes", "DELETE FROM decks",
+                          "DELETE FROM subject_areas"}) {
     if (auto done = connection.execute(sql); !done) {
       return message("Bestehende Lerndaten konnten nicht vorbereitet werden: " + done.error().text);
     }
@@ -57,8 +56,7 @@ Result<void> clear_all_learning_data(database::Connection& connection) {
 Result<void> clear_single_deck(database::Connection& connection,
                                const std::vector<BackupDeck>& decks) {
   if (decks.empty()) return message("Einzeldeck-Backup enthaelt kein Deck.");
-  if (auto done = connection.execute("DELETE FROM decks WHERE id = ?", {decks.front().id});
-      !done) {
+  if (auto done = connection.execute("DELETE FROM decks WHERE id = ?", {decks.front().id}); !done) {
     return message("Bestehendes Deck konnte nicht vorbereitet werden: " + done.error().text);
   }
   return {};
@@ -94,9 +92,9 @@ Result<AreaMap> restore_subject_areas(database::Connection& connection, std::str
         continue;
       }
     }
-    auto inserted = insert ? insert.value().run({area.id, area.name, area.sort_order,
-                                                 area.created_at})
-                           : Result<void>(insert.error());
+    auto inserted = insert
+                        ? insert.value().run({area.id, area.name, area.sort_order, area.created_at})
+                        : Result<void>(insert.error());
     if (!inserted) {
       return message("Fachgebiet " + area.id +
                      " konnte nicht wiederhergestellt werden: " + inserted.error().text);
@@ -134,9 +132,8 @@ Result<void> insert_backup_data(database::Connection& connection, const BackupDa
       "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) "
       "VALUES (?, ?, ?, ?, ?, ?)",
       "Kartennotiz ", data.notes, [&](database::Statement& statement, const BackupNote& note) {
-        return statement.run({note.id, note.deck_id, note.card_type,
-                                              note.content_json, note.created_at,
-                                              note.updated_at});
+        return statement.run({note.id, note.deck_id, note.card_type, note.content_json,
+                              note.created_at, note.updated_at});
       });
   if (!notes) return notes;
   auto cards = insert_all(
@@ -146,10 +143,10 @@ Result<void> insert_backup_data(database::Connection& connection, const BackupDa
       "Karte ", data.cards, [&](database::Statement& statement, const BackupCard& card) {
         const std::string_view template_key =
             card.template_key ? std::string_view(*card.template_key) : "basic";
-        return statement.run(
-            {card.id, card.deck_id, card.front, card.back, card.created_at,
-             text_or_null(card.fsrs_state), text_or_null(card.next_review_at),
-             text_or_null(card.last_review_at), text_or_null(card.note_id), template_key});
+        return statement.run({card.id, card.deck_id, card.front, card.back, card.created_at,
+                              text_or_null(card.fsrs_state), text_or_null(card.next_review_at),
+                              text_or_null(card.last_review_at), text_or_null(card.note_id),
+                              template_key});
       });
   if (!cards) return cards;
   auto reviews = insert_all(
@@ -157,9 +154,8 @@ Result<void> insert_backup_data(database::Connection& connection, const BackupDa
       "INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, "
       "state_after, log_json) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
       "Wiederholung ", data.reviews, [&](database::Statement& statement, const BackupReview& r) {
-        return statement.run({r.id, r.card_id, r.rating, r.reviewed_at,
-                                              r.scheduled_at, r.state_before, r.state_after,
-                                              r.log_json});
+        return statement.run({r.id, r.card_id, r.rating, r.reviewed_at, r.scheduled_at,
+                              r.state_before, r.state_after, r.log_json});
       });
   if (!reviews) return reviews;
   auto card_media = insert_all(

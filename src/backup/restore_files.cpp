@@ -105,7 +105,8 @@ Result<void> move_file(const fs::path& source, const fs::path& target) {
   fs::rename(source, target, error);
   if (error == std::errc::cross_device_link) return replace_file(source, target);
   if (error) {
-    return message("Datei konnte nicht kopiert werden (" + source.string() + "): " + error.message());
+    return message("Datei konnte nicht kopiert werden (" + source.string() +
+                   "): " + error.message());
   }
   return {};
 }
@@ -157,7 +158,6 @@ Result<void> remove_path(const fs::path& path) {
   return {};
 }
 
-
 Result<void> copy_directory(const fs::path& source, const fs::path& target) {
   return merge_directory(source, target, replace_file);
 }
@@ -165,7 +165,6 @@ Result<void> copy_directory(const fs::path& source, const fs::path& target) {
 Result<void> move_directory(const fs::path& source, const fs::path& target) {
   return merge_directory(source, target, move_file);
 }
-
 
 Result<bool> snapshot_directory(const fs::path& live, const fs::path& snapshot) {
   std::error_code error;
@@ -197,9 +196,9 @@ Result<void> extract_entry(ScreenedArchive& archive, const std::string& name,
   const auto failure = stream_entry(file.get(), found->second.size,
                                     [&](std::string_view chunk) { return out.write(chunk); });
   if (failure) {
-    return message("Restore-Datei konnte nicht geschrieben werden: " +
-                   (failure->oversized ? "Eintrag " + name + " ist groesser als angegeben"
-                                       : failure->text));
+    return message(
+        "Restore-Datei konnte nicht geschrieben werden: " +
+        (failure->oversized ? "Eintrag " + name + " ist groesser als angegeben" : failure->text));
   }
   if (auto closed = out.close()) {
     return message("Restore-Datei konnte nicht geschrieben werden: " + *closed);
@@ -261,18 +260,23 @@ Result<PreparedRestoreFiles> prepare_restore_files(const std::string& archive_pa
       return extract_entry(archive.value(), name.value(), folder / place.value());
     };
     for (const auto& media : data.card_media) {
-      if (auto done = stage(media.relative_path, kMediaPrefix, files.staged_media, files.media_files); !done) {
+      if (auto done =
+              stage(media.relative_path, kMediaPrefix, files.staged_media, files.media_files);
+          !done) {
         return done;
       }
     }
     for (const auto& media : data.note_media) {
-      if (auto done = stage(media.relative_path, kMediaPrefix, files.staged_media, files.media_files); !done) {
+      if (auto done =
+              stage(media.relative_path, kMediaPrefix, files.staged_media, files.media_files);
+          !done) {
         return done;
       }
     }
     for (const auto& deck : data.decks) {
       if (!deck.cover_path) continue;
-      if (auto done = stage(*deck.cover_path, kCoverPrefix, files.staged_covers, files.cover_files); !done) {
+      if (auto done = stage(*deck.cover_path, kCoverPrefix, files.staged_covers, files.cover_files);
+          !done) {
         return done;
       }
     }

@@ -2,11 +2,11 @@
 
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 #include <utility>
+#include <vector>
 
-#include "backup/archive_reader.h"
 #include "backup/archive.h"
+#include "backup/archive_reader.h"
 #include "card_persistence/unicode_trim.h"
 #include "json/reader.h"
 
@@ -104,7 +104,8 @@ Result<void> validate_relations(const BackupData& data, std::uint64_t media_coun
     }
   }
   for (const auto& deck : data.decks) {
-    if (deck.sort_order < 0) return message("Deck " + deck.id + " besitzt eine ungueltige Sortierung.");
+    if (deck.sort_order < 0)
+      return message("Deck " + deck.id + " besitzt eine ungueltige Sortierung.");
     if (deck.subject_area_id && !area_ids.value().contains(*deck.subject_area_id)) {
       return message("Deck " + deck.id + " verweist auf ein unbekanntes Fachgebiet.");
     }

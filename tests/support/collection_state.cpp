@@ -41,11 +41,16 @@ std::vector<std::vector<std::string>> rows(sqlite3* db, const std::string& sql) 
     for (int i = 0; i < sqlite3_column_count(raw); ++i) {
       switch (sqlite3_column_type(raw, i)) {
         case SQLITE_NULL: row.push_back("NULL"); break;
-        case SQLITE_INTEGER: row.push_back("i:" + std::to_string(sqlite3_column_int64(raw, i))); break;
-        case SQLITE_FLOAT: row.push_back("f:" + std::to_string(sqlite3_column_double(raw, i))); break;
+        case SQLITE_INTEGER:
+          row.push_back("i:" + std::to_string(sqlite3_column_int64(raw, i)));
+          break;
+        case SQLITE_FLOAT:
+          row.push_back("f:" + std::to_string(sqlite3_column_double(raw, i)));
+          break;
         default:
-          row.push_back("t:" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(raw, i)),
-                                            static_cast<std::size_t>(sqlite3_column_bytes(raw, i))));
+          row.push_back("t:" +
+                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(raw, i)),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(raw, i))));
       }
     }
     out.push_back(std::move(row));
@@ -66,9 +71,9 @@ std::string read_file(const fs::path& path) {
 std::string database_dump(const fs::path& database) {
   auto db = open_read_only(database);
   std::string out;
-  for (const char* table : {"subject_areas", "decks", "card_notes", "cards", "reviews",
-                            "card_media", "note_media", "app_settings",
-                            "learning_hub_preferences"}) {
+  for (const char* table :
+       {"subject_areas", "decks", "card_notes", "cards", "reviews", "card_media", "note_media",
+        "app_settings", "learning_hub_preferences"}) {
     if (rows(db.get(), std::string("SELECT 1 FROM sqlite_master WHERE name = '") + table + "'")
             .empty()) {
       continue;
@@ -105,8 +110,9 @@ std::map<std::string, std::string> referenced_images(const fs::path& database,
     std::error_code error;
     out[prefix + ":" + value] = fs::is_regular_file(path, error) ? read_file(path) : "<missing>";
   };
-  for (const auto& row : rows(db.get(), "SELECT relative_path FROM card_media UNION "
-                                        "SELECT relative_path FROM note_media")) {
+  for (const auto& row : rows(db.get(),
+                              "SELECT relative_path FROM card_media UNION "
+                              "SELECT relative_path FROM note_media")) {
     add(media, "media", row[0].substr(2));
   }
   for (const auto& row :

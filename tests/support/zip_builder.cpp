@@ -41,9 +41,9 @@ std::string build_zip(const std::vector<ZipEntry>& entries) {
   std::string directory;
   for (const auto& entry : entries) {
     const std::string stored = entry.method == 8 ? raw_deflate(entry.data) : entry.data;
-    const std::uint32_t crc = entry.crc.value_or(static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
-              static_cast<uInt>(entry.data.size()))));
+    const std::uint32_t crc = entry.crc.value_or(
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
+                                         static_cast<uInt>(entry.data.size()))));
     const std::uint32_t size =
         entry.declared_size.value_or(static_cast<std::uint32_t>(entry.data.size()));
     bool ascii = true;

@@ -25,7 +25,7 @@ struct ZipEntry {
         crc(crc) {}
 
   std::string name;
-  std::string data;  // uncompressed
+  std::string data;          // uncompressed
   std::uint16_t method = 8;  // 0 stored, 8 Deflate; any other number stores `data` as it is
   // General purpose bits (0x0001 encrypted, 0x0800 UTF-8 name); by default the UTF-8 flag
   // exactly when the name is not ASCII.
