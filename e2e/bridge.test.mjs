@@ -43,24 +43,24 @@ describe('bridge', { timeout: 120_000 }, () => {
     assert.equal(reveal.reason, `cannot reveal ${missing}: no such file or folder`);
   });
 
-  // Guards against: links of a second start getting lost, arriving twice, or arriving before the
-  // page listens (they must be kept until it does).
+  // Guards against: links of a second start getting lost or arriving twice.
   test('a second start delivers its link as one deep-link://new-url event', async (t) => {
     const { appEnv, driver } = await launch(t, display);
     await driver.waitFor(MOUNTED, { message: 'the start page to mount' });
     assert.equal((await invokeInPage(driver, 'plugin:deep-link|get_current')).value, null);
 
-    const second = spawnGroup(PROGRAM, [LINK], { env: appEnv.env });
-    t.after(() => second.kill());
-    assert.deepEqual(await second.exited, { code: 0, signal: null }, second.output());
-
-    // The event came while nobody listened; the first listener gets it.
+    // The page's own transfer dialog listens from the start, so a listener of the test added now
+    // hears the event beside it (keeping an event until the first listener is a C++ test).
     await driver.executeAsync(
       `const done = arguments[0];
        window.__links = [];
        window.korvanShell.listen('deep-link://new-url', (e) => window.__links.push(e.payload))
          .then(() => done(true));`,
     );
+    const second = spawnGroup(PROGRAM, [LINK], { env: appEnv.env });
+    t.after(() => second.kill());
+    assert.deepEqual(await second.exited, { code: 0, signal: null }, second.output());
+
     await driver.waitFor('window.__links.length > 0', { message: 'the forwarded link' });
     // Nothing more arrives.
     await driver.executeAsync('const done = arguments[0]; setTimeout(() => done(true), 300);');
