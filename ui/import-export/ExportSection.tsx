@@ -2,13 +2,6 @@
 import { Database, Download, FileText, type LucideIcon } from 'lucide-react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
-import {
-  Select,
-  SelectContent,
-  SelectItem,
-  SelectTrigger,
-  SelectValue,
-} from '@/components/ui/select';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { ExportRequest } from './csvExport';
 import { SectionHeader } from './parts';
@@ -23,10 +16,6 @@ export function ExportSection({ busy, onExport }: ExportSectionProps) {
   const { t } = useI18n();
   const selection = useExportSelection();
   const { decks, loading, loadFailed, request } = selection;
-  const scopeLabels = new Map<string, string>([
-    [ALL_DECKS, t('importExport.export.allDecks')],
-    ...decks.map((deck): [string, string] => [deck.id, deck.name]),
-  ]);
   return (
     <section className="flex flex-col gap-4 rounded-2xl border bg-card/60 p-4">
       <SectionHeader
@@ -35,25 +24,23 @@ export function ExportSection({ busy, onExport }: ExportSectionProps) {
         description={t('importExport.export.description')}
       />
       <div className="flex flex-col gap-1.5">
-        <span id="import-export-scope" className="text-xs font-medium text-muted-foreground">
+        <label htmlFor="import-export-scope" className="text-xs font-medium text-muted-foreground">
           {t('importExport.export.scope')}
-        </span>
-        <Select
+        </label>
+        <select
+          id="import-export-scope"
           value={selection.scope}
-          onValueChange={(value) => selection.setScope(String(value))}
+          onChange={(event) => selection.setScope(event.target.value)}
           disabled={busy || loading || decks.length === 0}
+          className="h-9 rounded-xl border bg-background/55 px-3 text-sm outline-none focus:border-brand disabled:opacity-60"
         >
-          <SelectTrigger aria-labelledby="import-export-scope">
-            <SelectValue>{(value: string) => scopeLabels.get(value) ?? ''}</SelectValue>
-          </SelectTrigger>
-          <SelectContent>
-            {[...scopeLabels].map(([value, label]) => (
-              <SelectItem key={value} value={value}>
-                {label}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+          <option value={ALL_DECKS}>{t('importExport.export.allDecks')}</option>
+          {decks.map((deck) => (
+            <option key={deck.id} value={deck.id}>
+              {deck.name}
+            </option>
+          ))}
+        </select>
         {loading && (
           <p className="text-xs text-muted-foreground">{t('importExport.export.loadingDecks')}</p>
         )}

@@ -1,10 +1,10 @@
 // The dialog in its two modes, on the real backend; the native file dialogs and the window
 // reload are the only stand-ins.
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { existsSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createClozeNote } from '@/cards/noteCalls';
+import { createBasicCard, createClozeNote } from '@/cards/noteCalls';
 import { getDatabase } from '@/data/database';
 import { openImportExport } from '@/data/windowEvents';
 import { I18nProvider } from '@/i18n/I18nProvider';
@@ -193,6 +193,31 @@ describe('export', () => {
     expect(save).not.toHaveBeenCalled();
   });
 
+  it('exports the deck chosen in the scope list as CSV under its name', async () => {
+    await run(
+      `INSERT INTO decks (id, name, created_at) VALUES ('a', 'Anatomie', 't'), ('b', 'Botanik', 't')`,
+    );
+    await createBasicCard('b', 'Blatt', 'Leaf');
+    await createBasicCard('a', 'Knochen', 'Bone');
+    const target = join(makeRoot('exports'), 'deck.csv');
+    vi.mocked(save).mockResolvedValue(target);
+    renderDialog();
+    await openDialog();
+    const scope = screen.getByRole<HTMLSelectElement>('combobox', { name: 'Umfang' });
+    await screen.findByRole('option', { name: 'Botanik' });
+    expect([...scope.options].map((option) => option.text)).toEqual([
+      'Alle Decks',
+      'Anatomie',
+      'Botanik',
+    ]);
+    fireEvent.change(scope, { target: { value: 'b' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Exportieren' }));
+    expect(await screen.findByText('CSV-Export wurde erfolgreich gespeichert.')).toBeTruthy();
+    expect(vi.mocked(save).mock.calls[0][0]?.defaultPath).toBe('korvan-learn-Botanik.csv');
+    expect(readFileSync(target, 'utf8')).toContain('"Blatt"');
+    expect(readFileSync(target, 'utf8')).not.toContain('Knochen');
+  });
+
   it('exports a backup in the chosen format and says so', async () => {
     await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
     const target = join(makeRoot('backups'), 'dialog.korvan');
@@ -244,11 +269,11 @@ describe('restore', () => {
       vi.mocked(open).mockResolvedValue(archive);
       fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
       expect(await screen.findByText('Backup erfolgreich geprüft')).toBeTruthy();
-      expect(screen.getByText('Alle Decks')).toBeTruthy();
       fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
       fireEvent.click(screen.getByRole('button', { name: 'Abbrechen' }));
       fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
       expect(screen.getByText('Wiederherstellung wirklich starten?')).toBeTruthy();
+      expect(screen.getByText(/^Alle aktuell vorhandenen Decks/)).toBeTruthy();
       fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
       expect(
         await screen.findByText(
