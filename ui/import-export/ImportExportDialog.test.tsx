@@ -17,9 +17,10 @@ import { ImportExportDialog, RELOAD_DELAY_MS } from './ImportExportDialog';
 vi.mock('@/platform/dialog', () => ({ open: vi.fn(), save: vi.fn() }));
 vi.mock('@/settings/reloadWindow', () => ({ reloadWindow: vi.fn() }));
 
+/** Whether the backend of this test host has the preview and restore commands. */
 const hasRestore = await invoke('preview_korvan_learn_backup', { sourcePath: '/nonexistent' }).then(
   () => true,
-  (error: unknown) => !String(error).includes('not found'),
+  (error: unknown) => String(error) !== 'Command preview_korvan_learn_backup not found',
 );
 
 async function run(query: string, values: unknown[] = []): Promise<void> {
@@ -285,6 +286,39 @@ describe('restore', () => {
         timeout: RELOAD_DELAY_MS + 1000,
       });
       expect(await count('decks')).toBe(1);
+    },
+  );
+
+  it.runIf(hasRestore)(
+    'keeps the confirmation after a failed restore, with the connection open again',
+    async () => {
+      vi.spyOn(console, 'error').mockImplementation(() => undefined);
+      await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
+      const archive = join(makeRoot('backups'), 'vanishing.korvan');
+      vi.mocked(save).mockResolvedValue(archive);
+      renderDialog();
+      await openDialog();
+      fireEvent.click(screen.getByRole('radio', { name: /KORVAN Dedod-Backup/ }));
+      const exportButton = screen.getByRole('button', { name: 'Exportieren' });
+      await waitFor(() => expect(exportButton).toHaveProperty('disabled', false));
+      fireEvent.click(exportButton);
+      await screen.findByText('KORVAN Dedod-Backup wurde erfolgreich gespeichert.');
+      vi.mocked(open).mockResolvedValue(archive);
+      fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
+      await screen.findByText('Backup erfolgreich geprüft');
+      // The archive goes away between the preview and the restore.
+      writeFileSync(archive, 'no longer a backup');
+      fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
+      fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
+      expect((await screen.findByRole('alert')).textContent).toBe(
+        'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
+      );
+      expect(screen.getByRole('button', { name: 'Jetzt wiederherstellen' })).toHaveProperty(
+        'disabled',
+        false,
+      );
+      expect(await count('decks')).toBe(1);
+      expect(reloadWindow).not.toHaveBeenCalled();
     },
   );
 });

@@ -23,7 +23,7 @@ vi.mock('@/platform/dialog', () => ({ open: vi.fn(), save: vi.fn() }));
 /** Whether the backend of this test host has the preview and restore commands. */
 const hasRestore = await invoke('preview_korvan_learn_backup', { sourcePath: '/nonexistent' }).then(
   () => true,
-  (error: unknown) => !String(error).includes('not found'),
+  (error: unknown) => String(error) !== 'Command preview_korvan_learn_backup not found',
 );
 
 async function run(query: string, values: unknown[] = []): Promise<void> {
