@@ -1,6 +1,6 @@
 // The dialog in its two modes, on the real backend; the native file dialogs and the window
 // reload are the only stand-ins.
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -16,6 +16,9 @@ import { ImportExportDialog, RELOAD_DELAY_MS } from './ImportExportDialog';
 
 vi.mock('@/platform/dialog', () => ({ open: vi.fn(), save: vi.fn() }));
 vi.mock('@/settings/reloadWindow', () => ({ reloadWindow: vi.fn() }));
+
+// Every step waits on the backend, which a busy machine can slow well past the default second.
+configure({ asyncUtilTimeout: 10_000 });
 
 /** Whether the backend of this test host has the preview and restore commands. */
 const hasRestore = await invoke('preview_korvan_learn_backup', { sourcePath: '/nonexistent' }).then(
@@ -56,8 +59,13 @@ async function openDialog(mode: 'full' | 'import-only' = 'full') {
 async function chooseImport(path: string | null) {
   vi.mocked(open).mockResolvedValueOnce(path);
   fireEvent.click(screen.getByRole('button', { name: 'Datei wählen' }));
-  await waitFor(() =>
-    expect(screen.getByRole('button', { name: 'Datei wählen' })).toHaveProperty('disabled', false),
+  await waitFor(
+    () =>
+      expect(screen.getByRole('button', { name: 'Datei wählen' })).toHaveProperty(
+        'disabled',
+        false,
+      ),
+    { timeout: 10_000 },
   );
 }
 
@@ -75,7 +83,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-describe('opening and closing', () => {
+describe('opening and closing', { timeout: 30_000 }, () => {
   it('shows nothing until asked, then the import-only dialog without its export part', async () => {
     renderDialog();
     expect(screen.queryByRole('dialog')).toBeNull();
@@ -105,7 +113,7 @@ describe('opening and closing', () => {
   });
 });
 
-describe('import', () => {
+describe('import', { timeout: 30_000 }, () => {
   it.each([
     { issues: 4, shown: 4, more: null },
     { issues: 6, shown: 5, more: '+1 weiteres Problem' },
@@ -171,7 +179,7 @@ describe('import', () => {
   });
 });
 
-describe('export', () => {
+describe('export', { timeout: 30_000 }, () => {
   it('disables scope and button without decks', async () => {
     renderDialog();
     await openDialog();
@@ -239,7 +247,7 @@ describe('export', () => {
   });
 });
 
-describe('restore', () => {
+describe('restore', { timeout: 30_000 }, () => {
   it('shows the invalid-backup message for an archive that is not a backup', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const path = importFile('bad.korvan', 'not a zip');

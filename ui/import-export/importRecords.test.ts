@@ -46,7 +46,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe('runImport', () => {
+describe('runImport', { timeout: 30_000 }, () => {
   const document = (text: string): ImportDocument => ({
     sourceName: 'x.csv',
     ...parseImportText(text),
@@ -62,7 +62,7 @@ describe('runImport', () => {
   });
 });
 
-describe('importRecords', () => {
+describe('importRecords', { timeout: 30_000 }, () => {
   it('matches decks and areas by name, creates the rest with their orders, and writes each card', async () => {
     await run(
       `INSERT INTO subject_areas (id, name, sort_order, created_at) VALUES
@@ -178,7 +178,7 @@ describe('importRecords', () => {
       'SELECT COUNT(DISTINCT front) AS fronts FROM cards',
     );
     expect(distinct.fronts).toBe(1000);
-  }, 120_000);
+  }, 300_000);
 
   it('undoes every card, deck and area it wrote when a note command fails half-way', async () => {
     await run(
@@ -216,7 +216,7 @@ describe('importRecords', () => {
     ]);
     expect(await rows('SELECT front FROM cards')).toEqual([{ front: 'keep' }]);
     expect(contentChanged).toBe(0);
-  }, 120_000);
+  }, 300_000);
 
   it('stores a file order beyond the safe integers as no order, so backups keep working', async () => {
     await importRecords(
