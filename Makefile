@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test deps build lint format test-cpp test-ui test-e2e bench clean
+.PHONY: run test deps build lint format test-cpp test-ui test-e2e fuzz bench clean
 
 run: build
 	scripts/with-display $(BUILD_DIR)/korvan-learn
@@ -46,12 +46,18 @@ test-ui:
 test-e2e:
 	node --test e2e/
 
+# Each fuzz target for FUZZ_SECONDS (the test run gives each 10 s).
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	scripts/run-fuzz $(FUZZ_SECONDS)
+
 bench: build
 	scripts/with-display sh -c '$(BUILD_DIR)/bench/startup_bench && $(BUILD_DIR)/bench/bridge_bench'
 	$(BUILD_DIR)/bench/note_commands_bench
 	$(BUILD_DIR)/bench/backup_export_bench
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run study import-export
+	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run decks/detail
 
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-fuzz

@@ -1,19 +1,56 @@
 #include "shell/file_scope.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Resolves symbolic links as far as the path exists.
-fs::path resolved(const fs::path& path) {
-  std::error_code error;
-  fs::path result = fs::weakly_canonical(path, error);
-  return error ? path.lexically_normal() : result;
+// How many links one path may pass through, as the kernel allows.
+constexpr int kMaxLinks = 40;
+
+}  // namespace
+
+fs::path resolve_links(const fs::path& path) {
+  const fs::path normal = path.lexically_normal();
+  // Parts still to walk, the next one last.
+  std::vector<fs::path> pending(normal.begin(), normal.end());
+  std::reverse(pending.begin(), pending.end());
+  fs::path done = normal.root_path();
+  int links = 0;
+  while (!pending.empty()) {
+    const fs::path part = std::move(pending.back());
+    pending.pop_back();
+    if (part.empty() || part == "." || part == part.root_path()) continue;
+    if (part == "..") {
+      done = done.parent_path();
+      continue;
+    }
+    fs::path next = done / part;
+    struct stat info {};
+    if (::lstat(next.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      done = std::move(next);
+      continue;
+    }
+    std::error_code error;
+    const fs::path target = fs::read_symlink(next, error);
+    if (error || ++links > kMaxLinks) return normal;  // opening it fails the same way
+    if (target.is_absolute()) done = target.root_path();
+    const fs::path relative = target.relative_path();
+    std::vector<fs::path> parts(relative.begin(), relative.end());
+    pending.insert(pending.end(), parts.rbegin(), parts.rend());
+  }
+  return done;
 }
+
+namespace {
+
+fs::path resolved(const fs::path& path) { return resolve_links(path); }
 
 bool is_within(const fs::path& path, const fs::path& folder) {
   auto p = path.begin();
@@ -84,6 +121,20 @@ FileScope::FileScope(const FileAccessScope& patterns, const UserFolders& folders
 bool FileScope::allows(const fs::path& path) const {
   if (!path.is_absolute()) return false;
   return matches(resolved(path.lexically_normal()));
+}
+
+bool FileScope::holds_denied(const fs::path& path) const {
+  if (!path.is_absolute()) return false;
+  const auto folder = resolved(path);
+  std::lock_guard lock(mutex_);
+  return std::ranges::any_of(denied_,
+                             [&](const Entry& entry) { return is_within(entry.path, folder); });
+}
+
+void FileScope::deny(const Entry& entry) {
+  Entry resolved_entry{resolved(entry.path), entry.recursive};
+  std::lock_guard lock(mutex_);
+  denied_.push_back(std::move(resolved_entry));
 }
 
 bool FileScope::matches(const fs::path& path) const {

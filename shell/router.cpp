@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/call_message.h"
+
 namespace shell {
 
 std::string plugin_command_key(const std::string& plugin, const std::string& command) {
@@ -59,8 +61,14 @@ void CommandRouter::route(const Call& call, Responder responder) const {
     responder.reject("Command " + call.name + " not found");
     return;
   }
+  // The depth bound first: the plugins' answers are written by a writer that recurses.
+  if (!json_depth_within(call.args_json)) {
+    responder.reject("invalid args for command " + call.name + ": nested deeper than " +
+                     std::to_string(kMaxJsonDepth) + " levels");
+    return;
+  }
   nlohmann::json args =
-      nlohmann::json::parse(call.args_json.empty() ? "{}" : call.args_json, nullptr, false);
+      nlohmann::json::parse(call.args_json.empty() ? "{}" : call.args_json.view(), nullptr, false);
   if (args.is_discarded() || !args.is_object()) {
     responder.reject("invalid args for command " + call.name + ": expected a JSON object");
     return;

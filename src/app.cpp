@@ -10,6 +10,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "context/application_context.h"
@@ -94,10 +96,11 @@ shell::LaunchInfo launch_info() {
 
 }  // namespace
 
-std::optional<std::string> setup_app(shell::Application& app) {
+Result<void> setup_app(shell::Application& app) {
   auto* deep_link = app.plugin<shell::DeepLinkPlugin>();
-  if (deep_link == nullptr) return std::string("the deep-link plugin is missing");
-  return deep_link->register_all();
+  if (deep_link == nullptr) return Error{"the deep-link plugin is missing"};
+  if (auto failure = deep_link->register_all()) return Error{std::move(*failure)};
+  return {};
 }
 
 void run() { run_application(build_application_context, {}); }
@@ -114,7 +117,11 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
       .plugin(std::make_unique<shell::PersistedScopePlugin>())
       .plugin(std::make_unique<shell::SqlPlugin>())
       .plugin(std::make_unique<shell::PathPlugin>())
-      .setup(setup_app)
+      .setup([](shell::Application& app) -> std::optional<std::string> {
+        auto done = setup_app(app);
+        if (!done) return done.error().text;
+        return std::nullopt;
+      })
       .command_handler(dispatch_command)
       .extend_scope_at_start(storage_folder_scope);
 

@@ -1,16 +1,14 @@
 // The program's entry: assembles the shell with its plugins and runs the window.
 #pragma once
 
-#include <optional>
-#include <string>
-
+#include "result.h"
 #include "shell/application.h"
 #include "shell/gtk/run.h"
 
 namespace korvan {
 
-// Registers the deep-link scheme with the desktop; the error of the registration, if any.
-std::optional<std::string> setup_app(shell::Application& app);
+// Registers the deep-link scheme with the desktop.
+Result<void> setup_app(shell::Application& app);
 
 // Builds and runs the application; does not return while the window is open. Every failure
 // ends the process (status 101; a second instance ends with 0).

@@ -25,9 +25,10 @@ shell::TaskPool& command_pool() {
 }
 
 // Reads the arguments and runs the body; nothing a body throws gets past here.
-shell::Reply run_command(const CommandRunner& run, const std::string& name, std::string args_json) {
+shell::Reply run_command(const CommandRunner& run, const std::string& name,
+                         const shell::SharedText& args_json) {
   try {
-    return run(json::Arguments(name, std::move(args_json)));
+    return run(json::Arguments(name, std::string(args_json.view())));
   } catch (const std::exception& error) {
     return shell::Reply::error("command " + name + " failed: " + error.what());
   } catch (...) {
@@ -102,7 +103,7 @@ bool dispatch_command_with(std::span<const CommandEntry> table, const shell::Cal
   try {
     command_pool().post(
         [run = entry->run, name = call.name, args_json = call.args_json, responder]() mutable {
-          responder.answer(run_command(run, name, std::move(args_json)));
+          responder.answer(run_command(run, name, args_json));
         });
   } catch (const std::exception& error) {
     responder.reject("command " + call.name + " failed: " + error.what());

@@ -128,6 +128,8 @@ TEST(ApplicationContext, OneNameAndVersionThroughout) {
   EXPECT_TRUE(fs::exists(fs::path(KORVAN_UI_DIR) / window.url)) << window.url;
   EXPECT_EQ(context.plugins.deep_link.desktop_schemes,
             std::vector<std::string>{context.package_name});
+  // The README and the end-to-end harness (e2e/harness/session.mjs) name this variable.
+  EXPECT_EQ(context.plugins.dialog.automation_answers_variable, "KORVAN_DEDOD_DIALOG_ANSWERS");
   // The page's bridge wrappers (ui/platform) call window.korvanShell.
   EXPECT_EQ(context.bridge.page_global, "korvanShell");
 }

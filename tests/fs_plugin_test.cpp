@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/plugins/fs.h"
+#include "shell/plugins/persisted_scope.h"
 #include "support/plugin_harness.h"
 #include "support/temp_home.h"
 
@@ -188,6 +189,106 @@ TEST_F(FsPlugin, CreatesListsCopiesAndRemovesFolders) {
   EXPECT_NE(not_empty.body.find("Directory not empty"), std::string::npos) << not_empty.body;
   value("remove", in_data({{"path", "a"}, {"options", {{"recursive", true}}}}));
   EXPECT_EQ(value("exists", in_data({{"path", "a"}})), false);
+}
+
+}  // namespace
+
+namespace {
+
+// The shell's own state files, as the program runs: with the saved scope.
+class ShellFiles : public ::testing::Test {
+ protected:
+  shell::Reply call(const std::string& command, const json& args) {
+    return harness.call("plugin:fs|" + command, args.dump());
+  }
+  const fs::path& data() { return harness.app().folders().data; }
+
+  TempHome home;
+  PluginHarness harness{korvan::testing::plugins<shell::FsPlugin, shell::PersistedScopePlugin>()};
+};
+
+TEST_F(ShellFiles, TheSavedScopeIsOutOfThePagesReachInEveryPathForm) {
+  // Guards against the page writing [{"path":"/","recursive":true}] into the saved scope, which
+  // put the whole file system in scope from the next start on.
+  const fs::path saved = data() / shell::kPersistedScopeFile;
+  const std::string before = R"([{"path":"/tmp/chosen","recursive":false}])";
+  write_text(saved, before);
+  fs::create_symlink(saved, data() / "link-to-scope.json");
+  fs::create_symlink(data(), data() / "link-to-data");
+  const std::string name = shell::kPersistedScopeFile;
+  const json widen = R"([{"path":"/","recursive":true}])";
+  const json forms[] = {
+      {{"path", saved.string()}},
+      {{"path", name}, {"options", kInData}},
+      {{"path", name}, {"options", {{"baseDir", "AppLocalData"}}}},
+      {{"path", "./sub/../" + name}, {"options", kInData}},
+      {{"path", (data() / "sub" / ".." / "." / name).string()}},
+      {{"path", "/" + saved.string()}},
+      {{"path", saved.string() + "/"}},
+      {{"path", "link-to-scope.json"}, {"options", kInData}},
+      {{"path", "link-to-data/" + name}, {"options", kInData}},
+  };
+  for (const auto& form : forms) {
+    const auto where = form.dump();
+    auto args = form;
+    EXPECT_FALSE(call("read_text_file", args).ok) << where;
+    args["data"] = widen.dump();
+    EXPECT_FALSE(call("write_text_file", args).ok) << where;
+    args["options"]["append"] = true;
+    EXPECT_FALSE(call("write_text_file", args).ok) << where;
+    EXPECT_FALSE(call("remove", form).ok) << where;
+    json copy = {{"fromPath", (data() / "other.json").string()}};
+    write_text(data() / "other.json", widen.dump());
+    copy["toPath"] = form["path"];
+    if (form.contains("options")) copy["options"]["toPathBaseDir"] = form["options"]["baseDir"];
+    EXPECT_FALSE(call("copy_file", copy).ok) << where;
+    json from = {{"fromPath", form["path"]}, {"toPath", (data() / "stolen.json").string()}};
+    if (form.contains("options")) from["options"]["fromPathBaseDir"] = form["options"]["baseDir"];
+    EXPECT_FALSE(call("copy_file", from).ok) << where;
+  }
+  // Nor can the folder holding it go.
+  EXPECT_FALSE(call("remove", {{"path", data().string()}, {"options", {{"recursive", true}}}}).ok);
+  EXPECT_EQ(read_text(saved), before);
+  EXPECT_FALSE(fs::exists(data() / "stolen.json"));
+  // The rest of the folder is the page's as before.
+  EXPECT_TRUE(
+      call("write_text_file", {{"path", "notes.txt"}, {"data", "x"}, {"options", kInData}}).ok);
+}
+
+TEST_F(ShellFiles, ADanglingLinkCannotCreateAFileOutsideTheScope) {
+  // Guards against append and copy following a dangling link inside the scope to a new file
+  // outside it.
+  const fs::path outside = home.path() / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(data());
+  fs::create_symlink(outside / "appended.txt", data() / "append-link");
+  fs::create_symlink(outside / "copied.txt", data() / "copy-link");
+  write_text(data() / "source.txt", "bytes");
+
+  const auto appended =
+      call("write_text_file", {{"path", "append-link"},
+                               {"data", "x"},
+                               {"options", {{"baseDir", "AppData"}, {"append", true}}}});
+  EXPECT_FALSE(appended.ok);
+  EXPECT_EQ(appended.body, "forbidden path: " + (data() / "append-link").string());
+  const auto copied = call("copy_file", {{"fromPath", (data() / "source.txt").string()},
+                                         {"toPath", (data() / "copy-link").string()}});
+  EXPECT_FALSE(copied.ok);
+  EXPECT_EQ(copied.body, "forbidden path: " + (data() / "copy-link").string());
+  EXPECT_FALSE(fs::exists(outside / "appended.txt"));
+  EXPECT_FALSE(fs::exists(outside / "copied.txt"));
+
+  // A link that stays inside still leads where it points.
+  fs::create_symlink(data() / "target.txt", data() / "inner-link");
+  EXPECT_TRUE(call("write_text_file", {{"path", "inner-link"},
+                                       {"data", "a"},
+                                       {"options", {{"baseDir", "AppData"}, {"append", true}}}})
+                  .ok);
+  EXPECT_TRUE(call("copy_file", {{"fromPath", (data() / "source.txt").string()},
+                                 {"toPath", (data() / "inner-link").string()}})
+                  .ok);
+  EXPECT_EQ(read_text(data() / "target.txt"), "bytes");
+  EXPECT_TRUE(fs::is_symlink(data() / "inner-link"));
 }
 
 }  // namespace

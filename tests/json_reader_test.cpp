@@ -377,3 +377,19 @@ TEST(JsonReader, ReadsBackWhatTheWriterWrites) {
 }
 
 }  // namespace
+
+std::string nested(std::size_t depth, std::string_view inner = "1") {
+  return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+}
+
+TEST(JsonReader, DeepDocumentsFailInsteadOfRunningOutOfStack) {
+  // Guards against a deep document ending the process in a reader that recurses per level.
+  const auto document = json::read_json<std::vector<ClozeVariantInput>>(nested(100'000));
+  ASSERT_FALSE(document);
+  // Brackets inside strings are text.
+  EXPECT_TRUE(json::read_json<std::vector<std::string>>("[\"" + std::string(1000, '[') + "\"]"));
+
+  const std::string args = R"({"variants":)" + nested(100'000) + "}";
+  const json::Arguments arguments("probe", args);
+  ASSERT_FALSE(arguments.get<std::vector<ClozeVariantInput>>("variants"));
+}

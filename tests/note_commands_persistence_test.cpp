@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dispatcher.h"
 #include "json/writer.h"
+#include "shell/sqlite_handle.h"
 #include "support/plugin_harness.h"
 #include "support/schema.h"
 #include "support/temp_home.h"
@@ -20,13 +23,6 @@ namespace fs = std::filesystem;
 using korvan::json::ObjectWriter;
 using korvan::json::quote;
 using shell::Reply;
-
-struct CloseDb {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
 
 std::string variant(const std::string& card_id, const std::string& key, const std::string& front,
                     const std::string& back) {
@@ -78,7 +74,7 @@ class NoteCommands : public ::testing::Test {
   std::vector<std::string> rows(const std::string& sql) {
     sqlite3_stmt* raw = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sql;
-    std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(raw);
+    shell::SqliteStatement statement(raw);
     std::vector<std::string> out;
     while (raw != nullptr && sqlite3_step(raw) == SQLITE_ROW) {
       std::string row;
@@ -168,7 +164,7 @@ class NoteCommands : public ::testing::Test {
   korvan::testing::PluginHarness harness_{{}, korvan::dispatch_command};
   fs::path db_path_ = home_.path() / "korvan-learn.db";
   std::string missing_ = (home_.path() / "missing" / "korvan-learn.db").string();
-  std::unique_ptr<sqlite3, CloseDb> db_;
+  shell::SqliteDatabase db_;
 };
 
 std::string single_args(const std::string& path, const std::string& card_type,
@@ -682,3 +678,65 @@ TEST_F(ImageOcclusionCommands, UpdateWithoutReplacementKeepsTheImageAndAnswersNu
 }
 
 }  // namespace
+
+// ---- a second writer ----------------------------------------------------------------------
+
+// Holds the write lock of the database from another connection for `hold`, as a second
+// program window or process would.
+class OtherWriter {
+ public:
+  OtherWriter(const fs::path& path, std::chrono::milliseconds hold) {
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    db_.reset(raw);
+    EXPECT_EQ(sqlite3_exec(raw, "BEGIN IMMEDIATE; UPDATE decks SET name = name", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    thread_ = std::thread([this, hold] {
+      std::this_thread::sleep_for(hold);
+      sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+    });
+  }
+  ~OtherWriter() { thread_.join(); }
+
+ private:
+  shell::SqliteDatabase db_;
+  std::thread thread_;
+};
+
+TEST_F(ImageOcclusionCommands, UpdatesWaitForAnotherWriterInsteadOfFailingAtOnce) {
+  // Guards against deferred transactions: a read followed by a write cannot wait on the busy
+  // timeout and failed at once with "database is locked".
+  create_note();
+  ASSERT_TRUE(
+      call("create_single_card_note", single_args(db_path_.string(), "basic", "c1", "sn")).ok);
+  ASSERT_TRUE(
+      call("create_cloze_note", cloze_args("cn", {variant("cz", "cloze:c1", "F", "B")})).ok);
+  ASSERT_TRUE(
+      call("create_reverse_note", cloze_args("rn", {variant("ra", "reverse:a-to-b", "A", "B"),
+                                                    variant("rb", "reverse:b-to-a", "B", "A")}))
+          .ok);
+  struct Case {
+    const char* command;
+    std::string args;
+  };
+  const Case cases[] = {
+      {"update_single_card_note", single_update_args(db_path_.string(), "c1", "basic")},
+      {"update_cloze_note", update_args("cz", {variant("cz", "cloze:c1", "F2", "B2")})},
+      {"update_reverse_note", update_args("ra", {variant("ra", "reverse:a-to-b", "A2", "B2"),
+                                                 variant("rb", "reverse:b-to-a", "B2", "A2")})},
+      {"update_image_occlusion_note",
+       occlusion_update("k1", {variant("k1", "mask:a", "", "A2")}, std::nullopt)},
+  };
+  for (const auto& c : cases) {
+    const auto started = std::chrono::steady_clock::now();
+    Reply reply;
+    {
+      OtherWriter writer(db_path_, std::chrono::milliseconds(2000));
+      reply = call(c.command, c.args);
+    }
+    EXPECT_TRUE(reply.ok) << c.command << ": " << reply.body;
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900))
+        << c.command << " did not wait for the other writer";
+  }
+}

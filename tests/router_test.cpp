@@ -13,7 +13,7 @@ using korvan::testing::TempHome;
 // A program command that answers its arguments back.
 bool echo_command(const shell::Call& call, shell::Responder responder) {
   if (call.name != "echo") return false;
-  responder.resolve(call.args_json);
+  responder.resolve(std::string(call.args_json.view()));
   return true;
 }
 

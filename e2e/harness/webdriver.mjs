@@ -4,6 +4,9 @@ import { readdir, readFile, readlink } from 'node:fs/promises';
 import { spawnGroup, until } from './process.mjs';
 import { PROGRAM } from './app-env.mjs';
 
+/** No WebDriver command of these tests takes longer; the page's own timeouts are 15 s. */
+const COMMAND_DEADLINE_MS = 60_000;
+
 /** @returns {Promise<number>} */
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -77,6 +80,8 @@ export class Driver {
    */
   async command(method, path, body) {
     const response = await fetch(this.base + path, {
+      // A program that crashed at start never answers the new session: fail instead of hanging.
+      signal: AbortSignal.timeout(COMMAND_DEADLINE_MS),
       method,
       headers: body === undefined ? {} : { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),

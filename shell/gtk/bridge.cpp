@@ -4,8 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
 
 #include "shell/bridge_script.h"
+#include "shell/call_message.h"
 #include "shell/glib_ptr.h"
 
 namespace shell::gtk {
@@ -42,23 +46,33 @@ std::string page_origin(WebKitWebView* view) {
   return text.substr(0, path_start);
 }
 
+// Answers the message now with the envelope of `reply`.
+void answer_now(WebKitScriptMessageReply* reply, JSCValue* value, const Reply& answer) {
+  GObjectPtr<JSCValue> result(
+      jsc_value_new_string(jsc_value_get_context(value), envelope(answer).c_str()));
+  webkit_script_message_reply_return_value(reply, result.get());
+}
+
+// Main thread: reads the envelope only and hands the arguments on as text, so the command's
+// task (or the plugin) parses them; a message that does not read is answered like any failed
+// call, with a plain error text.
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
   auto* state = static_cast<BridgeState*>(data);
-  GCharPtr text(jsc_value_to_string(value));
-  auto message = nlohmann::json::parse(text ? text.get() : "", nullptr, false);
+  std::shared_ptr<const char> text(jsc_value_to_string(value), g_free);
+  auto read = read_call_message(text ? std::string_view(text.get()) : std::string_view());
+  if (auto* error = std::get_if<std::string>(&read)) {
+    answer_now(reply, value, Reply::error(std::move(*error)));
+    return TRUE;
+  }
+  auto& message = std::get<CallMessage>(read);
   Call call;
   call.window = state->label;
   call.origin = page_origin(state->view);
-  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
-    webkit_script_message_reply_return_error_message(reply, "malformed call");
-    return TRUE;
-  }
-  call.name = message["cmd"].get<std::string>();
+  call.name = std::move(message.name);
   // Only the shim of the top frame says so; a hand-made message from elsewhere does not.
-  call.main_frame = message.contains("topFrame") && message["topFrame"].is_boolean() &&
-                    message["topFrame"].get<bool>();
-  call.args_json = message.contains("args") ? message["args"].dump() : "{}";
+  call.main_frame = message.top_frame;
+  call.args_json = message.args.empty() ? SharedText("{}") : SharedText(text, message.args);
 
   // The answer may come from any thread; WebKit is touched on the main thread only.
   auto held = std::make_shared<ReplyPtr>(webkit_script_message_reply_ref(reply));
@@ -71,7 +85,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
       webkit_script_message_reply_return_value(held->get(), result.get());
     });
   });
-  state->app->handle_call(call, std::move(responder));
+  state->app->handle_call(std::move(call), std::move(responder));
   return TRUE;
 }
 

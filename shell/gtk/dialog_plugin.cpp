@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "shell/dialog_answers.h"
 #include "shell/glib_ptr.h"
 
 namespace shell::gtk {
@@ -101,22 +103,58 @@ void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
+// An automation session's list of answers; without the variable every dialog call is refused,
+// as no native dialog may open under a WebDriver session.
+std::variant<std::deque<DialogAnswer>, std::string> automation_answers(const Application& app) {
+  const std::string& variable = app.context().plugins.dialog.automation_answers_variable;
+  const char* text = variable.empty() ? nullptr : std::getenv(variable.c_str());
+  if (text == nullptr) return std::deque<DialogAnswer>{};
+  return parse_dialog_answers(text);
+}
+
 }  // namespace
+
+DialogPlugin::DialogPlugin() = default;
+DialogPlugin::~DialogPlugin() = default;
+
+bool DialogPlugin::answer_scripted(const DialogRequest& request, Responder& responder) {
+  if (!scripted_) return false;
+  auto outcome = scripted_->next(request);
+  if (auto* error = std::get_if<std::string>(&outcome)) {
+    responder.reject(*error);
+    return true;
+  }
+  auto& chosen = std::get<DialogOutcome>(outcome);
+  for (const auto& entry : chosen.scope) app_->file_scope().allow(entry);
+  responder.resolve(chosen.value_json);
+  return true;
+}
 
 PluginInitResult DialogPlugin::initialize(Application& app) {
   app_ = &app;
+  if (app.launch().automation) {
+    auto answers = automation_answers(app);
+    if (auto* error = std::get_if<std::string>(&answers)) return *error;
+    scripted_ = std::make_unique<ScriptedDialogs>(std::get<std::deque<DialogAnswer>>(answers));
+  }
   auto& router = app.router();
   // open {options: {title, filters, defaultPath, multiple, directory, recursive}}
   router.add_plugin_command("dialog", "open", [this](const json& args, Responder r) {
     const json options = args.value("options", json::object());
+    const bool folder = options.value("directory", false);
+    const bool multiple = options.value("multiple", false);
+    const bool recursive = options.value("recursive", false);
+    const auto kind = folder ? DialogRequest::Kind::open_folder : DialogRequest::Kind::open_file;
+    if (answer_scripted({kind, multiple, recursive}, r)) return;
     auto pending = std::make_unique<Pending>(Pending{app_, r});
-    pending->folder = options.value("directory", false);
-    pending->multiple = options.value("multiple", false);
-    pending->recursive = options.value("recursive", false);
+    pending->folder = folder;
+    pending->multiple = multiple;
+    pending->recursive = recursive;
     show_file_dialog(parent_, options, std::move(pending));
   });
   // save {options: {title, filters, defaultPath}}
   router.add_plugin_command("dialog", "save", [this](const json& args, Responder r) {
+    if (answer_scripted({DialogRequest::Kind::save, false, false}, r)) return;
     auto pending = std::make_unique<Pending>(Pending{app_, r});
     pending->save = true;
     show_file_dialog(parent_, args.value("options", json::object()), std::move(pending));
@@ -124,6 +162,7 @@ PluginInitResult DialogPlugin::initialize(Application& app) {
   // message {message, title?, kind?: info|warning|error, buttons?: "Ok"|"OkCancel"|"YesNo"}
   // answers true for OK or Yes.
   router.add_plugin_command("dialog", "message", [this](const json& args, Responder r) {
+    if (answer_scripted({DialogRequest::Kind::message, false, false}, r)) return;
     const std::string kind = text_option(args, "kind");
     const auto type = kind == "error"     ? GTK_MESSAGE_ERROR
                       : kind == "warning" ? GTK_MESSAGE_WARNING

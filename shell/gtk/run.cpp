@@ -19,10 +19,13 @@
 namespace shell::gtk {
 namespace {
 
-// Local storage and caches live in the application's own folders, so they survive restarts.
-GObjectPtr<WebKitWebContext> create_web_context(const UserFolders& folders) {
+// Local storage and caches live in the application's own folders, so they survive restarts;
+// they are WebKit's, so the page cannot reach them through the file plugin.
+GObjectPtr<WebKitWebContext> create_web_context(const UserFolders& folders, FileScope& scope) {
   const auto data = folders.local_data / "webview";
   const auto cache = folders.cache / "webview";
+  scope.deny({data, true});
+  scope.deny({cache, true});
   std::error_code ignored;
   std::filesystem::create_directories(data, ignored);
   std::filesystem::create_directories(cache, ignored);
@@ -104,7 +107,7 @@ std::optional<std::string> run_event_loop(Application& app, const RunHooks& hook
   if (context.windows.empty()) return std::string("the application defines no window");
   if (auto problem = bridge_names_problem(context.bridge)) return problem;
 
-  auto web_context = create_web_context(app.folders());
+  auto web_context = create_web_context(app.folders(), app.file_scope());
   const auto languages = desktop_languages();
   std::vector<const gchar*> language_list;
   for (const auto& tag : languages) language_list.push_back(tag.c_str());

@@ -7,10 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <system_error>
 
+#include "shell/file_scope.h"
 #include "shell/plugins/path.h"
 #include "shell/text_codec.h"
 #include "shell/unique_fd.h"
@@ -76,17 +78,47 @@ std::string bytes_of(const json& data) {
   return std::move(*bytes);
 }
 
+// Every write goes to the file the scope check saw: links are resolved first (resolve_links)
+// and the last part is then never followed, so a link made in between cannot lead out.
 void write_bytes(const fs::path& path, std::string_view bytes, const json& args) {
   const bool create = flag(args, "create", true);
+  const fs::path target = resolve_links(path);
   if (flag(args, "append", false)) {
-    UniqueFd fd(
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
+    UniqueFd fd(::open(target.c_str(),
+                       O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0),
+                       0666));
     if (!fd) throw os_error("open file", path, errno);
     write_all(fd.get(), bytes, path);
     return;
   }
-  if (!create && ::access(path.c_str(), F_OK) != 0) throw os_error("open file", path, errno);
-  write_file_atomically(path, bytes);
+  if (!create && ::access(target.c_str(), F_OK) != 0) throw os_error("open file", path, errno);
+  write_file_atomically(target, bytes);  // renames onto `target`, never through a link
+}
+
+// Copies `from` onto `to` (replacing it), keeping the source's mode for a new file. The error
+// is errno.
+int copy_bytes(const fs::path& from, const fs::path& to) {
+  UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!source) return errno;
+  struct stat info {};
+  if (::fstat(source.get(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  UniqueFd target(::open(resolve_links(to).c_str(),
+                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                         info.st_mode & 0777));
+  if (!target) return errno;
+  std::array<char, 64 * 1024> buffer;
+  for (;;) {
+    const ssize_t count = ::read(source.get(), buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return errno;
+    if (count == 0) return 0;
+    try {
+      write_all(target.get(), std::string_view(buffer.data(), static_cast<std::size_t>(count)), to);
+    } catch (const FileError&) {
+      return errno != 0 ? errno : EIO;
+    }
+  }
 }
 
 }  // namespace
@@ -126,10 +158,13 @@ PluginInitResult FsPlugin::initialize(Application& app) {
         }
         return json();
       }));
-  add("remove", answering([checked](const json& args) {
+  add("remove", answering([checked, &app_scope = app.file_scope()](const json& args) {
         const auto path = checked(args, "path");
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) throw os_error("remove", path, errno);
+        if (S_ISDIR(info.st_mode) && app_scope.holds_denied(path)) {
+          throw FileError("forbidden path: " + path.string() + " (holds the shell's own files)");
+        }
         if (S_ISDIR(info.st_mode) && flag(args, "recursive", false)) {
           std::error_code error;
           fs::remove_all(path, error);  // links below are removed, never followed
@@ -179,8 +214,7 @@ PluginInitResult FsPlugin::initialize(Application& app) {
   add("copy_file", answering([checked](const json& args) {
         const auto from = checked(args, "fromPath", "fromPathBaseDir");
         const auto to = checked(args, "toPath", "toPathBaseDir");
-        std::error_code error;
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+        const std::error_code error(copy_bytes(from, to), std::generic_category());
         if (error) {
           throw FileError("failed to copy file at path: " + from.string() + " to " + to.string() +
                           " with error: " + error.message() + " (os error " +

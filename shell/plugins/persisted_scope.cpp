@@ -94,6 +94,8 @@ PersistedScopePlugin::~PersistedScopePlugin() = default;
 PluginInitResult PersistedScopePlugin::initialize(Application& app) {
   auto& scope = app.file_scope();
   saved_->file = app.folders().data / kPersistedScopeFile;
+  // The page must not widen its own scope for the next run by writing this file.
+  scope.deny({saved_->file, false});
   saved_->load();
   for (const auto& entry : saved_->entries) scope.restore(entry);
   scope.on_extension([saved = saved_](const FileScope::Entry& entry) { saved->add(entry); });

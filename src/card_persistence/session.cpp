@@ -14,7 +14,7 @@ Error failed(std::string_view sentence, const Error& error) {
 Result<Session> open_session(const std::string& database_path) {
   auto connection = database::connect_database(database_path);
   if (!connection) return connection.error();
-  auto transaction = database::Transaction::begin(connection.value());
+  auto transaction = database::Transaction::begin_immediate(connection.value());
   if (!transaction) return failed(kBeginFailed, transaction.error());
   return Session{std::move(connection).value(), std::move(transaction).value()};
 }

@@ -30,7 +30,7 @@ struct Session {
   database::Transaction transaction;
 };
 
-// connect_database, then BEGIN; an error is already the command's answer text.
+// connect_database, then BEGIN IMMEDIATE; an error is already the command's answer text.
 Result<Session> open_session(const std::string& database_path);
 
 // The end of a writing command: a failed write answers "{write_failed}: {error}" (the

@@ -1,7 +1,8 @@
 #include "card_persistence/unicode_trim.h"
 
 #include <cstddef>
-#include <utility>
+
+#include "shell/utf8.h"
 
 namespace korvan::card_persistence {
 namespace {
@@ -13,32 +14,11 @@ bool is_white_space(char32_t c) {
          c == 0x3000;
 }
 
-// The code point starting at `text[at]` and its length in bytes; 0 for a byte that does not
-// start a well-formed sequence (it counts as text, never as white space).
-std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t c = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    c = lead & 0x07;
-  } else {
-    return {0, 0};
-  }
-  if (at + length > text.size()) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return {0, 0};
-    c = (c << 6) | (next & 0x3F);
-  }
-  return {c, length};
+// The code point at the start of `text` when it is white space; its length in bytes, else 0.
+// Ill-formed bytes (an overlong C0 A0, say) are text, never white space.
+std::size_t white_space_length(std::string_view text) {
+  const auto decoded = shell::decode_utf8(text);
+  return decoded.valid && is_white_space(decoded.code_point) ? decoded.length : 0;
 }
 
 }  // namespace
@@ -46,8 +26,8 @@ std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t at) {
 std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
-    const auto [c, length] = decode(text, begin);
-    if (length == 0 || !is_white_space(c)) break;
+    const std::size_t length = white_space_length(text.substr(begin));
+    if (length == 0) break;
     begin += length;
   }
   std::size_t end = text.size();
@@ -58,8 +38,7 @@ std::string_view trim_white_space(std::string_view text) {
            (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
       --start;
     }
-    const auto [c, length] = decode(text, start);
-    if (length != end - start || !is_white_space(c)) break;
+    if (white_space_length(text.substr(start, end - start)) != end - start) break;
     end = start;
   }
   return text.substr(begin, end - begin);

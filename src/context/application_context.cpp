@@ -43,6 +43,7 @@ shell::ApplicationContext make_application_context(shell::AssetTable assets) {
       .background_color = {6, 7, 17, 255},
   });
   context.plugins.deep_link.desktop_schemes = {kDeepLinkScheme};
+  context.plugins.dialog.automation_answers_variable = kDialogAnswersVariable;
   context.bridge = {.page_global = kPageGlobal, .message_channel = kMessageChannel};
   context.assets = assets;
   context.default_icon = default_window_icon();

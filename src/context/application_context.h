@@ -11,14 +11,16 @@ inline constexpr const char* kIdentifier = "app.korvan.dedod";
 inline constexpr const char* kPackageName = "korvan-learn";
 inline constexpr const char* kMainWindow = "main";
 inline constexpr const char* kDeepLinkScheme = "korvan-learn";
+// Automation sessions only: the answers end-to-end tests give the dialogs, as a JSON list.
+inline constexpr const char* kDialogAnswersVariable = "KORVAN_DEDOD_DIALOG_ANSWERS";
 // The page reaches the native side through window.korvanShell.
 inline constexpr const char* kPageGlobal = "korvanShell";
 inline constexpr const char* kMessageChannel = "korvan";
 
-// The resolved permission of window "main": 134 plugin command keys.
+// The resolved permission of window "main": the plugin command keys it may call.
 shell::CommandAllowList command_allow_list();
 
-// The file-system plugin's global scope: 14 allowed patterns, in order.
+// The file-system plugin's global scope: the allowed patterns, in order.
 shell::FileAccessScope file_access_scope();
 
 // 32 x 32 RGBA.

@@ -114,6 +114,11 @@ Result<Transaction> Transaction::begin(Connection& connection) {
   return Transaction(connection.handle());
 }
 
+Result<Transaction> Transaction::begin_immediate(Connection& connection) {
+  if (auto begun = connection.execute("BEGIN IMMEDIATE"); !begun) return begun.error();
+  return Transaction(connection.handle());
+}
+
 Result<void> Transaction::commit() {
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return last_error(db_);  // still open: the destructor rolls it back

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,19 +14,14 @@
 #include <variant>
 
 #include "result.h"
+#include "shell/sqlite_handle.h"
 
 namespace korvan::database {
 
 // A database call's error is SQLite's own text, of kind statement; a column value of the wrong
 // type is of kind column (the callers answer those in different words).
-struct CloseConnection {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using ConnectionHandle = std::unique_ptr<sqlite3, CloseConnection>;
-using StatementHandle = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+using ConnectionHandle = shell::SqliteDatabase;
+using StatementHandle = shell::SqliteStatement;
 
 // A bound value: text, or a 64-bit integer.
 using Value = std::variant<std::string_view, std::int64_t>;
@@ -78,6 +72,10 @@ class Transaction {
  public:
   // A plain (deferred) BEGIN.
   static Result<Transaction> begin(Connection& connection);
+  // BEGIN IMMEDIATE: takes the write lock at once, waiting out another writer for up to the
+  // busy timeout. A deferred transaction that reads and then writes cannot wait: its upgrade
+  // fails at once with "database is locked" while another connection writes.
+  static Result<Transaction> begin_immediate(Connection& connection);
 
   Transaction(Transaction&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
   Transaction& operator=(Transaction&&) = delete;

@@ -35,6 +35,7 @@
 #include "context/storage_scope.h"
 #include "dispatcher.h"
 #include "shell/application.h"
+#include "shell/call_message.h"
 #include "shell/plugins/deep_link.h"
 #include "shell/plugins/fs.h"
 #include "shell/plugins/path.h"
@@ -191,22 +192,36 @@ class Host {
     app_.reset();
   }
 
-  void handle_line(const std::string& line) {
-    if (line.empty()) return;
-    const json request = json::parse(line, nullptr, false);
-    const json id = request.is_object() && request.contains("id") ? request["id"] : json();
-    if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
-      const std::string error = "malformed request: " + line.substr(0, 200);
-      write(json{{"id", id}, {"ok", false}, {"error", error}});
+  // As the window's bridge does: the envelope is read here, the arguments go on as text.
+  void handle_line(std::string text) {
+    if (text.empty()) return;
+    // Shared with the call, whose arguments are a part of it.
+    const auto shared = std::make_shared<const std::string>(std::move(text));
+    const std::string& line = *shared;
+    auto read = shell::read_call_message(line);
+    if (auto* error = std::get_if<std::string>(&read)) {
+      // The id is taken from a message that does not read as far as it reads as JSON at all.
+      json id;
+      if (shell::json_depth_within(line)) {
+        const json request = json::parse(line, nullptr, false);
+        if (request.is_object() && request.contains("id")) id = request["id"];
+      }
+      write(json{{"id", id}, {"ok", false}, {"error", *error + ": " + line.substr(0, 200)}});
       return;
     }
+    auto& message = std::get<shell::CallMessage>(read);
+    json id = message.id.empty() ? json() : json::parse(message.id, nullptr, false);
+    if (id.is_discarded()) id = json();
     shell::Call call;
-    call.name = request["cmd"].get<std::string>();
+    call.name = std::move(message.name);
     call.window = korvan::kMainWindow;
     call.origin = shell::kOwnOrigin;
     call.main_frame = true;
-    call.args_json = request.contains("args") ? request["args"].dump() : "{}";
-
+    if (message.args.empty()) {
+      call.args_json = "{}";
+    } else {
+      call.args_json = shell::SharedText(shared, message.args);
+    }
     ++pending_;
     // As in the window, the answer is taken on the main loop whatever thread gives it.
     shell::Responder responder([this, id, name = call.name](shell::Reply reply) {
@@ -294,7 +309,7 @@ int main() {
   {
     StdinReader reader([&host](std::optional<std::string> line) {
       if (line) {
-        host.handle_line(*line);
+        host.handle_line(std::move(*line));
       } else {
         host.input_closed();
       }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace shell {
 
@@ -11,12 +13,34 @@ namespace shell {
 inline constexpr const char* kAppScheme = "app";
 inline constexpr const char* kOwnOrigin = "app://localhost";
 
+// JSON text shared between the call and the task that reads it, never copied: a call's
+// arguments may be many megabytes, and the main thread only hands them on.
+class SharedText {
+ public:
+  SharedText() = default;
+  SharedText(std::string text)
+      : owner_(std::make_shared<const std::string>(std::move(text))),
+        view_(*std::static_pointer_cast<const std::string>(owner_)) {}
+  SharedText(const char* text) : SharedText(std::string(text)) {}
+  // `view` lies inside what `owner` keeps alive.
+  SharedText(std::shared_ptr<const void> owner, std::string_view view)
+      : owner_(std::move(owner)), view_(view) {}
+
+  std::string_view view() const { return view_; }
+  operator std::string_view() const { return view_; }
+  bool empty() const { return view_.empty(); }
+
+ private:
+  std::shared_ptr<const void> owner_;
+  std::string_view view_;
+};
+
 struct Call {
   std::string name;        // "plugin:sql|load" for a plugin command, else a program command
   std::string window;      // label of the calling window
   std::string origin;      // origin of the calling page, kOwnOrigin for our own
   bool main_frame = true;  // false when an inner frame made the call
-  std::string args_json;   // the argument object as JSON text
+  SharedText args_json;    // the argument object as JSON text
 };
 
 // The answer: a JSON value, or an error text that the page receives as a plain string.

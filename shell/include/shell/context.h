@@ -29,8 +29,15 @@ struct DeepLinkConfig {
   std::vector<std::string> desktop_schemes;
 };
 
+struct DialogConfig {
+  // In automation sessions the dialogs take their answers, in order, from this environment
+  // variable (a JSON list; see shell/dialog_answers.h) instead of showing native dialogs.
+  std::string automation_answers_variable;
+};
+
 struct PluginConfig {
   DeepLinkConfig deep_link;
+  DialogConfig dialog;
 };
 
 // The names the page's side of the bridge goes by.

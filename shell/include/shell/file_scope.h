@@ -19,6 +19,11 @@ namespace shell {
 std::optional<std::filesystem::path> normalize_path(const std::filesystem::path& path,
                                                     const std::filesystem::path& base = {});
 
+// `path` (absolute) with every symbolic link in it replaced by what it points to, the last part
+// included, and whether or not the target exists: a dangling link that points outside the scope
+// must not count as inside it.
+std::filesystem::path resolve_links(const std::filesystem::path& path);
+
 class FileScope {
  public:
   struct Entry {
@@ -29,9 +34,14 @@ class FileScope {
 
   FileScope(const FileAccessScope& patterns, const UserFolders& folders);
 
-  // True when `path` (absolute) lies in the scope. Symbolic links are resolved as far as the
-  // path exists, so a link inside the scope cannot lead outside it.
+  // True when `path` (absolute) lies in the scope. Symbolic links are resolved (resolve_links),
+  // so a link inside the scope cannot lead outside it, dangling or not.
   bool allows(const std::filesystem::path& path) const;
+  // True when a denied path lies at or below `path` (removing it would remove that too).
+  bool holds_denied(const std::filesystem::path& path) const;
+
+  // Takes `entry` out of the scope for good, whatever allows it: the shell's own state files.
+  void deny(const Entry& entry);
 
   // Extends the scope at run time and tells the listener (which persists extensions).
   void allow(const Entry& entry);

@@ -1,0 +1,67 @@
+import { describe, expect, it } from 'vitest';
+import { latexToPlainText, markdownToPlainText, toSuperscript } from './plainText';
+
+describe('markdownToPlainText', () => {
+  it.each([
+    // Blank and plain text
+    ['', ''],
+    ['  \n\t ', ''],
+    ['  Hallo   Welt \n neu ', 'Hallo Welt neu'],
+    // Cloze markers: the answer alone, the hint dropped; broken markers stay
+    ['{{c1::Paris}} liegt an der {{c2::Seine::Fluss}}.', 'Paris liegt an der Seine.'],
+    ['{{C3::groß}} geschrieben', 'groß geschrieben'],
+    ['{{c1::a:b}} bleibt', '{{c1::a:b}} bleibt'],
+    // Math, inline and display, through the TeX rendering
+    ['Es gilt $x^2$.', 'Es gilt x² .'],
+    ['$\\frac{a}{b}$', 'a / b'],
+    ['Wurzel: $\\sqrt{2}$', 'Wurzel: √(2)'],
+    ['$$\n\\alpha \\cdot \\beta\n$$ und mehr', 'α · β und mehr'],
+    ['$\\mathrm{x}$', 'mathrmx'],
+    ['Preis 5 $ und 6 $', 'Preis 5 und 6'],
+    // Images and links keep their text
+    ['![Herz](media/herz.png)', 'Herz'],
+    ['![](media/bild.png)', ''],
+    ['Siehe [Quelle](https://example.org) hier', 'Siehe Quelle hier'],
+    // Tables: every bar a middle dot, the separator line a blank
+    ['| A | B |\n|---|:---:|\n| 1 | 2 |', '· A · B · · 1 · 2 ·'],
+    ['A | B\n--- | ---\n1 | 2', 'A · B 1 · 2'],
+    // Line markers
+    ['# Titel\n## Unter', 'Titel Unter'],
+    ['> Zitat\n- eins\n+ zwei\n* drei\n1. vier', 'Zitat eins zwei drei vier'],
+    ['> - verschachtelt', 'verschachtelt'],
+    // Emphasis, strike-through, code; stray underscores and asterisks go, inside words too
+    ['**fett** und __auch__ und ~~weg~~ und `code`', 'fett und auch und weg und code'],
+    ['snake_case_name', 'snakecasename'],
+    ['*kursiv* 2*3', 'kursiv 23'],
+    // Tags become blanks
+    ['a<br>b <span class="x">c</span>', 'a b c'],
+  ])('%j → %j', (input, expected) => {
+    expect(markdownToPlainText(input)).toBe(expected);
+  });
+});
+
+describe('latexToPlainText', () => {
+  it.each([
+    ['  x^2  ', 'x²'],
+    ['x^{10}', 'x¹⁰'],
+    ['e^{-x}', 'e^-x'],
+    ['a^{n+1}', 'a^n+1'],
+    ['10^{-3}', '10⁻³'],
+    ['\\sqrt {\\sqrt{\\sqrt{\\sqrt{x}}}}', '√(√(√(√(x))))'],
+    ['\\frac{\\frac{1}{2}}{3}', '1 / 2 / 3'],
+    ['\\frac{\\sqrt{a}}{b}', '√(a) / b'],
+    ['\\pi \\approx 3{,}14', 'π ≈ 3,14'],
+    ['\\Omega \\neq \\omega', 'Ω ≠ ω'],
+    ['\\unknown{y}', 'unknowny'],
+    ['\\constructor', 'constructor'],
+    ['x_{ij}', 'x_ij'],
+    ['a\\,b\\;c\\!d', 'a b cd'],
+    ['90\\degree', '90°'],
+  ])('%j → %j', (input, expected) => {
+    expect(latexToPlainText(input)).toBe(expected);
+  });
+
+  it('maps only the superscript characters', () => {
+    expect(toSuperscript('2+x=-1')).toBe('²⁺x⁼⁻¹');
+  });
+});

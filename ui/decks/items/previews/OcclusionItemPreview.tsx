@@ -1,0 +1,82 @@
+// An image-occlusion note: one button per mask card, the image with the chosen mask marked, and
+// the mask's label and hint as the solution.
+import { Layers } from 'lucide-react';
+import {
+  normalizeOcclusionContent,
+  OcclusionImage,
+  parseMaskTemplateKey,
+  useOcclusionImage,
+} from '@/cards';
+import { MarkdownContent } from '@/cards/markdown';
+import { useI18n } from '@/i18n/I18nProvider';
+import {
+  PreviewBox,
+  PreviewFrame,
+  TypeBadge,
+  useChoiceForItem,
+  VariantButton,
+  type LearningItemPreviewProps,
+} from './previewParts';
+
+export function OcclusionItemPreview({ item, ...frame }: LearningItemPreviewProps) {
+  const { t } = useI18n();
+  const content = normalizeOcclusionContent(item.representative.noteContent);
+  const { source } = useOcclusionImage(content.imageAssetId, null);
+  const [chosenMaskId, setChosenMaskId] = useChoiceForItem<string | null>(
+    item.id,
+    content.masks[0]?.id ?? null,
+  );
+  const shown = content.masks.find((mask) => mask.id === chosenMaskId) ?? content.masks[0];
+  const count = item.cards.length;
+
+  return (
+    <PreviewFrame
+      {...frame}
+      badge={
+        <TypeBadge icon={Layers}>
+          {count === 1
+            ? t('decks.learningItem.imageOcclusionOne')
+            : t('decks.learningItem.imageOcclusionMany', { count })}
+        </TypeBadge>
+      }
+    >
+      <PreviewBox
+        label={t('decks.learningItem.variants')}
+        hint={t('decks.learningItem.imageOcclusionVariantHint')}
+      >
+        <div className="flex flex-wrap gap-1.5">
+          {item.cards.map((card, index) => {
+            const maskId = parseMaskTemplateKey(card.templateKey);
+            return (
+              <VariantButton
+                key={card.id}
+                chosen={maskId !== null && maskId === chosenMaskId}
+                onClick={() => setChosenMaskId(maskId)}
+              >
+                {index + 1}
+              </VariantButton>
+            );
+          })}
+        </div>
+      </PreviewBox>
+      {content.prompt !== '' && <MarkdownContent content={content.prompt} />}
+      {source !== '' && (
+        <OcclusionImage
+          source={source}
+          masks={content.masks}
+          activeMaskId={shown?.id ?? null}
+          mode={content.mode}
+          state="overview"
+        />
+      )}
+      {shown && (
+        <PreviewBox label={t('decks.learningItem.solution')}>
+          <span data-testid="occlusion-solution" className="font-semibold">
+            {shown.label}
+          </span>
+          {shown.hint && <span className="text-sm text-muted-foreground">{shown.hint}</span>}
+        </PreviewBox>
+      )}
+    </PreviewFrame>
+  );
+}
