@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "backup/export.h"
+#include "backup/preview.h"
+#include "backup/restore.h"
 #include "card_persistence/cloze.h"
 #include "card_persistence/image_occlusion.h"
 #include "card_persistence/reverse.h"
@@ -82,6 +84,11 @@ std::span<const CommandEntry> program_commands() {
        with_arguments(card_transfer::read_selka_card_transfer, "token")},
       {"discard_selka_card_transfer", CommandKind::sync,
        with_arguments(card_transfer::discard_selka_card_transfer, "token")},
+      {"preview_korvan_learn_backup", CommandKind::async,
+       with_arguments(backup::preview_korvan_learn_backup, "sourcePath")},
+      {"restore_korvan_learn_backup", CommandKind::async,
+       with_arguments(backup::restore_korvan_learn_backup, "sourcePath", "databasePath",
+                      "cardMediaPath", "deckCoverPath", "safetyExportedAt")},
   };
   return table;
 }

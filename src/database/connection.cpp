@@ -33,8 +33,10 @@ Result<void> Statement::bind(std::initializer_list<Value> values) {
       // 64-bit length: texts have no size limit of their own; SQLite's is reported as its error.
       rc = sqlite3_bind_text64(statement_.get(), index, text->data(), text->size(),
                                SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+      rc = sqlite3_bind_int64(statement_.get(), index, *integer);
     } else {
-      rc = sqlite3_bind_int64(statement_.get(), index, std::get<std::int64_t>(value));
+      rc = sqlite3_bind_null(statement_.get(), index);
     }
     if (rc != SQLITE_OK) return last_error(db_);
     ++index;

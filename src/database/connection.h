@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -23,8 +24,8 @@ namespace korvan::database {
 using ConnectionHandle = shell::SqliteDatabase;
 using StatementHandle = shell::SqliteStatement;
 
-// A bound value: text, or a 64-bit integer.
-using Value = std::variant<std::string_view, std::int64_t>;
+// A bound value: text, a 64-bit integer, or NULL.
+using Value = std::variant<std::string_view, std::int64_t, std::nullptr_t>;
 
 class Statement {
  public:

@@ -19,6 +19,7 @@ TempHome::TempHome() {
       {"XDG_DATA_HOME", root_ / ".local/share"},
       {"XDG_CACHE_HOME", root_ / ".cache"},
       {"XDG_RUNTIME_DIR", root_ / "run"},
+      {"TMPDIR", root_ / "tmp"},
   };
   for (const auto& [name, value] : variables) {
     const char* old = std::getenv(name.c_str());
@@ -26,6 +27,7 @@ TempHome::TempHome() {
     setenv(name.c_str(), value.c_str(), 1);
   }
   std::filesystem::create_directories(root_ / "run");
+  std::filesystem::create_directories(root_ / "tmp");
   chmod((root_ / "run").c_str(), 0700);
 }
 

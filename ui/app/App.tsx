@@ -7,6 +7,7 @@ import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18
 import { SettingsPage } from '@/settings/SettingsPage';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
 import { useSettings } from '@/settings/useSettings';
+import { CardTransferDialog } from '@/transfer/CardTransferDialog';
 import { AppSidebar } from './AppSidebar';
 import { OnboardingScreen } from './OnboardingScreen';
 import { SECTION_LABEL_KEYS, type SectionId } from './sections';
@@ -132,6 +133,8 @@ export function App() {
         {/* Mounted for the life of the window, before and during the onboarding alike: it
             shows nothing until a screen asks it to open. */}
         <ImportExportDialog />
+        {/* Mounted from the first render, so a transfer also shows over the onboarding. */}
+        <CardTransferDialog />
       </div>
     </I18nProvider>
   );

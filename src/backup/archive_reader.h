@@ -1,0 +1,59 @@
+// Reading a .korvan archive back: every entry is screened before any content is read (how
+// many, what they are called, no name twice, how large they claim to be), then the two JSON
+// entries are read under their limits (limits.h) and parsed. Also the reading side's rule for
+// a stored image path, which is stricter than the writer's.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "backup/manifest.h"
+#include "backup/records.h"
+#include "backup/zip_input.h"
+#include "result.h"
+
+namespace korvan::backup {
+
+struct RawBackupArchive {
+  BackupManifestFile manifest;
+  BackupData data;
+  std::set<std::string> entry_names;  // every entry, the two JSON entries included
+};
+
+// An archive whose every entry passed the screening, with its entries by name.
+struct ScreenedArchive {
+  struct Entry {
+    zip_uint64_t index = 0;
+    std::uint64_t size = 0;  // declared, uncompressed
+  };
+  ZipHandle archive;
+  std::unordered_map<std::string, Entry> entries;
+};
+
+// Opens the archive and screens every entry: the entry count, each entry opened (stored or
+// Deflate, not encrypted), its name (validate_archive_entry_name), no name twice, and the sum
+// of the declared sizes. The first failing check is the answer.
+Result<ScreenedArchive> screen_archive(const std::string& path);
+// The same screening of an archive opened already.
+Result<ScreenedArchive> screen_entries(ZipHandle archive);
+
+// "Unsicherer Dateipfad im Backup: <name>" or "Unbekannter Dateieintrag im Backup: <name>".
+Result<void> validate_archive_entry_name(std::string_view name);
+
+// An entry's bytes, read only when its declared size is within `limit` and never past it.
+Result<std::string> read_entry_limited(ScreenedArchive& archive, const std::string& name,
+                                       std::uint64_t limit);
+
+Result<RawBackupArchive> read_backup_archive(const std::string& path);
+
+// A stored image path (a media record's relativePath, a deck's coverPath) as a relative path
+// of plain segments below its folder, `prefix` being "media" or "deck-covers".
+Result<std::filesystem::path> safe_relative_path(std::string_view value, std::string_view prefix);
+// The entry that holds the file of a stored path: prefix, "/", the segments.
+Result<std::string> archive_name_for(std::string_view value, std::string_view prefix);
+
+}  // namespace korvan::backup

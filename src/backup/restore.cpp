@@ -1,0 +1,180 @@
+#include "backup/restore.h"
+
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+#include "backup/export.h"
+#include "backup/preview.h"
+#include "backup/restore_database.h"
+#include "backup/restore_files.h"
+#include "backup/validate.h"
+#include "database/connection.h"
+#include "json/writer.h"
+
+namespace korvan::backup {
+namespace fs = std::filesystem;
+namespace {
+
+Error message(std::string text) { return Error{std::move(text)}; }
+
+bool is_ascii_alphanumeric(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Runs a hook of the test seam; no hook, no failure.
+std::optional<std::string> injected(const RestoreFaults::Fault& fault) {
+  return fault ? fault() : std::nullopt;
+}
+
+Result<PreparedRestoreFiles> checked_staging(const RestoreRequest& request,
+                                             const BackupData& data) {
+  try {
+    return prepare_restore_files(request.source_path, data, request.card_media_path,
+                                 request.deck_cover_path);
+  } catch (const std::exception& error) {
+    return message(std::string("Restore-Staging ist fehlgeschlagen: ") + error.what());
+  }
+}
+
+// The staging folder is removed once, at the end of every path after the staging, except when
+// it holds the only copy of the images from before the restore.
+class StagingGuard {
+ public:
+  explicit StagingGuard(const PreparedRestoreFiles& files) : files_(files) {}
+  StagingGuard(const StagingGuard&) = delete;
+  StagingGuard& operator=(const StagingGuard&) = delete;
+  ~StagingGuard() {
+    if (!kept_) files_.cleanup();
+  }
+  void keep() { kept_ = true; }
+
+ private:
+  const PreparedRestoreFiles& files_;
+  bool kept_ = false;
+};
+
+// A failure after the live folders changed: the folders back from their snapshots. When that
+// fails too, the staging folder is kept and the answer says where the old images and the
+// safety backup are.
+Error restore_folders(const PreparedRestoreFiles& files, StagingGuard& staging, std::string answer,
+                      const std::string& safety_path) {
+  auto rolled_back = files.rollback();
+  if (rolled_back) return message(std::move(answer));
+  staging.keep();
+  return message(std::move(answer) + ". Dateisystem-Rollback ist ebenfalls fehlgeschlagen: " +
+                 rolled_back.error().text + ". Die Bilddateien von vor dem Restore liegen in " +
+                 files.root.string() + ", das Sicherheitsbackup unter " + safety_path + ".");
+}
+
+}  // namespace
+
+std::string BackupRestoreResult::to_json() const {
+  return json::ObjectWriter()
+      .integer("deckCount", static_cast<std::int64_t>(deck_count))
+      .integer("noteCount", static_cast<std::int64_t>(note_count))
+      .integer("cardCount", static_cast<std::int64_t>(card_count))
+      .integer("reviewCount", static_cast<std::int64_t>(review_count))
+      .integer("mediaCount", static_cast<std::int64_t>(media_count))
+      .text("safetyBackupPath", safety_backup_path)
+      .finish();
+}
+
+Result<std::string> safety_backup_path(std::string_view database_path,
+                                       std::string_view exported_at) {
+  const fs::path database(database_path);
+  if (database.empty() || database == database.root_path()) {
+    return message("Datenbankpfad besitzt keinen Zielordner.");
+  }
+  std::string stamp;
+  for (char c : exported_at) {
+    if ((static_cast<unsigned char>(c) & 0xc0) == 0x80) continue;  // inside one character
+    stamp += is_ascii_alphanumeric(c) ? c : '-';
+  }
+  return (database.parent_path() / ("korvan-learn-before-restore-" + stamp + ".korvan")).string();
+}
+
+Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
+                                           const RestoreFaults& faults) {
+  auto validated = checked_validation(request.source_path);
+  if (!validated) return validated.error();
+  const ValidatedBackup& backup = validated.value();
+  const std::string& scope = backup.manifest.scope;
+
+  auto safety_path = safety_backup_path(request.database_path, request.safety_exported_at);
+  if (!safety_path) return safety_path.error();
+  if (auto safety =
+          export_backup(request.database_path, request.card_media_path, request.deck_cover_path,
+                        safety_path.value(), std::nullopt, request.safety_exported_at);
+      !safety) {
+    return message("Automatisches Sicherheitsbackup konnte nicht erstellt werden: " +
+                   safety.error().text);
+  }
+
+  auto prepared = checked_staging(request, backup.data);
+  if (!prepared) return prepared.error();
+  PreparedRestoreFiles& files = prepared.value();
+  files.rollback_fault = faults.rollback;
+  StagingGuard staging(files);
+
+  auto connection = database::connect_database(request.database_path);
+  if (!connection) return connection.error();
+  std::optional<database::Transaction> transaction;
+  if (auto begun = database::Transaction::begin(connection.value()); begun) {
+    transaction.emplace(std::move(begun).value());
+  } else {
+    return message("Restore-Transaktion konnte nicht gestartet werden: " + begun.error().text);
+  }
+
+  auto written = write_restore_transaction(connection.value(), backup);
+  if (written) {
+    if (auto fault = injected(faults.write)) written = message(std::move(*fault));
+  }
+  if (!written) return written.error();  // the transaction rolls back as it ends
+
+  auto applied = files.apply(scope);
+  if (applied) {
+    if (auto fault = injected(faults.apply)) applied = message(std::move(*fault));
+  }
+  if (!applied) {
+    transaction.reset();  // rolled back before the folders are
+    return restore_folders(
+        files, staging, "Restore-Dateien konnten nicht aktiviert werden: " + applied.error().text,
+        safety_path.value());
+  }
+
+  Result<void> committed;
+  if (auto fault = injected(faults.commit)) {
+    committed = message(std::move(*fault));
+  } else {
+    committed = transaction->commit();
+  }
+  if (!committed) {
+    transaction.reset();
+    return restore_folders(
+        files, staging,
+        "Restore-Datenbank konnte nicht abgeschlossen werden: " + committed.error().text,
+        safety_path.value());
+  }
+  files.finish(scope);
+
+  const BackupData& data = backup.data;
+  return BackupRestoreResult{data.decks.size(),
+                             data.notes.size(),
+                             data.cards.size(),
+                             data.reviews.size(),
+                             backup.manifest.counts.media_count,
+                             std::move(safety_path).value()};
+}
+
+Result<BackupRestoreResult> restore_korvan_learn_backup(std::string source_path,
+                                                        std::string database_path,
+                                                        std::string card_media_path,
+                                                        std::string deck_cover_path,
+                                                        std::string safety_exported_at) {
+  return restore_backup({std::move(source_path), std::move(database_path),
+                         std::move(card_media_path), std::move(deck_cover_path),
+                         std::move(safety_exported_at)});
+}
+
+}  // namespace korvan::backup

@@ -1,0 +1,207 @@
+#include "backup/restore_database.h"
+
+#include <optional>
+#include <utility>
+
+#include "backup/manifest.h"
+
+namespace korvan::backup {
+namespace {
+
+using database::Value;
+
+Error message(std::string text) { return Error{std::move(text)}; }
+
+Value text_or_null(const std::optional<std::string>& value) {
+  if (value) return Value(std::string_view(*value));
+  return Value(nullptr);
+}
+
+// One INSERT per record of a list, the statement prepared once; a failure names the record.
+template <typename Record, typename Bind>
+Result<void> insert_all(database::Connection& connection, std::string_view sql,
+                        std::string_view label, const std::vector<Record>& records, Bind&& bind) {
+  const auto failed = [&](const Record& record, const std::string& error) {
+    return message(std::string(label) + record.id +
+                   " konnte nicht wiederhergestellt werden: " + error);
+  };
+  if (records.empty()) return {};
+  auto statement = connection.prepare(sql);
+  if (!statement) return failed(records.front(), statement.error().text);
+  for (const auto& record : records) {
+    auto inserted = bind(statement.value(), record);
+    if (!inserted) {
+      // Database errors are named by their record; a deck whose area is missing answers
+      // its own sentence.
+      if (inserted.error().kind == Error::Kind::refused) return inserted.error();
+      return failed(record, inserted.error().text);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<void> clear_all_learning_data(database::Connection& connection) {
+  for (const char* sql : {"DELETE FROM reviews", "DELETE FROM card_media", "DELETE FROM note_media",
+                          "DELETE FROM cards", "DELETE FROM card_notes", "DELETE FROM decks",
+                          "DELETE FROM subject_areas"}) {
+    if (auto done = connection.execute(sql); !done) {
+      return message("Bestehende Lerndaten konnten nicht vorbereitet werden: " + done.error().text);
+    }
+  }
+  return {};
+}
+
+Result<void> clear_single_deck(database::Connection& connection,
+                               const std::vector<BackupDeck>& decks) {
+  if (decks.empty()) return message("Einzeldeck-Backup enthaelt kein Deck.");
+  if (auto done = connection.execute("DELETE FROM decks WHERE id = ?", {decks.front().id}); !done) {
+    return message("Bestehendes Deck konnte nicht vorbereitet werden: " + done.error().text);
+  }
+  return {};
+}
+
+Result<AreaMap> restore_subject_areas(database::Connection& connection, std::string_view scope,
+                                      const std::vector<BackupSubjectArea>& areas) {
+  AreaMap map;
+  if (areas.empty()) return map;
+  auto insert = connection.prepare(
+      "INSERT INTO subject_areas (id, name, sort_order, created_at) VALUES (?, ?, ?, ?)");
+  auto lookup = connection.prepare(
+      "SELECT id FROM subject_areas WHERE id = ? OR name = ? COLLATE NOCASE "
+      "ORDER BY CASE WHEN id = ? THEN 0 ELSE 1 END LIMIT 1");
+  for (const auto& area : areas) {
+    if (scope == kScopeDeck) {
+      if (!lookup) {
+        return message("Vorhandenes Fachgebiet konnte nicht geprueft werden: " +
+                       lookup.error().text);
+      }
+      auto& statement = lookup.value();
+      auto bound = statement.bind({area.id, area.name, area.id});
+      auto row = bound ? statement.step() : Result<bool>(bound.error());
+      if (!row) {
+        return message("Vorhandenes Fachgebiet konnte nicht geprueft werden: " + row.error().text);
+      }
+      if (row.value()) {
+        auto id = statement.text(0);
+        if (!id) {
+          return message("Vorhandenes Fachgebiet konnte nicht gelesen werden: " + id.error().text);
+        }
+        map[area.id] = std::move(id).value();
+        continue;
+      }
+    }
+    auto inserted = insert
+                        ? insert.value().run({area.id, area.name, area.sort_order, area.created_at})
+                        : Result<void>(insert.error());
+    if (!inserted) {
+      return message("Fachgebiet " + area.id +
+                     " konnte nicht wiederhergestellt werden: " + inserted.error().text);
+    }
+    map[area.id] = area.id;
+  }
+  return map;
+}
+
+Result<void> insert_backup_data(database::Connection& connection, const BackupData& data,
+                                const AreaMap& areas) {
+  auto decks = insert_all(
+      connection,
+      "INSERT INTO decks (id, name, description, created_at, subject_area_id, sort_order, "
+      "cover_path, cover_mime_type, cover_original_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "Deck ", data.decks, [&](database::Statement& statement, const BackupDeck& deck) {
+        Value area = nullptr;
+        if (deck.subject_area_id) {
+          const auto found = areas.find(*deck.subject_area_id);
+          if (found == areas.end()) {
+            return Result<void>(message("Fachgebiet " + *deck.subject_area_id + " fuer Deck " +
+                                        deck.id + " fehlt im Restore."));
+          }
+          area = std::string_view(found->second);
+        }
+        return statement.run({deck.id, deck.name, deck.description, deck.created_at, area,
+                              deck.sort_order, text_or_null(deck.cover_path),
+                              text_or_null(deck.cover_mime_type),
+                              text_or_null(deck.cover_original_name)});
+      });
+  if (!decks) return decks;
+
+  auto notes = insert_all(
+      connection,
+      "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) "
+      "VALUES (?, ?, ?, ?, ?, ?)",
+      "Kartennotiz ", data.notes, [&](database::Statement& statement, const BackupNote& note) {
+        return statement.run({note.id, note.deck_id, note.card_type, note.content_json,
+                              note.created_at, note.updated_at});
+      });
+  if (!notes) return notes;
+  auto cards = insert_all(
+      connection,
+      "INSERT INTO cards (id, deck_id, front, back, created_at, fsrs_state, next_review_at, "
+      "last_review_at, note_id, template_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "Karte ", data.cards, [&](database::Statement& statement, const BackupCard& card) {
+        const std::string_view template_key =
+            card.template_key ? std::string_view(*card.template_key) : "basic";
+        return statement.run({card.id, card.deck_id, card.front, card.back, card.created_at,
+                              text_or_null(card.fsrs_state), text_or_null(card.next_review_at),
+                              text_or_null(card.last_review_at), text_or_null(card.note_id),
+                              template_key});
+      });
+  if (!cards) return cards;
+  auto reviews = insert_all(
+      connection,
+      "INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, "
+      "state_after, log_json) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+      "Wiederholung ", data.reviews, [&](database::Statement& statement, const BackupReview& r) {
+        return statement.run({r.id, r.card_id, r.rating, r.reviewed_at, r.scheduled_at,
+                              r.state_before, r.state_after, r.log_json});
+      });
+  if (!reviews) return reviews;
+  auto card_media = insert_all(
+      connection,
+      "INSERT INTO card_media (id, card_id, side, relative_path, mime_type, original_name, "
+      "sort_order) VALUES (?, ?, ?, ?, ?, ?, ?)",
+      "Kartenmedium ", data.card_media,
+      [&](database::Statement& statement, const BackupCardMedia& m) {
+        return statement.run(
+            {m.id, m.card_id, m.side, m.relative_path, m.mime_type, m.original_name, m.sort_order});
+      });
+  if (!card_media) return card_media;
+  return insert_all(
+      connection,
+      "INSERT INTO note_media (id, note_id, role, relative_path, mime_type, original_name, "
+      "sort_order) VALUES (?, ?, ?, ?, ?, ?, ?)",
+      "Notizmedium ", data.note_media,
+      [&](database::Statement& statement, const BackupNoteMedia& m) {
+        return statement.run(
+            {m.id, m.note_id, m.role, m.relative_path, m.mime_type, m.original_name, m.sort_order});
+      });
+}
+
+Result<void> verify_foreign_keys(database::Connection& connection) {
+  auto check = connection.prepare("PRAGMA foreign_key_check");
+  auto row = check ? check.value().step() : Result<bool>(check.error());
+  if (!row) {
+    return message("Restore-Pruefung konnte nicht ausgefuehrt werden: " + row.error().text);
+  }
+  if (row.value()) return message("Restore erzeugt ungueltige Datenbank-Beziehungen.");
+  return {};
+}
+
+Result<void> write_restore_transaction(database::Connection& connection,
+                                       const ValidatedBackup& backup) {
+  const std::string& scope = backup.manifest.scope;
+  if (scope != kScopeAll && scope != kScopeDeck) return message("Ungueltiger Backup-Umfang.");
+  auto cleared = scope == kScopeAll ? clear_all_learning_data(connection)
+                                    : clear_single_deck(connection, backup.data.decks);
+  if (!cleared) return cleared;
+  auto areas = restore_subject_areas(connection, scope, backup.data.subject_areas);
+  if (!areas) return areas.error();
+  if (auto inserted = insert_backup_data(connection, backup.data, areas.value()); !inserted) {
+    return inserted;
+  }
+  return verify_foreign_keys(connection);
+}
+
+}  // namespace korvan::backup

@@ -1,0 +1,81 @@
+// The image side of a restore. The archive's images are staged in a folder of their own under
+// the temp folder, beside full snapshots of both live image folders; the restore activates the
+// staged images while its database transaction is open, and brings the folders back from the
+// snapshots when the activation or the commit fails.
+//
+// The live folders are changed so that a restore killed at any moment leaves a collection that
+// is whole before or after it: `apply` only adds and replaces files (each replaced atomically,
+// by a rename), so the images of the collection before the restore stay until the commit; the
+// files a whole-collection restore drops are removed by `finish`, after the commit. This holds
+// because the image store names every file it writes anew, so one name never stands for two
+// different images.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "backup/records.h"
+#include "backup/zip_input.h"
+#include "result.h"
+
+namespace korvan::backup {
+
+struct ScreenedArchive;
+
+struct PreparedRestoreFiles {
+  std::filesystem::path root;
+  std::filesystem::path staged_media;
+  std::filesystem::path staged_covers;
+  std::filesystem::path current_media;
+  std::filesystem::path current_covers;
+  std::filesystem::path target_media;
+  std::filesystem::path target_covers;
+  bool has_media_snapshot = false;
+  bool has_covers_snapshot = false;
+  // The staged images by their place below their folder.
+  std::set<std::filesystem::path> media_files;
+  std::set<std::filesystem::path> cover_files;
+  // Test seam: runs in `rollback` once the live folders are gone; a text fails the rollback.
+  std::function<std::optional<std::string>()> rollback_fault;
+
+  // Puts the staged images into the live folders: "deck" and "all" alike merge; "all" is
+  // completed by `finish` after the commit. Staged files are moved where the staging folder
+  // shares the live folders' file system, copied otherwise.
+  Result<void> apply(std::string_view scope) const;
+  // After the commit of a whole-collection restore: removes every live image the archive does
+  // not hold. What it cannot remove stays, unreferenced; it reports nothing.
+  void finish(std::string_view scope) const;
+  // The live folders back to their snapshots (a folder that had none is removed).
+  Result<void> rollback() const;
+  // Removes the staging folder; a failure is ignored.
+  void cleanup() const;
+};
+
+// Stages the images `data` names from the archive at `archive_path` and snapshots the two live
+// folders. The archive is screened again as the reader screens it: it may have changed since
+// it was validated.
+Result<PreparedRestoreFiles> prepare_restore_files(const std::string& archive_path,
+                                                   const BackupData& data,
+                                                   const std::string& card_media_path,
+                                                   const std::string& deck_cover_path);
+
+// One entry into `target`, never more bytes than the entry declares.
+Result<void> extract_entry(ScreenedArchive& archive, const std::string& name,
+                           const std::filesystem::path& target);
+// Merges `source` into `target`; a missing source copies nothing.
+// Moves the files of `source` into `target` the same way (each copied where a move cannot be).
+Result<void> move_directory(const std::filesystem::path& source,
+                            const std::filesystem::path& target);
+Result<void> copy_directory(const std::filesystem::path& source,
+                            const std::filesystem::path& target);
+// Copies a live folder to its snapshot: false when there is no live folder.
+Result<bool> snapshot_directory(const std::filesystem::path& live,
+                                const std::filesystem::path& snapshot);
+// Removes a file or a folder with its content; a missing path is no error.
+Result<void> remove_path(const std::filesystem::path& path);
+
+}  // namespace korvan::backup

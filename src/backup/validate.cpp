@@ -1,0 +1,219 @@
+#include "backup/validate.h"
+
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "backup/archive.h"
+#include "backup/archive_reader.h"
+#include "card_persistence/unicode_trim.h"
+#include "json/reader.h"
+
+namespace korvan::backup {
+namespace {
+
+using card_persistence::is_blank;
+
+Error message(std::string text) { return Error{std::move(text)}; }
+
+bool is_note_type(std::string_view type) {
+  return type == "basic" || type == "cloze" || type == "reverse" || type == "typed-recall" ||
+         type == "multiple-choice" || type == "image-occlusion";
+}
+
+// The expected image entries; the first refused path is the answer.
+class ExpectedEntries {
+ public:
+  Result<void> add(std::string_view value, std::string_view prefix) {
+    auto name = archive_name_for(value, prefix);
+    if (!name) return name.error();
+    names_.insert(std::move(name).value());
+    return {};
+  }
+  const std::set<std::string>& names() const { return names_; }
+
+ private:
+  std::set<std::string> names_;
+};
+
+// The ids of one list, each non-blank and once, as a set.
+template <typename Record>
+Result<std::unordered_set<std::string_view>> unique_ids(std::string_view label,
+                                                        const std::vector<Record>& records) {
+  std::unordered_set<std::string_view> ids;
+  ids.reserve(records.size());
+  for (const auto& record : records) {
+    if (is_blank(record.id)) return message(std::string(label) + " enthaelt eine leere ID.");
+    if (!ids.insert(record.id).second) {
+      return message(std::string(label) + " enthaelt eine doppelte ID: " + record.id);
+    }
+  }
+  return ids;
+}
+
+}  // namespace
+
+Result<void> validate_json(std::string_view label, std::string_view text) {
+  json::Reader reader(text, json::Form::document);
+  auto checked = reader.skip_value();
+  if (checked) checked = reader.finish();
+  if (!checked) {
+    return message(std::string(label) + " enthaelt ungueltiges JSON: " + checked.error().text);
+  }
+  return {};
+}
+
+Result<void> validate_counts(const BackupManifestFile& manifest, const BackupData& data) {
+  const auto& counts = manifest.counts;
+  if (counts.subject_area_count != data.subject_areas.size()) {
+    return message("Fachgebiets-Anzahl im Backup-Manifest stimmt nicht.");
+  }
+  if (counts.deck_count != data.decks.size()) {
+    return message("Deck-Anzahl im Backup-Manifest stimmt nicht.");
+  }
+  if (counts.note_count != data.notes.size()) {
+    return message("Notiz-Anzahl im Backup-Manifest stimmt nicht.");
+  }
+  if (counts.card_count != data.cards.size()) {
+    return message("Karten-Anzahl im Backup-Manifest stimmt nicht.");
+  }
+  if (counts.review_count != data.reviews.size()) {
+    return message("Review-Anzahl im Backup-Manifest stimmt nicht.");
+  }
+  return {};
+}
+
+Result<void> validate_relations(const BackupData& data, std::uint64_t media_count,
+                                const std::set<std::string>& entry_names) {
+  auto deck_ids = unique_ids("Decks", data.decks);
+  if (!deck_ids) return deck_ids.error();
+  auto area_ids = unique_ids("Fachgebiete", data.subject_areas);
+  if (!area_ids) return area_ids.error();
+
+  // Names compare as the database's unique index compares them, so that every collection the
+  // database holds restores, and none fails on the index instead.
+  std::unordered_set<std::string> area_names;
+  for (const auto& area : data.subject_areas) {
+    if (is_blank(area.name)) return message("Fachgebiet " + area.id + " besitzt keinen Namen.");
+    if (area.sort_order < 0) {
+      return message("Fachgebiet " + area.id + " besitzt eine ungueltige Sortierung.");
+    }
+    if (!area_names.insert(subject_area_name_key(area.name)).second) {
+      return message("Backup enthaelt doppelte Fachgebietsnamen.");
+    }
+  }
+  for (const auto& deck : data.decks) {
+    if (deck.sort_order < 0)
+      return message("Deck " + deck.id + " besitzt eine ungueltige Sortierung.");
+    if (deck.subject_area_id && !area_ids.value().contains(*deck.subject_area_id)) {
+      return message("Deck " + deck.id + " verweist auf ein unbekanntes Fachgebiet.");
+    }
+  }
+
+  auto note_ids = unique_ids("Notizen", data.notes);
+  if (!note_ids) return note_ids.error();
+  auto card_ids = unique_ids("Karten", data.cards);
+  if (!card_ids) return card_ids.error();
+  if (auto ids = unique_ids("Wiederholungen", data.reviews); !ids) return ids.error();
+  if (auto ids = unique_ids("Kartenmedien", data.card_media); !ids) return ids.error();
+  if (auto ids = unique_ids("Notizmedien", data.note_media); !ids) return ids.error();
+
+  std::unordered_map<std::string_view, std::string_view> note_decks;
+  note_decks.reserve(data.notes.size());
+  for (const auto& note : data.notes) note_decks.emplace(note.id, note.deck_id);
+
+  for (const auto& note : data.notes) {
+    if (!deck_ids.value().contains(note.deck_id)) {
+      return message("Notiz " + note.id + " verweist auf ein unbekanntes Deck.");
+    }
+    if (!is_note_type(note.card_type)) {
+      return message("Nicht unterstuetzter Kartentyp im Backup: " + note.card_type);
+    }
+    if (auto valid = validate_json("Notizinhalt", note.content_json); !valid) return valid;
+  }
+  for (const auto& card : data.cards) {
+    if (!deck_ids.value().contains(card.deck_id)) {
+      return message("Karte " + card.id + " verweist auf ein unbekanntes Deck.");
+    }
+    if (card.note_id) {
+      const auto note = note_decks.find(*card.note_id);
+      if (note == note_decks.end()) {
+        return message("Karte " + card.id + " verweist auf eine unbekannte Notiz.");
+      }
+      if (note->second != card.deck_id) {
+        return message("Karte " + card.id +
+                       " und zugehoerige Notiz liegen in unterschiedlichen Decks.");
+      }
+    }
+    if (card.fsrs_state) {
+      if (auto valid = validate_json("FSRS-Lernstand", *card.fsrs_state); !valid) return valid;
+    }
+  }
+  for (const auto& review : data.reviews) {
+    if (!card_ids.value().contains(review.card_id)) {
+      return message("Wiederholung " + review.id + " verweist auf eine unbekannte Karte.");
+    }
+    if (auto valid = validate_json("Review-Log", review.log_json); !valid) return valid;
+  }
+
+  ExpectedEntries expected;
+  for (const auto& media : data.card_media) {
+    if (!card_ids.value().contains(media.card_id)) {
+      return message("Kartenmedium " + media.id + " verweist auf eine unbekannte Karte.");
+    }
+    if (media.side != "front" && media.side != "back") {
+      return message("Kartenmedium " + media.id + " besitzt eine ungueltige Seite.");
+    }
+    if (auto added = expected.add(media.relative_path, kMediaPrefix); !added) return added;
+  }
+  for (const auto& media : data.note_media) {
+    if (!note_ids.value().contains(media.note_id)) {
+      return message("Notizmedium " + media.id + " verweist auf eine unbekannte Notiz.");
+    }
+    if (auto added = expected.add(media.relative_path, kMediaPrefix); !added) return added;
+  }
+  for (const auto& deck : data.decks) {
+    if (!deck.cover_path) continue;
+    if (auto added = expected.add(*deck.cover_path, kCoverPrefix); !added) return added;
+  }
+  if (media_count != expected.names().size()) {
+    return message("Medien-Anzahl im Backup-Manifest stimmt nicht.");
+  }
+  std::set<std::string> names = expected.names();
+  names.insert("manifest.json");
+  names.insert("data.json");
+  if (names != entry_names) {
+    return message("Backup enthaelt unerwartete oder nicht referenzierte Dateien.");
+  }
+  return {};
+}
+
+Result<ValidatedBackup> read_validated_backup(const std::string& path) {
+  auto raw = read_backup_archive(path);
+  if (!raw) return raw.error();
+  const auto& manifest = raw.value().manifest;
+  const auto& data = raw.value().data;
+  if (manifest.format != kBackupFormat) return message("Die Datei ist kein KORVAN Dedod-Backup.");
+  if (manifest.version != 1 && manifest.version != 2) {
+    return message("Backup-Version " + std::to_string(manifest.version) +
+                   " wird von dieser KORVAN-Version nicht unterstuetzt.");
+  }
+  if (manifest.scope != kScopeAll && manifest.scope != kScopeDeck) {
+    return message("Backup besitzt einen ungueltigen Umfang.");
+  }
+  if (manifest.scope == kScopeDeck && data.decks.size() != 1) {
+    return message("Ein Einzeldeck-Backup muss genau ein Deck enthalten.");
+  }
+  if (is_blank(manifest.app_version) || is_blank(manifest.exported_at)) {
+    return message("Backup-Manifest ist unvollstaendig.");
+  }
+  if (auto counted = validate_counts(manifest, data); !counted) return counted.error();
+  if (auto related = validate_relations(data, manifest.counts.media_count, raw.value().entry_names);
+      !related) {
+    return related.error();
+  }
+  return ValidatedBackup{std::move(raw.value().manifest), std::move(raw.value().data)};
+}
+
+}  // namespace korvan::backup

@@ -1,0 +1,31 @@
+// A backup archive on disk judged completely before anything of it is used: the archive read
+// (archive_reader.h), its manifest, the counts against the lists, every id, relation and JSON
+// text, and the image entries against the records. The first failing check is the answer.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "backup/manifest.h"
+#include "backup/records.h"
+#include "result.h"
+
+namespace korvan::backup {
+
+struct ValidatedBackup {
+  BackupManifestFile manifest;
+  BackupData data;
+};
+
+// Reads and validates the archive at `path`. Blocking.
+Result<ValidatedBackup> read_validated_backup(const std::string& path);
+
+Result<void> validate_counts(const BackupManifestFile& manifest, const BackupData& data);
+Result<void> validate_relations(const BackupData& data, std::uint64_t media_count,
+                                const std::set<std::string>& entry_names);
+// "<label> enthaelt ungueltiges JSON: <error>" unless `text` is exactly one JSON value.
+Result<void> validate_json(std::string_view label, std::string_view text);
+
+}  // namespace korvan::backup

@@ -1,0 +1,454 @@
+// Backup restore against real database files made by the UI's schema steps, real image folders
+// and real archives: exported by this program and restored again, in both scopes; and failures
+// at every step after the live data could change, which must leave database and folders as
+// they were.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backup/restore.h"
+#include "dispatcher.h"
+#include "json/writer.h"
+#include "support/backup_fixture.h"
+#include "support/collection_state.h"
+#include "support/plugin_harness.h"
+#include "support/schema.h"
+#include "support/temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace backup = korvan::backup;
+using korvan::json::ObjectWriter;
+using korvan::testing::BackupFixture;
+using korvan::testing::database_dump;
+using korvan::testing::folder_files;
+using korvan::testing::read_text;
+using korvan::testing::write_text;
+
+struct CloseDb {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+
+class BackupRestore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(media_);
+    fs::create_directories(covers_);
+    korvan::testing::create_schema(db_path_);
+    exec("UPDATE app_settings SET daily_goal = 77 WHERE id = 1");
+    exec(
+        "INSERT INTO subject_areas VALUES ('sa1', 'Biologie', 0, '2024-01-01T00:00:00.000Z'), "
+        "('sa2', 'Übung', 1, '2024-01-01T00:00:00.000Z')");
+    exec(
+        "INSERT INTO decks (id, name, description, created_at, subject_area_id, sort_order, "
+        "cover_path, cover_mime_type, cover_original_name) VALUES "
+        "('d1', 'Zellen', 'B', '2024-01-01T00:00:01.000Z', 'sa1', 0, 'deck-covers/c1.png', "
+        "'image/png', 'c1.png'), "
+        "('d2', 'Vokabeln', '', '2024-01-01T00:00:02.000Z', NULL, 1, NULL, NULL, NULL)");
+    exec(
+        "INSERT INTO card_notes VALUES "
+        "('n1', 'd1', 'cloze', '{\"text\":\"{{c1::a}}\"}', '2024-01-01', '2024-01-02'), "
+        "('n2', 'd2', 'basic', '{}', '2024-01-01', '2024-01-01')");
+    exec(
+        "INSERT INTO cards (id, deck_id, front, back, created_at, fsrs_state, next_review_at, "
+        "last_review_at, note_id, template_key) VALUES "
+        "('c1', 'd1', 'F', 'B', '2024-01-01', '{\"s\":1}', '2024-01-09', '2024-01-02', 'n1', "
+        "'cloze:c1'), "
+        "('c2', 'd2', 'x', 'y', '2024-01-01', NULL, NULL, NULL, 'n2', 'basic'), "
+        "('c3', 'd2', 'ohne', 'Notiz', '2024-01-01', NULL, NULL, NULL, NULL, 'basic')");
+    exec("INSERT INTO reviews VALUES ('r1', 'c1', 3, '2024-01-02', '2024-01-09', 0, 2, '{}')");
+    exec(
+        "INSERT INTO card_media VALUES ('cm1', 'c1', 'front', 'media/a.png', 'image/png', "
+        "'a.png', 0), ('cm2', 'c2', 'back', 'media/sub/b.png', 'image/png', 'b.png', 1)");
+    exec(
+        "INSERT INTO note_media VALUES ('nm1', 'n1', 'source', 'media/a.png', 'image/png', "
+        "'a.png', 0)");
+    write_text(media_ / "a.png", "image a");
+    fs::create_directories(media_ / "sub");
+    write_text(media_ / "sub" / "b.png", "image b");
+    write_text(covers_ / "c1.png", "cover 1");
+    write_text(covers_ / "unreferenced.png", "x");
+  }
+
+  void exec(const std::string& sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db_path_.c_str(), &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, CloseDb> db(raw);
+    char* error = nullptr;
+    if (sqlite3_exec(raw, ("PRAGMA foreign_keys = ON; " + sql).c_str(), nullptr, nullptr, &error) !=
+        SQLITE_OK) {
+      ADD_FAILURE() << (error != nullptr ? error : "?") << " in " << sql;
+    }
+    sqlite3_free(error);
+  }
+
+  // Another collection than the one set up: a deck gone, one changed, one added, images
+  // replaced and added.
+  void change_collection() {
+    exec("DELETE FROM decks WHERE id = 'd1'");
+    exec("UPDATE cards SET front = 'geaendert' WHERE id = 'c2'");
+    exec(
+        "INSERT INTO decks (id, name, description, created_at, sort_order) VALUES "
+        "('d3', 'Neu', '', '2024-02-01', 2)");
+    exec("INSERT INTO subject_areas VALUES ('sa3', 'Chemie', 2, '2024-02-01')");
+    write_text(media_ / "sub" / "b.png", "image b, neu");
+    write_text(media_ / "new.png", "new");
+    fs::remove(covers_ / "c1.png");
+  }
+
+  std::string state() const {
+    std::string out = database_dump(db_path_);
+    for (const auto& [name, content] : folder_files(media_))
+      out += "media/" + name + "=" + content + "\n";
+    for (const auto& [name, content] : folder_files(covers_))
+      out += "covers/" + name + "=" + content + "\n";
+    out += fs::exists(media_) ? "" : "no media folder\n";
+    out += fs::exists(covers_) ? "" : "no covers folder\n";
+    return out;
+  }
+
+  shell::Reply call(const std::string& name, const std::string& args) {
+    return harness_.call(name, args);
+  }
+
+  shell::Reply export_to(const fs::path& target, std::optional<std::string> deck_id = {}) {
+    ObjectWriter writer;
+    writer.text("databasePath", db_path_.string())
+        .text("cardMediaPath", media_.string())
+        .text("deckCoverPath", covers_.string())
+        .text("targetPath", target.string());
+    if (deck_id) writer.text("deckId", *deck_id);
+    return call("export_korvan_learn_backup",
+                writer.text("exportedAt", "2024-05-01T10:00:00.000Z").finish());
+  }
+
+  shell::Reply restore(const fs::path& source,
+                       const std::string& stamp = "2026-12-14T20:48:10.123Z") {
+    return call("restore_korvan_learn_backup", ObjectWriter()
+                                                   .text("sourcePath", source.string())
+                                                   .text("databasePath", db_path_.string())
+                                                   .text("cardMediaPath", media_.string())
+                                                   .text("deckCoverPath", covers_.string())
+                                                   .text("safetyExportedAt", stamp)
+                                                   .finish());
+  }
+
+  backup::RestoreRequest request(const fs::path& source) const {
+    return {source.string(), db_path_.string(), media_.string(), covers_.string(),
+            "2026-12-14T20:48:10.123Z"};
+  }
+
+  fs::path safety_path() const {
+    return root_ / "korvan-learn-before-restore-2026-12-14T20-48-10-123Z.korvan";
+  }
+
+  // Staging folders left in the temp folder.
+  std::vector<fs::path> staging_roots() const {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(home_.path() / "tmp")) {
+      if (entry.path().filename().string().starts_with("korvan-learn-restore-")) {
+        out.push_back(entry.path());
+      }
+    }
+    return out;
+  }
+
+  korvan::testing::TempHome home_;
+  korvan::testing::PluginHarness harness_{{}, korvan::dispatch_command};
+  fs::path root_ = home_.path() / "KORVAN Dedod";
+  fs::path db_path_ = root_ / "korvan-learn.db";
+  fs::path media_ = root_ / "media";
+  fs::path covers_ = root_ / "deck-covers";
+  fs::path archive_ = home_.path() / "backup.korvan";
+};
+
+TEST_F(BackupRestore, WholeCollectionRoundTrip) {
+  ASSERT_TRUE(export_to(archive_).ok);
+  const std::string before = state();
+  change_collection();
+  exec("UPDATE app_settings SET daily_goal = 12");
+  const std::string changed_database = database_dump(db_path_);
+
+  const auto reply = restore(archive_);
+  ASSERT_TRUE(reply.ok) << reply.body;
+  EXPECT_EQ(reply.body, R"({"deckCount":2,"noteCount":2,"cardCount":3,"reviewCount":1,)"
+                        R"("mediaCount":3,"safetyBackupPath":")" +
+                            safety_path().string() + "\"}");
+  // The settings stay as they were before the restore; so does a cover nobody refers to not.
+  std::string expected = before;
+  const auto at = expected.find("i:77");
+  ASSERT_NE(at, std::string::npos);
+  expected.replace(at, 4, "i:12");
+  const auto unreferenced = expected.find("covers/unreferenced.png=x\n");
+  ASSERT_NE(unreferenced, std::string::npos);
+  expected.erase(unreferenced, std::string("covers/unreferenced.png=x\n").size());
+  EXPECT_EQ(state(), expected);
+  EXPECT_TRUE(staging_roots().empty());
+
+  // The safety backup holds the collection the restore replaced, and restores it.
+  ASSERT_TRUE(fs::exists(safety_path()));
+  const fs::path safety_copy = home_.path() / "safety.korvan";
+  fs::copy_file(safety_path(), safety_copy);
+  const auto back = restore(safety_copy, "zweiter");
+  ASSERT_TRUE(back.ok) << back.body;
+  EXPECT_EQ(database_dump(db_path_), changed_database);
+  // Only the images that collection refers to come back.
+  EXPECT_EQ(folder_files(media_),
+            (std::map<std::string, std::string>{{"sub/b.png", "image b, neu"}}));
+  EXPECT_TRUE(folder_files(covers_).empty());
+}
+
+TEST_F(BackupRestore, OneDeckRoundTripLeavesTheOtherDecks) {
+  ASSERT_TRUE(export_to(archive_, "d1").ok);
+  const fs::path d1_before = home_.path() / "d1-before.korvan";
+  ASSERT_TRUE(export_to(d1_before, "d1").ok);
+
+  // d1 changes: a card gone, an image replaced; d2 changes too and must stay so.
+  exec("DELETE FROM cards WHERE id = 'c1'");
+  exec("UPDATE decks SET name = 'Zellen 2', subject_area_id = NULL WHERE id = 'd1'");
+  exec("DELETE FROM subject_areas WHERE id = 'sa1'");
+  exec("INSERT INTO subject_areas VALUES ('sa9', 'BIOLOGIE', 5, '2024-03-01')");
+  exec("UPDATE cards SET back = 'neu' WHERE id = 'c2'");
+  write_text(media_ / "a.png", "image a, ueberschrieben");
+  write_text(media_ / "other.png", "bleibt");
+  const fs::path d2_before = home_.path() / "d2-before.korvan";
+  ASSERT_TRUE(export_to(d2_before, "d2").ok);
+
+  const auto reply = restore(archive_);
+  ASSERT_TRUE(reply.ok) << reply.body;
+  EXPECT_EQ(reply.body, R"({"deckCount":1,"noteCount":1,"cardCount":1,"reviewCount":1,)"
+                        R"("mediaCount":2,"safetyBackupPath":")" +
+                            safety_path().string() + "\"}");
+
+  // Compared through the export itself: the deck as it was, the other deck as it is.
+  const fs::path d1_after = home_.path() / "d1-after.korvan";
+  const fs::path d2_after = home_.path() / "d2-after.korvan";
+  ASSERT_TRUE(export_to(d1_after, "d1").ok);
+  ASSERT_TRUE(export_to(d2_after, "d2").ok);
+  // The area came back as the existing one of the same name (in other letter case).
+  EXPECT_NE(read_text(d1_after), read_text(d1_before));
+  exec("UPDATE decks SET subject_area_id = 'sa1' WHERE id = 'd1'");
+  exec(
+      "UPDATE subject_areas SET id = 'sa1', name = 'Biologie', sort_order = 0, "
+      "created_at = '2024-01-01T00:00:00.000Z' WHERE id = 'sa9'");
+  ASSERT_TRUE(export_to(d1_after, "d1").ok);
+  EXPECT_EQ(read_text(d1_after), read_text(d1_before));
+  EXPECT_EQ(read_text(d2_after), read_text(d2_before));
+  EXPECT_EQ(read_text(media_ / "a.png"), "image a");
+  EXPECT_EQ(read_text(media_ / "other.png"), "bleibt");
+}
+
+// Each case fails one step after the staging; database and folders stay as they were, the
+// safety backup stays, the staging folder goes.
+TEST_F(BackupRestore, InjectedFailuresChangeNothing) {
+  auto fixture = BackupFixture::sample();
+  fixture.images["media/a.png"] = "image a from the archive";
+  fixture.write(archive_);
+  // A restore whose one step fails with `text`.
+  const auto fail = [](backup::RestoreFaults::Fault backup::RestoreFaults::*step,
+                       std::string text) {
+    backup::RestoreFaults faults;
+    faults.*step = [text] { return std::optional<std::string>(text); };
+    return faults;
+  };
+  struct Case {
+    std::string label;
+    backup::RestoreFaults faults;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"database write",
+       fail(&backup::RestoreFaults::write,
+            "Karte c1 konnte nicht wiederhergestellt werden: disk I/O error"),
+       "Karte c1 konnte nicht wiederhergestellt werden: disk I/O error"},
+      {"apply",
+       fail(&backup::RestoreFaults::apply,
+            "Datei konnte nicht kopiert werden (x): No space left on device"),
+       "Restore-Dateien konnten nicht aktiviert werden: Datei konnte nicht kopiert werden (x): No "
+       "space left on device"},
+      {"commit", fail(&backup::RestoreFaults::commit, "disk I/O error"),
+       "Restore-Datenbank konnte nicht abgeschlossen werden: disk I/O error"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = state();
+    auto result = backup::restore_backup(request(archive_), c.faults);
+    ASSERT_FALSE(result) << c.label;
+    EXPECT_EQ(result.error().text, c.expected) << c.label;
+    EXPECT_EQ(state(), before) << c.label;
+    EXPECT_TRUE(fs::exists(safety_path())) << c.label;
+    EXPECT_TRUE(staging_roots().empty()) << c.label;
+    fs::remove(safety_path());
+  }
+}
+
+// When the images cannot be put back, the staging folder holds the only copy of them: it stays,
+// and the answer says where it and the safety backup are.
+TEST_F(BackupRestore, AFailedImageRollbackKeepsTheSnapshots) {
+  BackupFixture::sample().write(archive_);
+  const auto media_before = folder_files(media_);
+  const std::string database_before = database_dump(db_path_);
+  backup::RestoreFaults faults;
+  faults.commit = [] { return std::optional<std::string>("database is locked"); };
+  faults.rollback = [] {
+    return std::optional<std::string>("Ordner konnte nicht erstellt werden: Read-only file system");
+  };
+  auto result = backup::restore_backup(request(archive_), faults);
+  ASSERT_FALSE(result);
+  const auto roots = staging_roots();
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(result.error().text,
+            "Restore-Datenbank konnte nicht abgeschlossen werden: database is locked. "
+            "Dateisystem-Rollback ist ebenfalls fehlgeschlagen: Ordner konnte nicht erstellt "
+            "werden: Read-only file system. Die Bilddateien von vor dem Restore liegen in " +
+                roots[0].string() + ", das Sicherheitsbackup unter " + safety_path().string() +
+                ".");
+  EXPECT_EQ(folder_files(roots[0] / "current-media"), media_before);
+  EXPECT_EQ(database_dump(db_path_), database_before);
+}
+
+TEST_F(BackupRestore, ARecordThatCannotBeWrittenChangesNothing) {
+  // A deck backup whose card id belongs to another deck of the database.
+  auto fixture = BackupFixture::sample_deck();
+  fixture.data.decks[0].id = "d9";
+  fixture.data.notes[0].deck_id = "d9";
+  fixture.data.cards[0].deck_id = "d9";
+  fixture.data.cards[0].id = "c2";
+  fixture.data.reviews[0].card_id = "c2";
+  fixture.data.card_media[0].card_id = "c2";
+  fixture.write(archive_);
+  const std::string before = state();
+  const auto reply = restore(archive_);
+  ASSERT_FALSE(reply.ok);
+  EXPECT_EQ(reply.body,
+            "Kartennotiz n1 konnte nicht wiederhergestellt werden: UNIQUE constraint "
+            "failed: card_notes.id");
+  EXPECT_EQ(state(), before);
+  EXPECT_TRUE(fs::exists(safety_path()));
+  EXPECT_TRUE(staging_roots().empty());
+}
+
+// Archives the validation passes but whose images do not read: refused while staging, before
+// anything changed. An image that inflates past its declared size is cut off there.
+TEST_F(BackupRestore, ImagesThatDoNotReadAreRefusedWhileStaging) {
+  struct Case {
+    std::string label;
+    std::function<void(std::vector<korvan::testing::ZipEntry>&)> change;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"image bomb",
+       [](auto& entries) {
+         entries[2].data = std::string(32 * 1024 * 1024, 'a');
+         entries[2].declared_size = 7;
+       },
+       "Restore-Datei konnte nicht geschrieben werden: Eintrag deck-covers/c1.png ist groesser "
+       "als angegeben"},
+      {"image with a wrong checksum", [](auto& entries) { entries[3].crc = 1; },
+       "Restore-Datei konnte nicht geschrieben werden: CRC error"},
+  };
+  for (const auto& c : cases) {
+    auto entries = BackupFixture::sample().entries();
+    c.change(entries);
+    korvan::testing::write_zip(archive_, entries);
+    const std::string before = state();
+    const auto reply = restore(archive_);
+    ASSERT_FALSE(reply.ok) << c.label;
+    EXPECT_EQ(reply.body, c.expected) << c.label;
+    EXPECT_EQ(state(), before) << c.label;
+    EXPECT_TRUE(staging_roots().empty()) << c.label;
+  }
+}
+
+TEST_F(BackupRestore, RefusedBeforeAnythingIsWritten) {
+  auto fixture = BackupFixture::sample();
+  fixture.format = "zip";
+  fixture.write(archive_);
+  std::string before = state();
+  auto reply = restore(archive_);
+  EXPECT_EQ(reply.body, "Die Datei ist kein KORVAN Dedod-Backup.");
+  EXPECT_EQ(state(), before);
+  EXPECT_FALSE(fs::exists(safety_path()));
+
+  BackupFixture::sample().write(archive_);
+  exec("UPDATE decks SET cover_path = NULL");
+  before = state();
+  reply =
+      call("restore_korvan_learn_backup", ObjectWriter()
+                                              .text("sourcePath", archive_.string())
+                                              .text("databasePath", (root_ / "fehlt.db").string())
+                                              .text("cardMediaPath", media_.string())
+                                              .text("deckCoverPath", covers_.string())
+                                              .text("safetyExportedAt", "t")
+                                              .finish());
+  EXPECT_EQ(reply.body,
+            "Automatisches Sicherheitsbackup konnte nicht erstellt werden: Datenbankdatei wurde "
+            "nicht gefunden: " +
+                (root_ / "fehlt.db").string());
+
+  fs::remove_all(covers_);
+  write_text(covers_, "a file");
+  reply = restore(archive_);
+  EXPECT_EQ(reply.body,
+            "Erwarteter Datenordner ist keine Verzeichnisstruktur: " + covers_.string());
+  EXPECT_TRUE(staging_roots().empty());
+  fs::remove(covers_);
+  fs::create_directories(covers_);
+  write_text(covers_ / "unreferenced.png", "x");
+  write_text(covers_ / "c1.png", "cover 1");
+  EXPECT_EQ(state(), before);
+}
+
+TEST_F(BackupRestore, WholeCollectionWithoutImagesEmptiesBothFolders) {
+  BackupFixture fixture;  // nothing at all
+  fixture.write(archive_);
+  const auto reply = restore(archive_);
+  ASSERT_TRUE(reply.ok) << reply.body;
+  EXPECT_TRUE(fs::is_directory(media_));
+  EXPECT_TRUE(fs::is_directory(covers_));
+  EXPECT_TRUE(folder_files(media_).empty());
+  EXPECT_TRUE(folder_files(covers_).empty());
+  EXPECT_EQ(database_dump(db_path_),
+            "[subject_areas]\n[decks]\n[card_notes]\n[cards]\n[reviews]\n[card_media]\n"
+            "[note_media]\n[app_settings]\ni:1 | i:77 | f:0.900000 | t:de | t:dark | i:0 | \n");
+}
+
+TEST_F(BackupRestore, AFolderThatDidNotExistIsGoneAgainAfterARollback) {
+  BackupFixture::sample().write(archive_);
+  fs::remove_all(covers_);
+  backup::RestoreFaults faults;
+  faults.apply = [] { return std::optional<std::string>("kaputt"); };
+  auto result = backup::restore_backup(request(archive_), faults);
+  ASSERT_FALSE(result);
+  EXPECT_FALSE(fs::exists(covers_));
+  EXPECT_EQ(read_text(media_ / "a.png"), "image a");
+}
+
+TEST(SafetyBackupPath, StampAndFolder) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"/data/korvan-learn.db", "2026-12-14T20:48:10.123Z",
+       "/data/korvan-learn-before-restore-2026-12-14T20-48-10-123Z.korvan"},
+      {"/data/korvan-learn.db", "", "/data/korvan-learn-before-restore-.korvan"},
+      {"/data/korvan-learn.db", "aZ09:.+ä€", "/data/korvan-learn-before-restore-aZ09-----.korvan"},
+      {"korvan-learn.db", "t", "korvan-learn-before-restore-t.korvan"},
+  };
+  for (const auto& [database, stamp, expected] : cases) {
+    auto path = backup::safety_backup_path(database, stamp);
+    ASSERT_TRUE(path) << database;
+    EXPECT_EQ(path.value(), expected);
+  }
+  for (const std::string database : {"", "/"}) {
+    auto path = backup::safety_backup_path(database, "t");
+    ASSERT_FALSE(path) << database;
+    EXPECT_EQ(path.error().text, "Datenbankpfad besitzt keinen Zielordner.");
+  }
+}
+
+}  // namespace

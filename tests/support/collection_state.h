@@ -1,0 +1,24 @@
+// A collection as text, to compare one state with another: every row of the learning tables
+// and the settings, and the image files.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace korvan::testing {
+
+// Every row of the seven learning tables, app_settings and learning_hub_preferences (when it
+// exists), by table and id, each value with its storage class.
+std::string database_dump(const std::filesystem::path& database);
+
+// Every file below `folder` (relative path → content); empty when there is no folder.
+std::map<std::string, std::string> folder_files(const std::filesystem::path& folder);
+
+// The image files the database refers to (media records under `media`, covers under
+// `covers`), by stored path → content, or "<missing>".
+std::map<std::string, std::string> referenced_images(const std::filesystem::path& database,
+                                                     const std::filesystem::path& media,
+                                                     const std::filesystem::path& covers);
+
+}  // namespace korvan::testing

@@ -1,0 +1,80 @@
+// The transfer dialog's frame and its views. Their texts are fixed German ones, in every language.
+import type { ReactNode } from 'react';
+import { Button, type ButtonProps } from '@/components/ui/button';
+import { cn } from '@/components/ui/cn';
+import { INBOX_DECK_NAME, type TransferImportResult } from './transferImport';
+import type { SelkaTransferPackage } from './transferPackage';
+
+const HEADING = 'KORVAN Selka Übergabe';
+
+/** A modal layer above everything, the import and export dialog included. */
+export function TransferFrame({ children }: { children: ReactNode }) {
+  return (
+    <div className="fixed inset-0 z-[100] grid place-items-center bg-black/70 p-4 backdrop-blur-sm">
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="card-transfer-heading"
+        className="flex w-full max-w-[42rem] flex-col gap-4 rounded-2xl border bg-background p-6 text-foreground shadow-2xl"
+      >
+        <h2 id="card-transfer-heading" className="text-lg font-semibold">
+          {HEADING}
+        </h2>
+        {children}
+      </div>
+    </div>
+  );
+}
+
+export function TransferErrorBox({ text }: { text: string }) {
+  return (
+    <p
+      role="alert"
+      className="rounded-xl border border-red-500/60 bg-red-500/10 px-4 py-3 text-sm break-words whitespace-pre-wrap text-red-500"
+    >
+      {text}
+    </p>
+  );
+}
+
+const FILLED = 'bg-violet-600 text-white hover:bg-violet-500';
+
+export function FilledButton({ className, ...props }: ButtonProps) {
+  return <Button className={cn(FILLED, className)} {...props} />;
+}
+
+export function OutlinedButton(props: ButtonProps) {
+  return <Button variant="outline" {...props} />;
+}
+
+export function TransferButtons({ children }: { children: ReactNode }) {
+  return <div className="flex justify-end gap-2">{children}</div>;
+}
+
+export function ImportedSentence({ result }: { result: TransferImportResult }) {
+  const { importedCards } = result;
+  return (
+    <p>
+      {importedCards} {importedCards === 1 ? 'Karte wurde' : 'Karten wurden'} in{' '}
+      <strong>{result.deckName}</strong> importiert.
+    </p>
+  );
+}
+
+export function PendingSummary({ transfer }: { transfer: SelkaTransferPackage }) {
+  const count = transfer.cards.length;
+  return (
+    <>
+      <p>
+        {count} {count === 1 ? 'geprüfte Karte' : 'geprüfte Karten'} aus{' '}
+        <strong className="break-all">{transfer.source.notePath}</strong>
+      </p>
+      <div className="rounded-xl border bg-muted/40 px-4 py-3">
+        <p className="font-medium">Ziel: {INBOX_DECK_NAME}</p>
+        <p className="text-sm text-muted-foreground">
+          Das Deck wird bei Bedarf automatisch in KORVAN Dedod angelegt.
+        </p>
+      </div>
+    </>
+  );
+}
