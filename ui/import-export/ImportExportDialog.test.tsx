@@ -8,7 +8,6 @@ import { createBasicCard, createClozeNote } from '@/cards/noteCalls';
 import { getDatabase } from '@/data/database';
 import { openImportExport } from '@/data/windowEvents';
 import { I18nProvider } from '@/i18n/I18nProvider';
-import { invoke } from '@/platform/core';
 import { open, save } from '@/platform/dialog';
 import { reloadWindow } from '@/settings/reloadWindow';
 import { makeRoot } from '@/test/databaseFiles';
@@ -19,12 +18,6 @@ vi.mock('@/settings/reloadWindow', () => ({ reloadWindow: vi.fn() }));
 
 // Every step waits on the backend, which a busy machine can slow well past the default second.
 configure({ asyncUtilTimeout: 10_000 });
-
-/** Whether the backend of this test host has the preview and restore commands. */
-const hasRestore = await invoke('preview_korvan_learn_backup', { sourcePath: '/nonexistent' }).then(
-  () => true,
-  (error: unknown) => String(error) !== 'Command preview_korvan_learn_backup not found',
-);
 
 async function run(query: string, values: unknown[] = []): Promise<void> {
   await (await getDatabase()).execute(query, values);
@@ -260,73 +253,67 @@ describe('restore', { timeout: 30_000 }, () => {
     );
   });
 
-  it.runIf(hasRestore)(
-    'confirms in two steps, restores, and reloads the window 500 ms later',
-    async () => {
-      await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
-      const archive = join(makeRoot('backups'), 'restore.korvan');
-      vi.mocked(save).mockResolvedValue(archive);
-      renderDialog();
-      await openDialog();
-      fireEvent.click(screen.getByRole('radio', { name: /KORVAN Dedod-Backup/ }));
-      const exportButton = screen.getByRole('button', { name: 'Exportieren' });
-      await waitFor(() => expect(exportButton).toHaveProperty('disabled', false));
-      fireEvent.click(exportButton);
-      await screen.findByText('KORVAN Dedod-Backup wurde erfolgreich gespeichert.');
-      await run('DELETE FROM decks');
+  it('confirms in two steps, restores, and reloads the window 500 ms later', async () => {
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
+    const archive = join(makeRoot('backups'), 'restore.korvan');
+    vi.mocked(save).mockResolvedValue(archive);
+    renderDialog();
+    await openDialog();
+    fireEvent.click(screen.getByRole('radio', { name: /KORVAN Dedod-Backup/ }));
+    const exportButton = screen.getByRole('button', { name: 'Exportieren' });
+    await waitFor(() => expect(exportButton).toHaveProperty('disabled', false));
+    fireEvent.click(exportButton);
+    await screen.findByText('KORVAN Dedod-Backup wurde erfolgreich gespeichert.');
+    await run('DELETE FROM decks');
 
-      vi.mocked(open).mockResolvedValue(archive);
-      fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
-      expect(await screen.findByText('Backup erfolgreich geprüft')).toBeTruthy();
-      fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
-      fireEvent.click(screen.getByRole('button', { name: 'Abbrechen' }));
-      fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
-      expect(screen.getByText('Wiederherstellung wirklich starten?')).toBeTruthy();
-      expect(screen.getByText(/^Alle aktuell vorhandenen Decks/)).toBeTruthy();
-      fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
-      expect(
-        await screen.findByText(
-          'Backup wurde erfolgreich wiederhergestellt. KORVAN Dedod wird aktualisiert.',
-        ),
-      ).toBeTruthy();
-      expect(reloadWindow).not.toHaveBeenCalled();
-      await waitFor(() => expect(reloadWindow).toHaveBeenCalledTimes(1), {
-        timeout: RELOAD_DELAY_MS + 1000,
-      });
-      expect(await count('decks')).toBe(1);
-    },
-  );
+    vi.mocked(open).mockResolvedValue(archive);
+    fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
+    expect(await screen.findByText('Backup erfolgreich geprüft')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Abbrechen' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
+    expect(screen.getByText('Wiederherstellung wirklich starten?')).toBeTruthy();
+    expect(screen.getByText(/^Alle aktuell vorhandenen Decks/)).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
+    expect(
+      await screen.findByText(
+        'Backup wurde erfolgreich wiederhergestellt. KORVAN Dedod wird aktualisiert.',
+      ),
+    ).toBeTruthy();
+    expect(reloadWindow).not.toHaveBeenCalled();
+    await waitFor(() => expect(reloadWindow).toHaveBeenCalledTimes(1), {
+      timeout: RELOAD_DELAY_MS + 1000,
+    });
+    expect(await count('decks')).toBe(1);
+  });
 
-  it.runIf(hasRestore)(
-    'keeps the confirmation after a failed restore, with the connection open again',
-    async () => {
-      vi.spyOn(console, 'error').mockImplementation(() => undefined);
-      await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
-      const archive = join(makeRoot('backups'), 'vanishing.korvan');
-      vi.mocked(save).mockResolvedValue(archive);
-      renderDialog();
-      await openDialog();
-      fireEvent.click(screen.getByRole('radio', { name: /KORVAN Dedod-Backup/ }));
-      const exportButton = screen.getByRole('button', { name: 'Exportieren' });
-      await waitFor(() => expect(exportButton).toHaveProperty('disabled', false));
-      fireEvent.click(exportButton);
-      await screen.findByText('KORVAN Dedod-Backup wurde erfolgreich gespeichert.');
-      vi.mocked(open).mockResolvedValue(archive);
-      fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
-      await screen.findByText('Backup erfolgreich geprüft');
-      // The archive goes away between the preview and the restore.
-      writeFileSync(archive, 'no longer a backup');
-      fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
-      fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
-      expect((await screen.findByRole('alert')).textContent).toBe(
-        'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
-      );
-      expect(screen.getByRole('button', { name: 'Jetzt wiederherstellen' })).toHaveProperty(
-        'disabled',
-        false,
-      );
-      expect(await count('decks')).toBe(1);
-      expect(reloadWindow).not.toHaveBeenCalled();
-    },
-  );
+  it('keeps the confirmation after a failed restore, with the connection open again', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
+    const archive = join(makeRoot('backups'), 'vanishing.korvan');
+    vi.mocked(save).mockResolvedValue(archive);
+    renderDialog();
+    await openDialog();
+    fireEvent.click(screen.getByRole('radio', { name: /KORVAN Dedod-Backup/ }));
+    const exportButton = screen.getByRole('button', { name: 'Exportieren' });
+    await waitFor(() => expect(exportButton).toHaveProperty('disabled', false));
+    fireEvent.click(exportButton);
+    await screen.findByText('KORVAN Dedod-Backup wurde erfolgreich gespeichert.');
+    vi.mocked(open).mockResolvedValue(archive);
+    fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
+    await screen.findByText('Backup erfolgreich geprüft');
+    // The archive goes away between the preview and the restore.
+    writeFileSync(archive, 'no longer a backup');
+    fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
+    expect((await screen.findByRole('alert')).textContent).toBe(
+      'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
+    );
+    expect(screen.getByRole('button', { name: 'Jetzt wiederherstellen' })).toHaveProperty(
+      'disabled',
+      false,
+    );
+    expect(await count('decks')).toBe(1);
+    expect(reloadWindow).not.toHaveBeenCalled();
+  });
 });

@@ -5,7 +5,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createBasicCard } from '@/cards/noteCalls';
 import { isCollectionBusy } from '@/data/collectionBusy';
 import { getDatabase } from '@/data/database';
-import { invoke } from '@/platform/core';
 import type { KorvanShell } from '@/platform/core';
 import { open, save } from '@/platform/dialog';
 import { makeRoot } from '@/test/databaseFiles';
@@ -19,12 +18,6 @@ import {
 } from './backupCalls';
 
 vi.mock('@/platform/dialog', () => ({ open: vi.fn(), save: vi.fn() }));
-
-/** Whether the backend of this test host has the preview and restore commands. */
-const hasRestore = await invoke('preview_korvan_learn_backup', { sourcePath: '/nonexistent' }).then(
-  () => true,
-  (error: unknown) => String(error) !== 'Command preview_korvan_learn_backup not found',
-);
 
 async function run(query: string, values: unknown[] = []): Promise<void> {
   await (await getDatabase()).execute(query, values);
@@ -140,7 +133,7 @@ describe('restoreBackup', { timeout: 30_000 }, () => {
     expect(await fronts()).toEqual(['original one', 'original two']);
   });
 
-  it.runIf(hasRestore)('previews a backup and restores it over a changed collection', async () => {
+  it('previews a backup and restores it over a changed collection', async () => {
     const archive = join(makeRoot('backups'), 'full.korvan');
     vi.mocked(save).mockResolvedValue(archive);
     await exportBackup({ format: 'backup', scope: { kind: 'all' } }, 'Backup');
@@ -161,7 +154,7 @@ describe('restoreBackup', { timeout: 30_000 }, () => {
     expect(await fronts()).toEqual(['original one', 'original two']);
   });
 
-  it.runIf(hasRestore)('refuses to preview a file that is not a backup', async () => {
+  it('refuses to preview a file that is not a backup', async () => {
     const path = join(makeRoot('backups'), 'bad.korvan');
     writeFileSync(path, 'nope');
     vi.mocked(open).mockResolvedValue(path);
