@@ -112,6 +112,13 @@ describe('import and export', { timeout: 180_000 }, () => {
     await waitForText(driver, '2 cards imported · 1 new deck created');
     assert.deepEqual(await fronts(driver), ['Mitochondrium', 'Zellkern']);
 
+    // The export lists the decks as they were when the dialog opened: open it again.
+    await clickButton(driver, 'Close');
+    await driver.waitFor(`document.querySelector('[role="dialog"]') === null`, {
+      message: 'the dialog closed',
+    });
+    await clickButton(driver, 'Import');
+    await waitForText(driver, 'Zellen');
     await driver.execute(
       `[...document.querySelectorAll('[role="radio"]')].find((b) => b.textContent.includes('backup'))?.click();`,
     );
