@@ -55,7 +55,7 @@ bench: build
 	scripts/with-display sh -c '$(BUILD_DIR)/bench/startup_bench && $(BUILD_DIR)/bench/bridge_bench'
 	$(BUILD_DIR)/bench/note_commands_bench
 	$(BUILD_DIR)/bench/backup_export_bench
-	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run study
+	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run study import-export
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run decks/detail
 	$(BUILD_DIR)/bench/backup_restore_bench
 

@@ -120,6 +120,18 @@ describe('App on a first start', () => {
     }
   });
 
+  it('opens the import dialog over the onboarding, in German, without its export part', async () => {
+    preferLanguages('de');
+    render(<App />);
+    fireEvent.click(await screen.findByRole('button', { name: 'Daten importieren' }));
+    const dialog = await screen.findByRole('dialog');
+    expect(within(dialog).getByRole('heading', { name: 'Lerninhalte importieren' })).toBeTruthy();
+    expect(within(dialog).queryByText('Umfang')).toBeNull();
+    fireEvent.click(within(dialog).getAllByRole('button', { name: 'Schließen' })[0]);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.getByRole('heading', { name: 'Willkommen bei KORVAN Dedod' })).toBeTruthy();
+  });
+
   it('asks for the import dialog without its export part and stays on the onboarding', async () => {
     preferLanguages('de');
     const heard = vi.fn();

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { cn } from '@/components/ui/cn';
 import { openImportOnly } from '@/data/windowEvents';
 import { I18nProvider, useI18n } from '@/i18n/I18nProvider';
+import { ImportExportDialog } from '@/import-export/ImportExportDialog';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
 import { SettingsPage } from '@/settings/SettingsPage';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
@@ -129,6 +130,9 @@ export function App() {
       >
         <div aria-hidden="true" className="pointer-events-none absolute inset-0" style={SHEEN} />
         <div className="relative h-full">{content}</div>
+        {/* Mounted for the life of the window, before and during the onboarding alike: it
+            shows nothing until a screen asks it to open. */}
+        <ImportExportDialog />
         {/* Mounted from the first render, so a transfer also shows over the onboarding. */}
         <CardTransferDialog />
       </div>

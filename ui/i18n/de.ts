@@ -427,6 +427,119 @@ const markdownToolbar = {
   'markdown.columns': 'Spalten',
 };
 
+const importExport = {
+  'importExport.title': 'Import & Export',
+  'importExport.subtitle': 'Decks, Lernkarten und Backups schnell übertragen.',
+  'importExport.importOnly.title': 'Lerninhalte importieren',
+  'importExport.importOnly.subtitle': 'CSV / TSV-Dateien oder ein KORVAN Dedod-Backup übernehmen.',
+  'importExport.close': 'Schließen',
+  'importExport.footer': 'CSV / TSV · KORVAN Dedod-Backup',
+  'importExport.dialog.importFileTitle': 'Lernkarten importieren',
+  'importExport.dialog.exportFileTitle': 'KORVAN Dedod-Karten exportieren',
+  'importExport.dialog.backupFileTitle': 'KORVAN Dedod-Backup exportieren',
+  'importExport.import.title': 'CSV / TSV importieren',
+  'importExport.import.columns':
+    'Erwartete Spalten: deck, front, back. Optional kann type verwendet werden.',
+  'importExport.import.chooseFile': 'Datei wählen',
+  'importExport.import.running': 'Importiere...',
+  'importExport.import.runningTitle': 'Import läuft ...',
+  'importExport.import.runningDescription':
+    '{{count}} Lernkarten werden gerade übertragen. Bei größeren Sammlungen kann dieser Vorgang einen Moment dauern.',
+  'importExport.import.runningWarning': 'Bitte KORVAN Dedod während des Imports nicht schließen.',
+  'importExport.import.buttonOne': '1 Karte importieren',
+  'importExport.import.buttonMany': '{{count}} Karten importieren',
+  'importExport.preview.title': 'Importvorschau',
+  'importExport.preview.decks': 'Decks',
+  'importExport.preview.cards': 'Karten',
+  'importExport.preview.issues': 'Probleme',
+  'importExport.preview.needsCorrection': 'Datei muss korrigiert werden',
+  'importExport.preview.row': 'Zeile {{row}}',
+  'importExport.preview.moreIssueOne': '+1 weiteres Problem',
+  'importExport.preview.moreIssueMany': '+{{count}} weitere Probleme',
+  'importExport.preview.ready': 'Bereit zum Import',
+  'importExport.preview.valid': 'Alle Zeilen wurden erfolgreich geprüft.',
+  'importExport.preview.reuseDecks': 'Bestehende Decks mit gleichem Namen werden weiterverwendet.',
+  'importExport.issue.missingDeck': 'Deck fehlt.',
+  'importExport.issue.missingFront': 'Frage fehlt.',
+  'importExport.issue.missingBack': 'Antwort fehlt.',
+  'importExport.issue.unsupportedType': 'Kartentyp „{{type}}“ wird noch nicht unterstützt.',
+  'importExport.errors.unclosedQuote':
+    'Die CSV-Datei enthält ein nicht geschlossenes Anführungszeichen.',
+  'importExport.errors.emptyFile': 'Die Datei enthält keine Daten.',
+  'importExport.errors.missingColumns': 'Benötigte Spalten: deck, front und back.',
+  'importExport.errors.invalidRows': 'Der Import enthält noch ungültige Zeilen.',
+  'importExport.errors.noImportableCards': 'Es wurden keine importierbaren Karten gefunden.',
+  'importExport.errors.noExportCards': 'Es sind noch keine Karten zum Exportieren vorhanden.',
+  'importExport.errors.readFile': 'Die Datei konnte nicht gelesen werden.',
+  'importExport.errors.importFailed': 'Import fehlgeschlagen.',
+  'importExport.errors.exportFailed': 'Export fehlgeschlagen.',
+  'importExport.success.cardOne': '1 Karte importiert',
+  'importExport.success.cardMany': '{{count}} Karten importiert',
+  'importExport.success.deckOne': '1 neues Deck erstellt',
+  'importExport.success.deckMany': '{{count}} neue Decks erstellt',
+  'importExport.success.export': 'CSV-Export wurde erfolgreich gespeichert.',
+  'importExport.success.backupExport': 'KORVAN Dedod-Backup wurde erfolgreich gespeichert.',
+  'importExport.export.title': 'Exportieren',
+  'importExport.export.description':
+    'Decks als CSV oder als vollständiges KORVAN Dedod-Backup exportieren.',
+  'importExport.export.button': 'Exportieren',
+  'importExport.export.scope': 'Umfang',
+  'importExport.export.allDecks': 'Alle Decks',
+  'importExport.export.format': 'Format',
+  'importExport.export.csvTitle': 'CSV - Lerninhalte',
+  'importExport.export.csvDescription':
+    'Frage-Antwort- und Texteingabe-Karten. Ohne Lernfortschritt.',
+  'importExport.export.backupTitle': 'KORVAN Dedod-Backup',
+  'importExport.export.backupDescription':
+    'Vollständige ausgewählte Decks inklusive Kartentyp-Daten, FSRS-Lernfortschritt, Wiederholungen, Bildern und Covers.',
+  'importExport.export.loadingDecks': 'Decks werden geladen...',
+  'importExport.export.noDecks': 'Noch keine Decks zum Exportieren.',
+  'importExport.export.deckLoadFailed': 'Decks konnten nicht geladen werden.',
+  'importExport.export.running': 'Exportiere...',
+  'importExport.restore.title': 'KORVAN-Backup wiederherstellen',
+  'importExport.restore.description':
+    'Stellt Decks, Kartentypen, Lernfortschritt, Wiederholungen, Bilder und Covers aus einer .korvan-Datei wieder her.',
+  'importExport.restore.choose': 'Backup auswählen',
+  'importExport.restore.dialogTitle': 'KORVAN Dedod-Backup auswählen',
+  'importExport.restore.preview': 'Backup-Vorschau',
+  'importExport.restore.decks': 'Decks',
+  'importExport.restore.cards': 'Karten',
+  'importExport.restore.reviews': 'Wiederholungen',
+  'importExport.restore.media': 'Medien',
+  'importExport.restore.scope': 'Umfang',
+  'importExport.restore.scopeAll': 'Alle Decks',
+  'importExport.restore.scopeDeck': 'Einzelnes Deck',
+  'importExport.restore.appVersion': 'KORVAN-Version',
+  'importExport.restore.created': 'Erstellt',
+  'importExport.restore.learningProgress': 'Lernfortschritt',
+  'importExport.restore.included': 'Enthalten',
+  'importExport.restore.notIncluded': 'Nicht enthalten',
+  'importExport.restore.deck': 'Deck',
+  'importExport.restore.valid': 'Backup erfolgreich geprüft',
+  'importExport.restore.validDescription':
+    'Format, Version, Datenstruktur, Beziehungen und referenzierte Dateien sind gültig.',
+  'importExport.restore.safety':
+    'Vor jeder Wiederherstellung erstellt KORVAN automatisch ein Sicherheitsbackup des aktuellen Lernbestands.',
+  'importExport.restore.action': 'Backup wiederherstellen',
+  'importExport.restore.confirmTitle': 'Wiederherstellung wirklich starten?',
+  'importExport.restore.confirmAll':
+    'Alle aktuell vorhandenen Decks, Karten, Lernstände und Wiederholungen werden durch den Stand dieses Backups ersetzt. App-Einstellungen bleiben erhalten.',
+  'importExport.restore.confirmDeck':
+    'Das im Backup enthaltene Deck wird auf den gespeicherten Stand zurückgesetzt. Andere Decks bleiben erhalten.',
+  'importExport.restore.confirmSafety':
+    'Der aktuelle Lernbestand wird vorher automatisch gesichert.',
+  'importExport.restore.cancel': 'Abbrechen',
+  'importExport.restore.confirmButton': 'Jetzt wiederherstellen',
+  'importExport.restore.running': 'Wiederherstellung läuft...',
+  'importExport.restore.runningWarning':
+    'Bitte KORVAN Dedod während der Wiederherstellung nicht schließen.',
+  'importExport.restore.invalid': 'Das Backup konnte nicht geprüft werden oder ist ungültig.',
+  'importExport.restore.failed':
+    'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
+  'importExport.restore.success':
+    'Backup wurde erfolgreich wiederhergestellt. KORVAN Dedod wird aktualisiert.',
+};
+
 export const DICTIONARY_DE = Object.freeze({
   ...imageValidation,
   ...onboarding,
@@ -439,6 +552,7 @@ export const DICTIONARY_DE = Object.freeze({
   ...cardTypes,
   ...settings,
   ...reviewSession,
+  ...importExport,
   ...markdownToolbar,
 });
 

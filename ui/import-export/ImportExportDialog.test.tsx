@@ -1,0 +1,319 @@
+// The dialog in its two modes, on the real backend; the native file dialogs and the window
+// reload are the only stand-ins.
+import { act, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createBasicCard, createClozeNote } from '@/cards/noteCalls';
+import { getDatabase } from '@/data/database';
+import { openImportExport } from '@/data/windowEvents';
+import { I18nProvider } from '@/i18n/I18nProvider';
+import { open, save } from '@/platform/dialog';
+import { reloadWindow } from '@/settings/reloadWindow';
+import { makeRoot } from '@/test/databaseFiles';
+import { ImportExportDialog, RELOAD_DELAY_MS } from './ImportExportDialog';
+
+vi.mock('@/platform/dialog', () => ({ open: vi.fn(), save: vi.fn() }));
+vi.mock('@/settings/reloadWindow', () => ({ reloadWindow: vi.fn() }));
+
+// Every step waits on the backend, which a busy machine can slow well past the default second.
+configure({ asyncUtilTimeout: 10_000 });
+
+async function run(query: string, values: unknown[] = []): Promise<void> {
+  await (await getDatabase()).execute(query, values);
+}
+
+async function count(table: string): Promise<number> {
+  const rows = await (
+    await getDatabase()
+  ).select<Array<{ n: number }>>(`SELECT COUNT(*) AS n FROM ${table}`);
+  return rows[0].n;
+}
+
+function importFile(name: string, text: string | Uint8Array): string {
+  const path = join(makeRoot('imports'), name);
+  writeFileSync(path, text);
+  return path;
+}
+
+function renderDialog(language: 'de' | 'en' = 'de') {
+  render(
+    <I18nProvider language={language}>
+      <ImportExportDialog />
+    </I18nProvider>,
+  );
+}
+
+async function openDialog(mode: 'full' | 'import-only' = 'full') {
+  act(() => openImportExport(mode));
+  return screen.findByRole('dialog');
+}
+
+async function chooseImport(path: string | null) {
+  vi.mocked(open).mockResolvedValueOnce(path);
+  fireEvent.click(screen.getByRole('button', { name: 'Datei wählen' }));
+  await waitFor(
+    () =>
+      expect(screen.getByRole('button', { name: 'Datei wählen' })).toHaveProperty(
+        'disabled',
+        false,
+      ),
+    { timeout: 10_000 },
+  );
+}
+
+const rowsWithIssues = (issues: number) =>
+  ['deck;front;back', 'D;F;B', ...Array.from({ length: issues }, (_, i) => `D${i};;x`)].join('\n');
+
+beforeEach(async () => {
+  await run('DELETE FROM decks');
+  await run('DELETE FROM subject_areas');
+});
+
+afterEach(() => {
+  vi.clearAllMocks();
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+});
+
+describe('opening and closing', { timeout: 30_000 }, () => {
+  it('shows nothing until asked, then the import-only dialog without its export part', async () => {
+    renderDialog();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    const dialog = await openDialog('import-only');
+    expect(within(dialog).getByRole('heading', { name: 'Lerninhalte importieren' })).toBeTruthy();
+    expect(within(dialog).queryByText('Exportieren')).toBeNull();
+    expect(within(dialog).queryByText('CSV / TSV · KORVAN Dedod-Backup')).toBeNull();
+    expect(within(dialog).getByText('KORVAN-Backup wiederherstellen')).toBeTruthy();
+    expect(within(dialog).getAllByRole('button', { name: 'Schließen' })).toHaveLength(2);
+  });
+
+  it('switches mode on a second open event, keeping the document, and forgets it on close', async () => {
+    renderDialog();
+    const dialog = await openDialog('import-only');
+    await chooseImport(importFile('a.csv', 'deck;front;back\nD;F;B'));
+    expect(within(dialog).getByText('a.csv')).toBeTruthy();
+    await openDialog('full');
+    expect(screen.getByRole('heading', { name: 'Import & Export' })).toBeTruthy();
+    expect(screen.getByText('a.csv')).toBeTruthy();
+    expect(screen.getByText('CSV / TSV · KORVAN Dedod-Backup')).toBeTruthy();
+    fireEvent.keyDown(screen.getByRole('dialog'), { key: 'Escape' });
+    expect(screen.getByRole('dialog')).toBeTruthy();
+    fireEvent.click(screen.getAllByRole('button', { name: 'Schließen' })[1]);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    await openDialog();
+    expect(screen.queryByText('a.csv')).toBeNull();
+  });
+});
+
+describe('import', { timeout: 30_000 }, () => {
+  it.each([
+    { issues: 4, shown: 4, more: null },
+    { issues: 6, shown: 5, more: '+1 weiteres Problem' },
+    { issues: 8, shown: 5, more: '+3 weitere Probleme' },
+  ])(
+    'lists $shown of $issues issues and keeps the import disabled',
+    async ({ issues, shown, more }) => {
+      renderDialog();
+      await openDialog();
+      await chooseImport(importFile('issues.csv', rowsWithIssues(issues)));
+      expect(screen.getByText('Datei muss korrigiert werden')).toBeTruthy();
+      expect(screen.getAllByText(/^Zeile \d+: Frage fehlt\.$/)).toHaveLength(shown);
+      expect(screen.queryByText(/weitere?s? Probleme?$/)?.textContent ?? null).toBe(more);
+      expect(screen.getByRole('button', { name: '1 Karte importieren' })).toHaveProperty(
+        'disabled',
+        true,
+      );
+    },
+  );
+
+  it('previews a header-only file with 0 cards and a disabled button', async () => {
+    renderDialog();
+    await openDialog();
+    await chooseImport(importFile('empty.csv', 'deck;front;back\n'));
+    expect(screen.getByText('Bereit zum Import')).toBeTruthy();
+    expect(screen.getByRole('button', { name: '0 Karten importieren' })).toHaveProperty(
+      'disabled',
+      true,
+    );
+  });
+
+  it('imports one card into one new deck and reports both on one line', async () => {
+    renderDialog();
+    await openDialog();
+    await chooseImport(importFile('one.csv', 'deck;front;back;type\nNeu;F;B;Typed-Recall'));
+    fireEvent.click(screen.getByRole('button', { name: '1 Karte importieren' }));
+    expect(await screen.findByText('1 Karte importiert · 1 neues Deck erstellt')).toBeTruthy();
+    expect(screen.queryByText('one.csv')).toBeNull();
+    expect(await count('cards')).toBe(1);
+  });
+
+  it('keeps the shown document when a later file is refused, and clears messages on cancel', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    renderDialog();
+    await openDialog();
+    await chooseImport(importFile('good.csv', 'deck;front;back\nD;F;B'));
+    await chooseImport(importFile('open.csv', 'deck;front;back\nD;"F;B'));
+    expect(
+      screen.getByText('Die CSV-Datei enthält ein nicht geschlossenes Anführungszeichen.'),
+    ).toBeTruthy();
+    expect(screen.getByText('good.csv')).toBeTruthy();
+    await chooseImport(null);
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByText('good.csv')).toBeTruthy();
+  });
+
+  it('shows the read error for a file that is not UTF-8', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    renderDialog();
+    await openDialog();
+    await chooseImport(importFile('latin1.csv', Uint8Array.from([0x64, 0x65, 0x63, 0x6b, 0xfc])));
+    expect(screen.getByRole('alert').textContent).toBe('Die Datei konnte nicht gelesen werden.');
+  });
+});
+
+describe('export', { timeout: 30_000 }, () => {
+  it('disables scope and button without decks', async () => {
+    renderDialog();
+    await openDialog();
+    expect(await screen.findByText('Noch keine Decks zum Exportieren.')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Exportieren' })).toHaveProperty('disabled', true);
+  });
+
+  it('reports a CSV export without cards before any save dialog', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('c', 'Lücken', 't')`);
+    await createClozeNote('c', '{{c1::x}} y');
+    renderDialog();
+    await openDialog();
+    const button = screen.getByRole('button', { name: 'Exportieren' });
+    await waitFor(() => expect(button).toHaveProperty('disabled', false));
+    fireEvent.click(button);
+    expect((await screen.findByRole('alert')).textContent).toBe(
+      'Es sind noch keine Karten zum Exportieren vorhanden.',
+    );
+    expect(save).not.toHaveBeenCalled();
+  });
+
+  it('exports the deck chosen in the scope list as CSV under its name', async () => {
+    await run(
+      `INSERT INTO decks (id, name, created_at) VALUES ('a', 'Anatomie', 't'), ('b', 'Botanik', 't')`,
+    );
+    await createBasicCard('b', 'Blatt', 'Leaf');
+    await createBasicCard('a', 'Knochen', 'Bone');
+    const target = join(makeRoot('exports'), 'deck.csv');
+    vi.mocked(save).mockResolvedValue(target);
+    renderDialog();
+    await openDialog();
+    const scope = screen.getByRole<HTMLSelectElement>('combobox', { name: 'Umfang' });
+    await screen.findByRole('option', { name: 'Botanik' });
+    expect([...scope.options].map((option) => option.text)).toEqual([
+      'Alle Decks',
+      'Anatomie',
+      'Botanik',
+    ]);
+    fireEvent.change(scope, { target: { value: 'b' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Exportieren' }));
+    expect(await screen.findByText('CSV-Export wurde erfolgreich gespeichert.')).toBeTruthy();
+    expect(vi.mocked(save).mock.calls[0][0]?.defaultPath).toBe('korvan-learn-Botanik.csv');
+    expect(readFileSync(target, 'utf8')).toContain('"Blatt"');
+    expect(readFileSync(target, 'utf8')).not.toContain('Knochen');
+  });
+
+  it('exports a backup in the chosen format and says so', async () => {
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
+    const target = join(makeRoot('backups'), 'dialog.korvan');
+    vi.mocked(save).mockResolvedValue(target);
+    renderDialog();
+    await openDialog();
+    fireEvent.click(screen.getByRole('radio', { name: /KORVAN Dedod-Backup/ }));
+    expect(
+      screen.getByRole('radio', { name: /KORVAN Dedod-Backup/ }).getAttribute('aria-checked'),
+    ).toBe('true');
+    const button = screen.getByRole('button', { name: 'Exportieren' });
+    await waitFor(() => expect(button).toHaveProperty('disabled', false));
+    fireEvent.click(button);
+    expect(
+      await screen.findByText('KORVAN Dedod-Backup wurde erfolgreich gespeichert.'),
+    ).toBeTruthy();
+    expect(existsSync(target)).toBe(true);
+  });
+});
+
+describe('restore', { timeout: 30_000 }, () => {
+  it('shows the invalid-backup message for an archive that is not a backup', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const path = importFile('bad.korvan', 'not a zip');
+    vi.mocked(open).mockResolvedValue(path);
+    renderDialog();
+    await openDialog();
+    fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
+    expect((await screen.findByRole('alert')).textContent).toBe(
+      'Das Backup konnte nicht geprüft werden oder ist ungültig.',
+    );
+  });
+
+  it('confirms in two steps, restores, and reloads the window 500 ms later', async () => {
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
+    const archive = join(makeRoot('backups'), 'restore.korvan');
+    vi.mocked(save).mockResolvedValue(archive);
+    renderDialog();
+    await openDialog();
+    fireEvent.click(screen.getByRole('radio', { name: /KORVAN Dedod-Backup/ }));
+    const exportButton = screen.getByRole('button', { name: 'Exportieren' });
+    await waitFor(() => expect(exportButton).toHaveProperty('disabled', false));
+    fireEvent.click(exportButton);
+    await screen.findByText('KORVAN Dedod-Backup wurde erfolgreich gespeichert.');
+    await run('DELETE FROM decks');
+
+    vi.mocked(open).mockResolvedValue(archive);
+    fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
+    expect(await screen.findByText('Backup erfolgreich geprüft')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Abbrechen' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
+    expect(screen.getByText('Wiederherstellung wirklich starten?')).toBeTruthy();
+    expect(screen.getByText(/^Alle aktuell vorhandenen Decks/)).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
+    expect(
+      await screen.findByText(
+        'Backup wurde erfolgreich wiederhergestellt. KORVAN Dedod wird aktualisiert.',
+      ),
+    ).toBeTruthy();
+    expect(reloadWindow).not.toHaveBeenCalled();
+    await waitFor(() => expect(reloadWindow).toHaveBeenCalledTimes(1), {
+      timeout: RELOAD_DELAY_MS + 1000,
+    });
+    expect(await count('decks')).toBe(1);
+  });
+
+  it('keeps the confirmation after a failed restore, with the connection open again', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
+    const archive = join(makeRoot('backups'), 'vanishing.korvan');
+    vi.mocked(save).mockResolvedValue(archive);
+    renderDialog();
+    await openDialog();
+    fireEvent.click(screen.getByRole('radio', { name: /KORVAN Dedod-Backup/ }));
+    const exportButton = screen.getByRole('button', { name: 'Exportieren' });
+    await waitFor(() => expect(exportButton).toHaveProperty('disabled', false));
+    fireEvent.click(exportButton);
+    await screen.findByText('KORVAN Dedod-Backup wurde erfolgreich gespeichert.');
+    vi.mocked(open).mockResolvedValue(archive);
+    fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
+    await screen.findByText('Backup erfolgreich geprüft');
+    // The archive goes away between the preview and the restore.
+    writeFileSync(archive, 'no longer a backup');
+    fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
+    expect((await screen.findByRole('alert')).textContent).toBe(
+      'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
+    );
+    expect(screen.getByRole('button', { name: 'Jetzt wiederherstellen' })).toHaveProperty(
+      'disabled',
+      false,
+    );
+    expect(await count('decks')).toBe(1);
+    expect(reloadWindow).not.toHaveBeenCalled();
+  });
+});

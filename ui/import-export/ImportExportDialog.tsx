@@ -1,0 +1,210 @@
+// The import and export dialog: CSV/TSV import, backup restore and export, in one modal panel
+// that the window event "korvan-learn:open-import-export" opens. It closes only through its two
+// close buttons, and not while an operation runs.
+import { X } from 'lucide-react';
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { Button } from '@/components/ui/button';
+import { listenWindowEvent, OPEN_IMPORT_EXPORT, type ImportExportMode } from '@/data/windowEvents';
+import { useI18n } from '@/i18n/I18nProvider';
+import type { TranslationKey } from '@/i18n/translate';
+import { reloadWindow } from '@/settings/reloadWindow';
+import { previewBackup, restoreBackup, runExport, type BackupDocument } from './backupCalls';
+import { chooseImportFile, type ImportDocument } from './chooseImportFile';
+import type { ExportRequest } from './csvExport';
+import { ExportSection } from './ExportSection';
+import { ImportSection } from './ImportSection';
+import { runImport } from './importRecords';
+import { errorMessage, importSuccessMessage } from './messages';
+import { Box } from './parts';
+import { RestoreSection } from './RestoreSection';
+
+/** After a restore the window starts anew on the restored files. */
+export const RELOAD_DELAY_MS = 500;
+
+/** `undefined`: the operation reported nothing (a dialog was cancelled). */
+type Outcome = string | undefined;
+
+export function ImportExportDialog() {
+  const { t } = useI18n();
+  const [open, setOpen] = useState(false);
+  const [mode, setMode] = useState<ImportExportMode>('full');
+  const [importDocument, setImportDocument] = useState<ImportDocument | null>(null);
+  const [backupDocument, setBackupDocument] = useState<BackupDocument | null>(null);
+  const [busy, setBusy] = useState(false);
+  const [success, setSuccess] = useState<string | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  // The flag as the handlers see it now, not as of their render.
+  const busyRef = useRef(false);
+
+  useEffect(
+    () =>
+      listenWindowEvent(OPEN_IMPORT_EXPORT, (detail) => {
+        setMode(detail?.mode === 'import-only' ? 'import-only' : 'full');
+        setOpen(true);
+        setError(null);
+        setSuccess(null);
+      }),
+    [],
+  );
+
+  const close = useCallback(() => {
+    if (busyRef.current) return;
+    setOpen(false);
+    setMode('full');
+    setImportDocument(null);
+    setBackupDocument(null);
+    setError(null);
+    setSuccess(null);
+  }, []);
+
+  /** Runs one operation: busy throughout, messages cleared first, a failure logged and shown. */
+  const operate = useCallback(
+    async (work: () => Promise<Outcome>, failure: (error: unknown) => string) => {
+      if (busyRef.current) return;
+      busyRef.current = true;
+      setBusy(true);
+      setError(null);
+      setSuccess(null);
+      try {
+        const message = await work();
+        if (message !== undefined) setSuccess(message);
+      } catch (caught) {
+        console.error(caught);
+        setError(failure(caught));
+      } finally {
+        busyRef.current = false;
+        setBusy(false);
+      }
+    },
+    [],
+  );
+
+  const failWith = (fallback: TranslationKey) => (caught: unknown) =>
+    errorMessage(caught, fallback, t);
+
+  const chooseFile = () =>
+    operate(async () => {
+      const document = await chooseImportFile(t('importExport.dialog.importFileTitle'));
+      if (document) {
+        setImportDocument(document);
+        setBackupDocument(null);
+      }
+      return undefined;
+    }, failWith('importExport.errors.readFile'));
+
+  const startImport = () =>
+    operate(async () => {
+      if (!importDocument) return undefined;
+      const result = await runImport(importDocument);
+      setImportDocument(null);
+      return importSuccessMessage(result, t);
+    }, failWith('importExport.errors.importFailed'));
+
+  const chooseBackup = () =>
+    operate(
+      async () => {
+        const document = await previewBackup(t('importExport.restore.dialogTitle'));
+        if (document) {
+          setBackupDocument(document);
+          setImportDocument(null);
+        }
+        return undefined;
+      },
+      () => t('importExport.restore.invalid'),
+    );
+
+  const startRestore = () =>
+    operate(
+      async () => {
+        if (!backupDocument) return undefined;
+        await restoreBackup(backupDocument);
+        setBackupDocument(null);
+        window.setTimeout(reloadWindow, RELOAD_DELAY_MS);
+        return t('importExport.restore.success');
+      },
+      () => t('importExport.restore.failed'),
+    );
+
+  const startExport = (request: ExportRequest) =>
+    operate(async () => {
+      const path = await runExport(
+        request,
+        t('importExport.dialog.exportFileTitle'),
+        t('importExport.dialog.backupFileTitle'),
+      );
+      if (!path) return undefined;
+      return request.format === 'backup'
+        ? t('importExport.success.backupExport')
+        : t('importExport.success.export');
+    }, failWith('importExport.errors.exportFailed'));
+
+  if (!open) return null;
+  const importOnly = mode === 'import-only';
+  return (
+    <div
+      data-slot="import-export-overlay"
+      className="fixed inset-0 z-[70] grid place-items-center bg-black/60 p-4 backdrop-blur-sm"
+    >
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="import-export-title"
+        className="flex max-h-[88vh] w-full max-w-[48rem] flex-col overflow-hidden rounded-3xl border bg-popover text-popover-foreground shadow-2xl"
+      >
+        <header className="flex items-start justify-between gap-4 border-b px-6 py-5">
+          <div>
+            <h2 id="import-export-title" className="text-lg font-semibold">
+              {importOnly ? t('importExport.importOnly.title') : t('importExport.title')}
+            </h2>
+            <p className="text-sm text-muted-foreground">
+              {importOnly ? t('importExport.importOnly.subtitle') : t('importExport.subtitle')}
+            </p>
+          </div>
+          <Button
+            variant="ghost"
+            size="icon"
+            title={t('importExport.close')}
+            aria-label={t('importExport.close')}
+            disabled={busy}
+            onClick={close}
+          >
+            <X />
+          </Button>
+        </header>
+        <div className="flex min-h-0 flex-1 flex-col gap-4 overflow-y-auto px-6 py-5">
+          <ImportSection
+            document={importDocument}
+            busy={busy}
+            onChooseFile={chooseFile}
+            onImport={startImport}
+          />
+          <RestoreSection
+            document={backupDocument}
+            busy={busy}
+            onChoose={chooseBackup}
+            onRestore={startRestore}
+          />
+          {!importOnly && <ExportSection busy={busy} onExport={startExport} />}
+          {error && (
+            <Box tone="danger" role="alert">
+              {error}
+            </Box>
+          )}
+          {success && (
+            <Box tone="success" role="status">
+              {success}
+            </Box>
+          )}
+        </div>
+        <footer className="flex items-center justify-between gap-4 border-t px-6 py-4">
+          {!importOnly && (
+            <span className="text-xs text-muted-foreground">{t('importExport.footer')}</span>
+          )}
+          <Button variant="outline" className="ml-auto" disabled={busy} onClick={close}>
+            {t('importExport.close')}
+          </Button>
+        </footer>
+      </div>
+    </div>
+  );
+}

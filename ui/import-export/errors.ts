@@ -1,0 +1,24 @@
+// The failures of the text import and the CSV export that the dialog shows with a message of
+// their own: the code travels both as the message and as `code`.
+
+export type ImportExportErrorCode =
+  | 'csv-unclosed-quote'
+  | 'empty-file'
+  | 'missing-columns'
+  | 'invalid-rows'
+  | 'no-importable-cards'
+  | 'no-export-cards';
+
+export class ImportExportError extends Error {
+  readonly code: ImportExportErrorCode;
+
+  constructor(code: ImportExportErrorCode) {
+    super(code);
+    this.name = 'ImportExportError';
+    this.code = code;
+  }
+}
+
+export function isImportExportError(error: unknown): error is ImportExportError {
+  return error instanceof ImportExportError;
+}

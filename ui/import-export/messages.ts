@@ -1,0 +1,45 @@
+// The dialog's texts for error codes and row issues.
+import type { Translate, TranslationKey } from '@/i18n/translate';
+import { isImportExportError, type ImportExportErrorCode } from './errors';
+import type { ImportIssue, ImportIssueCode } from './importText';
+
+const ERROR_KEYS: Readonly<Record<ImportExportErrorCode, TranslationKey>> = {
+  'csv-unclosed-quote': 'importExport.errors.unclosedQuote',
+  'empty-file': 'importExport.errors.emptyFile',
+  'missing-columns': 'importExport.errors.missingColumns',
+  'invalid-rows': 'importExport.errors.invalidRows',
+  'no-importable-cards': 'importExport.errors.noImportableCards',
+  'no-export-cards': 'importExport.errors.noExportCards',
+};
+
+const ISSUE_KEYS: Readonly<Record<ImportIssueCode, TranslationKey>> = {
+  'missing-deck': 'importExport.issue.missingDeck',
+  'missing-front': 'importExport.issue.missingFront',
+  'missing-back': 'importExport.issue.missingBack',
+  'unsupported-card-type': 'importExport.issue.unsupportedType',
+};
+
+/** The code's own message for an ImportExportError, else the operation's general one. */
+export function errorMessage(error: unknown, fallback: TranslationKey, t: Translate): string {
+  return isImportExportError(error) ? t(ERROR_KEYS[error.code]) : t(fallback);
+}
+
+export function issueMessage(issue: ImportIssue, t: Translate): string {
+  return t(ISSUE_KEYS[issue.code], { type: issue.value ?? '' });
+}
+
+/** "1 Karte importiert · 2 neue Decks erstellt". */
+export function importSuccessMessage(
+  result: { importedCards: number; createdDecks: number },
+  t: Translate,
+): string {
+  const cards =
+    result.importedCards === 1
+      ? t('importExport.success.cardOne')
+      : t('importExport.success.cardMany', { count: result.importedCards });
+  const decks =
+    result.createdDecks === 1
+      ? t('importExport.success.deckOne')
+      : t('importExport.success.deckMany', { count: result.createdDecks });
+  return `${cards} · ${decks}`;
+}
