@@ -104,6 +104,13 @@ describe('decks page dialogs', () => {
     expect(screen.getByText('1 decks')).toBeTruthy();
     expand('No subject area');
     expect(deckNamesIn('No subject area')).toEqual(['Orphan']);
+    // The edit dialog shows no area for it, and saving stores exactly that.
+    fireEvent.click(within(card('Orphan')).getByRole('button', { name: 'Edit deck' }));
+    expect((within(dialog()).getByLabelText('Subject area') as HTMLSelectElement).value).toBe('');
+    fireEvent.click(button('Save'));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect(await storedArea('Orphan')).toBeNull();
+
     fireEvent.click(within(card('Orphan')).getByRole('button', { name: 'Delete deck' }));
     expect(within(dialog()).getByText(/The deck “Orphan” contains 0 study cards/)).toBeTruthy();
     fireEvent.click(button('Delete deck'));
@@ -254,5 +261,38 @@ describe('decks page drag and drop', () => {
     });
     expect(deckNamesIn('Second')).toEqual([]);
     expect(deckNamesIn('First')).toEqual(['One', 'Two', 'Three']);
+  });
+});
+
+describe('deck cover', () => {
+  const png = (name: string) =>
+    new File([new Uint8Array([137, 80, 78, 71])], name, { type: 'image/png' });
+  const pick = (file: File) =>
+    fireEvent.change(within(dialog()).getByTestId('deck-cover-input'), {
+      target: { files: [file] },
+    });
+  const save = async () => {
+    fireEvent.click(button('Save'));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+  };
+
+  it('stores a picked cover, and a new pick followed by removal removes the stored one', async () => {
+    await createDeck({ name: 'Covered', description: '' });
+    await renderPage();
+    expand('No subject area');
+    fireEvent.click(within(card('Covered')).getByRole('button', { name: 'Edit deck' }));
+    pick(png('first.png'));
+    expect(within(dialog()).getByRole('img', { name: 'New cover' })).toBeTruthy();
+    await save();
+    const [stored] = await listDecks();
+    expect([stored.coverMimeType, stored.coverOriginalName]).toEqual(['image/png', 'first.png']);
+
+    fireEvent.click(within(card('Covered')).getByRole('button', { name: 'Edit deck' }));
+    pick(png('second.png'));
+    fireEvent.click(button('Cover entfernen'));
+    // Guards: the removal only dropping the new pick and keeping the stored cover.
+    expect(within(dialog()).queryByRole('button', { name: 'Cover entfernen' })).toBeNull();
+    await save();
+    expect((await listDecks())[0].coverPath).toBeNull();
   });
 });
