@@ -152,6 +152,36 @@ describe('decks page dialogs', () => {
     expect(deckNamesIn('No subject area')).toEqual(['New']);
   });
 
+  it('deleting the only deck of an area takes the area with it', async () => {
+    const area = await createSubjectArea('Single');
+    await createDeck({ name: 'Only', description: '', subjectAreaId: area.id });
+    await renderPage();
+    expand('Single');
+    fireEvent.click(within(card('Only')).getByRole('button', { name: 'Delete deck' }));
+    fireEvent.click(button('Delete deck'));
+    await waitFor(() => expect(screen.queryByRole('region', { name: 'Single' })).toBeNull());
+    expect(await listSubjectAreas()).toEqual([]);
+  });
+
+  it('keeps the edit dialog open with the repository message when the deck is gone', async () => {
+    const deck = await createDeck({ name: 'Vanishing', description: '' });
+    await renderPage();
+    expand('No subject area');
+    fireEvent.click(within(card('Vanishing')).getByRole('button', { name: 'Edit deck' }));
+    const db = await getDatabase();
+    await db.execute('DELETE FROM decks WHERE id = ?', [deck.id]);
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    typeInto('Name', 'Renamed');
+    fireEvent.click(button('Save'));
+    await waitFor(() =>
+      expect(within(dialog()).getByRole('alert').textContent).toBe(
+        'Das Deck wurde nicht gefunden.',
+      ),
+    );
+    // The list keeps the old record until the next reload.
+    expect(deckNamesIn('No subject area')).toEqual(['Vanishing']);
+  });
+
   it('deletes an area with its contents only after the danger stage', async () => {
     const area = await createSubjectArea('Full');
     for (const name of ['A', 'B', 'C'])
