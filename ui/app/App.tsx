@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { cn } from '@/components/ui/cn';
 import { openImportOnly } from '@/data/windowEvents';
+import { DecksPage } from '@/decks/library/DecksPage';
 import { I18nProvider, useI18n } from '@/i18n/I18nProvider';
 import { ImportExportDialog } from '@/import-export/ImportExportDialog';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
@@ -165,6 +166,7 @@ function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
 function SectionScreen({ section }: { section: SectionId }) {
   const { t } = useI18n();
   if (section === 'settings') return <SettingsPage />;
+  if (section === 'decks') return <DecksPage />;
   return (
     <section data-section={section} className="p-8">
       <h2 className="text-2xl font-semibold tracking-tight">{t(SECTION_LABEL_KEYS[section])}</h2>

@@ -33,3 +33,7 @@ export interface UpdateDeckInput {
   /** Missing: keep the current area; null: no subject area. */
   subjectAreaId?: string | null;
 }
+
+/** Drag data types of a dragged deck and a dragged subject area; each carries the id. */
+export const DECK_DRAG_TYPE = 'application/x-korvan-deck-id';
+export const SUBJECT_AREA_DRAG_TYPE = 'application/x-korvan-subject-area-id';

@@ -1,0 +1,66 @@
+// Asks before a deck and every card in it are deleted.
+import { Trash2, TriangleAlert, X } from 'lucide-react';
+import { Button } from '@/components/ui/button';
+import { useI18n } from '@/i18n/I18nProvider';
+import type { Deck } from '../model';
+import { ModalFrame } from './ModalFrame';
+
+export interface DeleteDeckDialogProps {
+  deck: Deck;
+  busy: boolean;
+  onClose: () => void;
+  onConfirm: () => void;
+}
+
+const TITLE_ID = 'deck-delete-title';
+
+export function DeleteDeckDialog({ deck, busy, onClose, onConfirm }: DeleteDeckDialogProps) {
+  const { t } = useI18n();
+  const cards =
+    deck.cardCount === 1
+      ? t('decks.deleteDialog.cardOne')
+      : t('decks.deleteDialog.cardMany', { count: deck.cardCount });
+  return (
+    <ModalFrame labelledBy={TITLE_ID}>
+      <div className="flex items-start gap-3">
+        <span className="flex size-10 shrink-0 items-center justify-center rounded-xl bg-red-500/15 text-red-500">
+          <TriangleAlert className="size-5" />
+        </span>
+        <div className="flex min-w-0 flex-1 flex-col gap-1">
+          <h2 id={TITLE_ID} className="text-lg font-semibold">
+            {t('decks.deleteDialog.title')}
+          </h2>
+          <p className="text-sm text-muted-foreground">
+            {t('decks.deleteDialog.description', { name: deck.name, cards })}
+          </p>
+        </div>
+        <Button
+          variant="ghost"
+          size="icon-sm"
+          aria-label={t('decks.deleteDialog.cancel')}
+          disabled={busy}
+          onClick={onClose}
+        >
+          <X />
+        </Button>
+      </div>
+      <div className="flex items-center gap-2 rounded-xl border border-red-500/30 bg-red-500/10 px-3 py-2 text-sm text-red-500">
+        <Trash2 className="size-4 shrink-0" />
+        {t('decks.deleteDialog.irreversible')}
+      </div>
+      <div className="flex justify-end gap-2">
+        <Button variant="outline" disabled={busy} onClick={onClose}>
+          {t('decks.deleteDialog.cancel')}
+        </Button>
+        <Button
+          className="bg-red-600 text-white hover:bg-red-600/85"
+          disabled={busy}
+          onClick={onConfirm}
+        >
+          <Trash2 />
+          {busy ? t('decks.deleteDialog.deleting') : t('decks.deleteDialog.confirm')}
+        </Button>
+      </div>
+    </ModalFrame>
+  );
+}
