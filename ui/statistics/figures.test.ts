@@ -1,6 +1,6 @@
 import './testZone';
 import { describe, expect, it } from 'vitest';
-import { translate } from '@/i18n/translate';
+import { translate, type Translate } from '@/i18n/translate';
 import { State } from '@/study/scheduling';
 import {
   buildAreaPath,
@@ -134,8 +134,7 @@ describe('month cells', () => {
 });
 
 describe('next-due labels', () => {
-  const t = (k: Parameters<typeof translate>[1], p?: Record<string, number>) =>
-    translate('en', k, p);
+  const t: Translate = (k, p) => translate('en', k, p);
   const at = (offsetMs: number) => new Date(NOW.getTime() + offsetMs).toISOString();
   const reference = NOW.getTime();
 
@@ -154,8 +153,7 @@ describe('next-due labels', () => {
   });
 
   it('uses the German short units', () => {
-    const de = (k: Parameters<typeof translate>[1], p?: Record<string, number>) =>
-      translate('de', k, p);
+    const de: Translate = (k, p) => translate('de', k, p);
     expect(formatDueIn(at(90 * MINUTE_MS), reference, de)).toBe('in 2 Std.');
   });
 });
