@@ -57,6 +57,7 @@ bench: build
 	$(BUILD_DIR)/bench/backup_export_bench
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run study
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run decks/detail
+	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run statistics
 
 
 clean:
