@@ -67,7 +67,8 @@ export async function loadStatisticsOverview(now: Date = new Date()): Promise<St
        ORDER BY review_date ASC`,
     ),
     // Cards and reviews are counted in separate subqueries: joining both at once would
-    // multiply each card's reviews by the deck's cards.
+    // multiply each card's reviews by the deck's cards. Reviews are grouped by card first
+    // (along the card_id index), so each card is looked up once, not once per review.
     db.select<DeckRow[]>(
       `SELECT decks.id, decks.name,
               COALESCE(card_counts.card_count, 0) AS card_count,
@@ -83,9 +84,14 @@ export async function loadStatisticsOverview(now: Date = new Date()): Promise<St
          FROM cards GROUP BY deck_id
        ) AS card_counts ON card_counts.deck_id = decks.id
        LEFT JOIN (
-         SELECT cards.deck_id, COUNT(*) AS review_count,
-                SUM(CASE WHEN reviews.rating >= 3 THEN 1 ELSE 0 END) AS successful
-         FROM reviews INNER JOIN cards ON cards.id = reviews.card_id
+         SELECT cards.deck_id, SUM(per_card.review_count) AS review_count,
+                SUM(per_card.successful) AS successful
+         FROM (
+           SELECT card_id, COUNT(*) AS review_count,
+                  SUM(CASE WHEN rating >= 3 THEN 1 ELSE 0 END) AS successful
+           FROM reviews GROUP BY card_id
+         ) AS per_card
+         INNER JOIN cards ON cards.id = per_card.card_id
          GROUP BY cards.deck_id
        ) AS review_counts ON review_counts.deck_id = decks.id
        ORDER BY review_count DESC, decks.name ASC`,
