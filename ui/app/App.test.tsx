@@ -169,7 +169,7 @@ describe('App for a returning user', () => {
     const nav = screen.getByRole('navigation');
     fireEvent.click(within(nav).getByRole('button', { name: 'Statistics' }));
     // Guards: navigation that does not reach the root, or a stale active marker.
-    expect(screen.getByRole('heading', { name: 'Statistics' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Everything is on track' })).toBeTruthy();
     expect(
       within(nav).getByRole('button', { name: 'Statistics' }).getAttribute('aria-current'),
     ).toBe('page');

@@ -7,6 +7,8 @@ import { ImportExportDialog } from '@/import-export/ImportExportDialog';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
 import { SettingsPage } from '@/settings/SettingsPage';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
+import { RightPanel } from '@/statistics/RightPanel';
+import { StatisticsPage } from '@/statistics/StatisticsPage';
 import { useSettings } from '@/settings/useSettings';
 import { CardTransferDialog } from '@/transfer/CardTransferDialog';
 import { AppSidebar } from './AppSidebar';
@@ -148,38 +150,30 @@ interface WorkspaceProps {
 
 /** Sidebar, section and, from 1280 px, the right panel (below that mounted but hidden). */
 function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
+  const openLearn = useCallback(() => onSectionChange('learn'), [onSectionChange]);
   return (
     <div className="grid h-full grid-cols-[250px_minmax(0,1fr)] xl:grid-cols-[260px_minmax(0,1fr)_320px]">
       <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
       <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent">
         {/* Keyed, so that switching sections starts the screen afresh. */}
-        <SectionScreen key={activeSection} section={activeSection} />
+        <SectionScreen key={activeSection} section={activeSection} onOpenLearn={openLearn} />
       </main>
       <div data-slot="right-column" className="hidden min-h-0 border-l xl:block">
-        <RightPanel />
+        <RightPanel onOpenLearn={openLearn} />
       </div>
     </div>
   );
 }
 
 /** A section's screen; until a section has one, it shows its title. */
-function SectionScreen({ section }: { section: SectionId }) {
+function SectionScreen({ section, onOpenLearn }: { section: SectionId; onOpenLearn: () => void }) {
   const { t } = useI18n();
   if (section === 'settings') return <SettingsPage />;
   if (section === 'decks') return <DecksPage />;
+  if (section === 'statistics') return <StatisticsPage onOpenLearn={onOpenLearn} />;
   return (
     <section data-section={section} className="p-8">
       <h2 className="text-2xl font-semibold tracking-tight">{t(SECTION_LABEL_KEYS[section])}</h2>
     </section>
-  );
-}
-
-/** The panel of cards due next; its contents come with the review data. */
-function RightPanel() {
-  const { t } = useI18n();
-  return (
-    <aside data-slot="right-panel" className="h-full overflow-y-auto p-5">
-      <h2 className="text-sm font-semibold">{t('right.nextDue')}</h2>
-    </aside>
   );
 }

@@ -1,0 +1,193 @@
+// The statistics screen's figures, computed in memory from the rows the queries read.
+import type { FSRS } from 'ts-fsrs';
+import { createScheduler, parseFsrsCard, State, type FsrsCard } from '@/study/scheduling';
+import { addLocalDays, toLocalDateKey } from './localDays';
+import { shortWeekday } from './panelQueries';
+
+/** Whole percent of reviews rated Good or Easy; 0 without reviews. */
+export function computeAccuracy(successful: number, total: number): number {
+  return total === 0 ? 0 : Math.round((successful / total) * 100);
+}
+
+let scheduler: FSRS | null = null;
+
+/**
+ * Only the recall probability is read, which the target retention does not enter; it is fixed
+ * at 0.9 so that the figure never depends on the settings.
+ */
+function statisticsScheduler(): FSRS {
+  scheduler ??= createScheduler(0.9);
+  return scheduler;
+}
+
+/** One card as the insights read it. */
+export interface InsightCardRow {
+  id: string;
+  deck_id: string;
+  deck_name: string;
+  front: string;
+  fsrs_state: string | null;
+  next_review_at: string | null;
+  /** The rating of the card's latest review; null without reviews. */
+  latest_rating: number | null;
+  again_count: number;
+}
+
+export interface TrackedCard {
+  row: InsightCardRow;
+  state: FsrsCard;
+  /** From 0 to 1. */
+  retrievability: number;
+}
+
+/**
+ * The card with its parsed state and recall probability now, or null when its state cannot be
+ * read: none stored, not JSON, or a reviewed state without `last_review` (a restored backup can
+ * hold one), from which the library cannot tell the elapsed days.
+ */
+export function trackCard(row: InsightCardRow, now: Date): TrackedCard | null {
+  if (row.fsrs_state === null || row.fsrs_state === '') return null;
+  let state: FsrsCard;
+  try {
+    state = parseFsrsCard(row.fsrs_state, now);
+  } catch {
+    return null;
+  }
+  if (state.state !== State.New && !(state.last_review instanceof Date)) return null;
+  let retrievability: number;
+  try {
+    retrievability = Number(statisticsScheduler().get_retrievability(state, now, false));
+  } catch {
+    return null;
+  }
+  if (!Number.isFinite(retrievability)) return null;
+  return { row, state, retrievability };
+}
+
+export interface ProblemCard {
+  id: string;
+  deckId: string;
+  deckName: string;
+  front: string;
+  /** Whole percent. */
+  retrievability: number;
+  difficulty: number;
+  lapses: number;
+  errors: number;
+  dueAt: string | null;
+}
+
+const AGAIN = 1;
+const PROBLEM_LIMIT = 5;
+
+const isProblem = (card: TrackedCard): boolean =>
+  card.row.latest_rating === AGAIN || card.retrievability < 0.8 || card.state.lapses >= 2;
+
+/** The cards that most need practice: last forgotten first, then the least likely recalled. */
+export function selectProblemCards(tracked: readonly TrackedCard[]): ProblemCard[] {
+  return tracked
+    .filter(isProblem)
+    .sort((a, b) => {
+      const againA = a.row.latest_rating === AGAIN ? 0 : 1;
+      const againB = b.row.latest_rating === AGAIN ? 0 : 1;
+      return (
+        againA - againB ||
+        a.retrievability - b.retrievability ||
+        Number(b.row.again_count) - Number(a.row.again_count) ||
+        b.state.difficulty - a.state.difficulty
+      );
+    })
+    .slice(0, PROBLEM_LIMIT)
+    .map((card) => ({
+      id: card.row.id,
+      deckId: card.row.deck_id,
+      deckName: card.row.deck_name,
+      front: card.row.front,
+      retrievability: Math.round(card.retrievability * 100),
+      difficulty: Math.round(card.state.difficulty * 10) / 10,
+      lapses: card.state.lapses,
+      errors: Number(card.row.again_count),
+      dueAt: card.row.next_review_at,
+    }));
+}
+
+export interface ForecastDay {
+  key: string;
+  label: string;
+  count: number;
+}
+
+/** Cards due on each of the next seven local days; unscheduled and overdue cards count today. */
+export function buildForecast(
+  rows: readonly Pick<InsightCardRow, 'next_review_at'>[],
+  now: Date,
+  locale: string,
+  todayLabel: string,
+): ForecastDay[] {
+  const days = [0, 1, 2, 3, 4, 5, 6].map((ahead) => {
+    const day = addLocalDays(now, ahead);
+    return {
+      key: toLocalDateKey(day),
+      label: ahead === 0 ? todayLabel : shortWeekday(day, locale),
+      count: 0,
+    };
+  });
+  const index = new Map(days.map((day, position) => [day.key, position]));
+  for (const row of rows) {
+    const due = row.next_review_at === null ? null : new Date(row.next_review_at);
+    if (due === null || due.getTime() < now.getTime()) {
+      days[0].count += 1;
+      continue;
+    }
+    const position = index.get(toLocalDateKey(due));
+    if (position !== undefined) days[position].count += 1;
+  }
+  return days;
+}
+
+/** Bar height in px: a stub for 0, else at least 12 and at most 72. */
+export function forecastBarHeight(count: number, largest: number): number {
+  if (count === 0) return 3;
+  return Math.max(12, (count / Math.max(1, largest)) * 72);
+}
+
+/** The day with the most cards, the earliest among equals; none when nothing is due. */
+export function busiestDay(days: readonly ForecastDay[]): ForecastDay | undefined {
+  let busiest: ForecastDay | undefined;
+  for (const day of days) {
+    if (day.count > 0 && (!busiest || day.count > busiest.count)) busiest = day;
+  }
+  return busiest;
+}
+
+export interface RatingCounts {
+  again: number;
+  hard: number;
+  good: number;
+  easy: number;
+}
+
+/** Each share rounded by itself, so the four need not add up to 100. */
+export function ratingShares(ratings: RatingCounts): RatingCounts {
+  const total = ratings.again + ratings.hard + ratings.good + ratings.easy;
+  const share = (count: number) => (total === 0 ? 0 : Math.round((count / total) * 100));
+  return {
+    again: share(ratings.again),
+    hard: share(ratings.hard),
+    good: share(ratings.good),
+    easy: share(ratings.easy),
+  };
+}
+
+export type DeckStatus = 'new' | 'stable' | 'okay' | 'attention';
+
+export function deckStatus(deck: {
+  reviewCount: number;
+  accuracy: number;
+  dueCount: number;
+}): DeckStatus {
+  if (deck.reviewCount === 0) return 'new';
+  if (deck.accuracy >= 85 && deck.dueCount === 0) return 'stable';
+  if (deck.accuracy >= 70) return 'okay';
+  return 'attention';
+}

@@ -1,0 +1,170 @@
+// Read-only queries of the right panel: the last seven days' accuracy, the cards due next and
+// one month of the study calendar.
+import { getDatabase } from '@/data/database';
+import { addLocalDays, computeStreak, toLocalDateKey } from './localDays';
+
+export interface ProgressDay {
+  key: string;
+  label: string;
+  /** Whole percent of reviews rated Good or Easy; null on a day without reviews. */
+  accuracy: number | null;
+  reviews: number;
+}
+
+export interface UpcomingCard {
+  id: string;
+  deckId: string;
+  deckName: string;
+  front: string;
+  dueAt: string | null;
+}
+
+export interface CalendarDay {
+  date: string;
+  reviews: number;
+}
+
+export interface CalendarMonth {
+  activity: CalendarDay[];
+  currentStreak: number;
+  streakDates: string[];
+}
+
+/** The short weekday name of `date` in `locale`, without its first ".". */
+export function shortWeekday(date: Date, locale: string): string {
+  return new Intl.DateTimeFormat(locale, { weekday: 'short' }).format(date).replace('.', '');
+}
+
+/** The chart follows the document's language: English only when `lang` is exactly "en". */
+function chartLocale(): string {
+  return document.documentElement.lang === 'en' ? 'en-US' : 'de-DE';
+}
+
+/** Today and the six days before, oldest first, without reviews. */
+export function buildWeekDays(now: Date = new Date()): ProgressDay[] {
+  const locale = chartLocale();
+  return [6, 5, 4, 3, 2, 1, 0].map((back) => {
+    const day = addLocalDays(now, -back);
+    return {
+      key: toLocalDateKey(day),
+      label: shortWeekday(day, locale),
+      accuracy: null,
+      reviews: 0,
+    };
+  });
+}
+
+interface ProgressRow {
+  review_date: string;
+  total: number;
+  successful: number;
+}
+
+export async function loadWeeklyProgress(): Promise<ProgressDay[]> {
+  const db = await getDatabase();
+  const rows = await db.select<ProgressRow[]>(
+    `SELECT date(reviewed_at, 'localtime') AS review_date,
+            COUNT(*) AS total,
+            SUM(CASE WHEN rating >= 3 THEN 1 ELSE 0 END) AS successful
+     FROM reviews
+     WHERE date(reviewed_at, 'localtime') >= date('now', 'localtime', '-6 days')
+     GROUP BY review_date
+     ORDER BY review_date ASC`,
+  );
+  const byDay = new Map(rows.map((row) => [row.review_date, row]));
+  return buildWeekDays().map((day) => {
+    const row = byDay.get(day.key);
+    const total = Number(row?.total ?? 0);
+    if (!row || total === 0) return day;
+    return {
+      ...day,
+      reviews: total,
+      accuracy: Math.round((Number(row.successful) / total) * 100),
+    };
+  });
+}
+
+interface UpcomingRow {
+  id: string;
+  deck_id: string;
+  deck_name: string;
+  front: string;
+  next_review_at: string | null;
+}
+
+/** Never-scheduled cards first (oldest first), then overdue ones, then the nearest future ones. */
+export async function loadUpcomingCards(limit = 5): Promise<UpcomingCard[]> {
+  const db = await getDatabase();
+  const rows = await db.select<UpcomingRow[]>(
+    `SELECT cards.id, cards.deck_id, decks.name AS deck_name, cards.front, cards.next_review_at
+     FROM cards
+     INNER JOIN decks ON decks.id = cards.deck_id
+     ORDER BY
+       CASE
+         WHEN cards.next_review_at IS NULL THEN 0
+         WHEN datetime(cards.next_review_at) <= datetime('now') THEN 1
+         ELSE 2
+       END,
+       COALESCE(cards.next_review_at, cards.created_at) ASC
+     LIMIT ?`,
+    [limit],
+  );
+  return rows.map((row) => ({
+    id: row.id,
+    deckId: row.deck_id,
+    deckName: row.deck_name,
+    front: row.front,
+    dueAt: row.next_review_at,
+  }));
+}
+
+interface ActivityRow {
+  review_date: string;
+  review_count: number;
+}
+
+/** The days of one month with reviews, and the current streak (which ignores the month). */
+export async function loadCalendarMonth(
+  year: number,
+  monthIndex: number,
+  now: Date = new Date(),
+): Promise<CalendarMonth> {
+  const lastDay = new Date(year, monthIndex + 1, 0).getDate();
+  const first = toLocalDateKey(new Date(year, monthIndex, 1));
+  const last = toLocalDateKey(new Date(year, monthIndex, lastDay));
+  const db = await getDatabase();
+  const [activity, days] = await Promise.all([
+    db.select<ActivityRow[]>(
+      `SELECT date(reviewed_at, 'localtime') AS review_date, COUNT(*) AS review_count
+       FROM reviews
+       WHERE date(reviewed_at, 'localtime') BETWEEN ? AND ?
+       GROUP BY review_date
+       ORDER BY review_date ASC`,
+      [first, last],
+    ),
+    db.select<Array<{ review_date: string }>>(
+      `SELECT DISTINCT date(reviewed_at, 'localtime') AS review_date
+       FROM reviews
+       ORDER BY review_date DESC`,
+    ),
+  ]);
+  const streak = computeStreak(
+    days.map((row) => row.review_date),
+    now,
+  );
+  return {
+    activity: activity.map((row) => ({ date: row.review_date, reviews: Number(row.review_count) })),
+    currentStreak: streak.count,
+    streakDates: streak.dates,
+  };
+}
+
+/** Leading blanks (Monday first), the day numbers, then blanks to fill the last week. */
+export function buildMonthCells(year: number, monthIndex: number): Array<number | null> {
+  const offset = (new Date(year, monthIndex, 1).getDay() + 6) % 7;
+  const lastDay = new Date(year, monthIndex + 1, 0).getDate();
+  const cells: Array<number | null> = Array.from({ length: offset }, () => null);
+  for (let day = 1; day <= lastDay; day += 1) cells.push(day);
+  while (cells.length % 7 !== 0) cells.push(null);
+  return cells;
+}
