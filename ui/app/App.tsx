@@ -1,11 +1,16 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { ArrowLeft } from 'lucide-react';
+import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { openImportOnly } from '@/data/windowEvents';
 import { I18nProvider, useI18n } from '@/i18n/I18nProvider';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
+import { DashboardPage } from '@/overview/DashboardPage';
 import { SettingsPage } from '@/settings/SettingsPage';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
 import { useSettings } from '@/settings/useSettings';
+import { LearnPage } from '@/study/hub/LearnPage';
+import type { StudySessionRequest } from '@/study/hub/studySessionSlot';
 import { AppSidebar } from './AppSidebar';
 import { OnboardingScreen } from './OnboardingScreen';
 import { SECTION_LABEL_KEYS, type SectionId } from './sections';
@@ -145,7 +150,11 @@ function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
       <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
       <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent">
         {/* Keyed, so that switching sections starts the screen afresh. */}
-        <SectionScreen key={activeSection} section={activeSection} />
+        <SectionScreen
+          key={activeSection}
+          section={activeSection}
+          onSectionChange={onSectionChange}
+        />
       </main>
       <div data-slot="right-column" className="hidden min-h-0 border-l xl:block">
         <RightPanel />
@@ -154,13 +163,49 @@ function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
   );
 }
 
+/** The study session that the dashboard and the learn page show in their place. */
+function renderStudySession(request: StudySessionRequest) {
+  return <StudySessionPending {...request} />;
+}
+
 /** A section's screen; until a section has one, it shows its title. */
-function SectionScreen({ section }: { section: SectionId }) {
+function SectionScreen({
+  section,
+  onSectionChange,
+}: {
+  section: SectionId;
+  onSectionChange: (section: SectionId) => void;
+}) {
   const { t } = useI18n();
   if (section === 'settings') return <SettingsPage />;
+  if (section === 'overview') {
+    return (
+      <DashboardPage
+        onOpenLearn={() => onSectionChange('learn')}
+        onOpenDecks={() => onSectionChange('decks')}
+        renderStudySession={renderStudySession}
+      />
+    );
+  }
+  if (section === 'learn') return <LearnPage renderStudySession={renderStudySession} />;
   return (
     <section data-section={section} className="p-8">
       <h2 className="text-2xl font-semibold tracking-tight">{t(SECTION_LABEL_KEYS[section])}</h2>
+    </section>
+  );
+}
+
+/**
+ * Stands in for the study session until that screen is part of the page: the session's title
+ * and the way back.
+ */
+function StudySessionPending({ deck, sessionTitle, onBack }: StudySessionRequest) {
+  return (
+    <section data-slot="study-session-pending" className="flex flex-col items-start gap-4 p-8">
+      <h2 className="text-2xl font-semibold tracking-tight">{sessionTitle ?? deck.name}</h2>
+      <Button variant="outline" onClick={onBack}>
+        <ArrowLeft data-icon="inline-start" aria-hidden="true" />
+      </Button>
     </section>
   );
 }
