@@ -108,7 +108,8 @@ const learning = {
   'learning.hub.summary': '{{decks}} Decks · {{cards}} Karten · {{due}} fällig',
   'learning.hub.startFsrs': 'Lernen starten',
   'learning.hub.startPractice': 'Freies Üben starten',
-  'learning.hub.noDue': 'In den ausgewählten Decks ist gerade nichts fällig. Übe frei oder komm später wieder.',
+  'learning.hub.noDue':
+    'In den ausgewählten Decks ist gerade nichts fällig. Übe frei oder komm später wieder.',
   'learning.hub.saveError':
     'Die Lern-Auswahl konnte nicht gespeichert werden. Bitte versuche es erneut.',
   'learning.decks.empty': 'Noch keine Decks mit Karten.',

@@ -111,7 +111,8 @@ const learning = {
   'learning.hub.summary': '{{decks}} decks · {{cards}} cards · {{due}} due',
   'learning.hub.startFsrs': 'Start studying',
   'learning.hub.startPractice': 'Start free practice',
-  'learning.hub.noDue': 'Nothing is due in the selected decks right now. Practise freely or come back later.',
+  'learning.hub.noDue':
+    'Nothing is due in the selected decks right now. Practise freely or come back later.',
   'learning.hub.saveError': 'Your study selection could not be saved. Please try again.',
   'learning.decks.empty': 'No decks with cards yet.',
   'learning.decks.emptyHint': 'Create a deck with cards to study here.',

@@ -13,7 +13,11 @@ export interface DashboardPageProps {
 }
 
 /** The overview section: today's figures, the nearest decks and the week's activity. */
-export function DashboardPage({ onOpenLearn, onOpenDecks, renderStudySession }: DashboardPageProps) {
+export function DashboardPage({
+  onOpenLearn,
+  onOpenDecks,
+  renderStudySession,
+}: DashboardPageProps) {
   const { t } = useI18n();
   // The overview stays loaded (and reloads on saved ratings) while a session runs on top.
   const { overview, loading, error } = useLearningOverview(t('dashboard.error'));

@@ -29,10 +29,19 @@ interface DashboardViewProps {
 }
 
 /** The four blocks of a loaded overview. */
-export function DashboardView({ overview, onOpenLearn, onOpenDecks, onStudyDeck }: DashboardViewProps) {
+export function DashboardView({
+  overview,
+  onOpenLearn,
+  onOpenDecks,
+  onStudyDeck,
+}: DashboardViewProps) {
   return (
     <div className="mx-auto flex max-w-6xl flex-col gap-8 p-8">
-      <QuickActions dueCards={overview.dueCards} onOpenLearn={onOpenLearn} onOpenDecks={onOpenDecks} />
+      <QuickActions
+        dueCards={overview.dueCards}
+        onOpenLearn={onOpenLearn}
+        onOpenDecks={onOpenDecks}
+      />
       <TodayBlock overview={overview} />
       <DecksBlock decks={overview.decks} onOpenDecks={onOpenDecks} onStudyDeck={onStudyDeck} />
       <ActivityBlock days={overview.activity} />
@@ -345,7 +354,11 @@ function ActivityBlock({ days }: { days: readonly ActivityDay[] }) {
       />
       <div className="flex items-end justify-between gap-2">
         {days.map((day) => (
-          <div key={day.key} data-slot="activity-day" className="flex flex-1 flex-col items-center gap-2">
+          <div
+            key={day.key}
+            data-slot="activity-day"
+            className="flex flex-1 flex-col items-center gap-2"
+          >
             <span className="text-xs text-muted-foreground">{day.reviews}</span>
             <div className="flex items-end" style={{ height: CHART_HEIGHT }}>
               <div

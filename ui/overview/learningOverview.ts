@@ -111,7 +111,10 @@ export function computeStreakDays(dateKeys: readonly string[], now: Date = new D
 }
 
 /** Reviews per day of the last seven local days; times outside them are left out. */
-export function buildActivity(reviewTimes: readonly string[], now: Date = new Date()): ActivityDay[] {
+export function buildActivity(
+  reviewTimes: readonly string[],
+  now: Date = new Date(),
+): ActivityDay[] {
   const days = buildLast7Days(now);
   const byKey = new Map(days.map((day) => [day.key, day]));
   for (const time of reviewTimes) {

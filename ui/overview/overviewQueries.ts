@@ -93,16 +93,17 @@ const DECKS_SQL = `SELECT decks.id, decks.name, decks.description, decks.created
 const count = (rows: ReadonlyArray<{ count?: number | string | null }>): number =>
   Number(rows[0]?.count ?? 0) || 0;
 
-export async function queryLearningOverview(now: Date = new Date()): Promise<LearningOverviewFigures> {
+export async function queryLearningOverview(
+  now: Date = new Date(),
+): Promise<LearningOverviewFigures> {
   const db = await getDatabase();
   const later = utcDayText(now, 2);
   const earlier = utcDayText(now, -2);
 
   const due = await db.select<Array<{ count: number }>>(DUE_CARDS_SQL, [later]);
   const today = await db.select<Array<{ count: number }>>(REVIEWED_TODAY_SQL, [earlier]);
-  const accuracy = await db.select<Array<{ total: number | null; successful: number | null }>>(
-    ACCURACY_SQL,
-  );
+  const accuracy =
+    await db.select<Array<{ total: number | null; successful: number | null }>>(ACCURACY_SQL);
   const days = await db.select<Array<{ review_date: string }>>(REVIEW_DAYS_SQL);
   const recent = await db.select<Array<{ reviewed_at: string }>>(RECENT_REVIEWS_SQL, [
     new Date(now.getTime() - 7 * DAY_MS).toISOString(),
