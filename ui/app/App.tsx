@@ -1,6 +1,4 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { ArrowLeft } from 'lucide-react';
-import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { openImportOnly } from '@/data/windowEvents';
 import { I18nProvider, useI18n } from '@/i18n/I18nProvider';
@@ -10,7 +8,6 @@ import { SettingsPage } from '@/settings/SettingsPage';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
 import { useSettings } from '@/settings/useSettings';
 import { LearnPage } from '@/study/hub/LearnPage';
-import type { StudySessionRequest } from '@/study/hub/studySessionSlot';
 import { AppSidebar } from './AppSidebar';
 import { OnboardingScreen } from './OnboardingScreen';
 import { SECTION_LABEL_KEYS, type SectionId } from './sections';
@@ -163,11 +160,6 @@ function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
   );
 }
 
-/** The study session that the dashboard and the learn page show in their place. */
-function renderStudySession(request: StudySessionRequest) {
-  return <StudySessionPending {...request} />;
-}
-
 /** A section's screen; until a section has one, it shows its title. */
 function SectionScreen({
   section,
@@ -183,29 +175,13 @@ function SectionScreen({
       <DashboardPage
         onOpenLearn={() => onSectionChange('learn')}
         onOpenDecks={() => onSectionChange('decks')}
-        renderStudySession={renderStudySession}
       />
     );
   }
-  if (section === 'learn') return <LearnPage renderStudySession={renderStudySession} />;
+  if (section === 'learn') return <LearnPage />;
   return (
     <section data-section={section} className="p-8">
       <h2 className="text-2xl font-semibold tracking-tight">{t(SECTION_LABEL_KEYS[section])}</h2>
-    </section>
-  );
-}
-
-/**
- * Stands in for the study session until that screen is part of the page: the session's title
- * and the way back.
- */
-function StudySessionPending({ deck, sessionTitle, onBack }: StudySessionRequest) {
-  return (
-    <section data-slot="study-session-pending" className="flex flex-col items-start gap-4 p-8">
-      <h2 className="text-2xl font-semibold tracking-tight">{sessionTitle ?? deck.name}</h2>
-      <Button variant="outline" onClick={onBack}>
-        <ArrowLeft data-icon="inline-start" aria-hidden="true" />
-      </Button>
     </section>
   );
 }

@@ -4,6 +4,7 @@
 // with bound parameters.
 import { getDatabase } from '@/data/database';
 import { removeMediaFile, saveCardImage } from '@/data/imageFiles';
+import { runTransactionScript, scriptValue } from '@/data/transactionScript';
 import { parseMultipleChoice } from './multipleChoice';
 import {
   createBasicCard,
@@ -290,25 +291,11 @@ export async function deleteCard(cardId: string): Promise<void> {
   );
 }
 
-// The cards' ids and target go in through a one-row table of the connection, so that one script
-// (one job on the connection, which runs its jobs one after another) holds the whole move: bound
-// values reach only a script's first statement.
-const MOVE_TABLE = 'temp.korvan_card_move';
-
-const PREPARE_MOVE = `CREATE TEMP TABLE IF NOT EXISTS korvan_card_move (
-  id INTEGER PRIMARY KEY CHECK (id = 1), target_deck_id TEXT NOT NULL, card_ids TEXT NOT NULL)`;
-
-const MOVED_IDS = `SELECT value FROM json_each((SELECT card_ids FROM ${MOVE_TABLE}))`;
-const TARGET = `(SELECT target_deck_id FROM ${MOVE_TABLE})`;
-
-const MOVE_SCRIPT = `
-  INSERT OR REPLACE INTO ${MOVE_TABLE} (id, target_deck_id, card_ids) VALUES (1, ?, ?);
-  BEGIN;
-  UPDATE cards SET deck_id = ${TARGET} WHERE id IN (${MOVED_IDS});
-  UPDATE card_notes SET deck_id = ${TARGET}
-    WHERE id IN (SELECT note_id FROM cards WHERE id IN (${MOVED_IDS}));
-  COMMIT;
-  DELETE FROM ${MOVE_TABLE};`;
+const MOVE_STATEMENTS = [
+  `UPDATE cards SET deck_id = ${scriptValue(0)} WHERE id IN (SELECT value FROM json_each(${scriptValue(1)}))`,
+  `UPDATE card_notes SET deck_id = ${scriptValue(0)}
+    WHERE id IN (SELECT note_id FROM cards WHERE id IN (SELECT value FROM json_each(${scriptValue(1)})))`,
+];
 
 /**
  * Moves the cards and their notes to the target deck, all or nothing: a note and its cards must
@@ -318,10 +305,7 @@ const MOVE_SCRIPT = `
 export async function moveCards(cardIds: readonly string[], targetDeckId: string): Promise<void> {
   const ids = [...new Set(cardIds)];
   if (ids.length === 0) return;
-  const db = await getDatabase();
-  await db.execute(PREPARE_MOVE);
-  // A failing statement stops the script, and the connection rolls back what its BEGIN opened.
-  await db.execute(MOVE_SCRIPT, [targetDeckId, JSON.stringify(ids)]);
+  await runTransactionScript(await getDatabase(), MOVE_STATEMENTS, [targetDeckId, ids]);
 }
 
 // ---- the card editor's requests

@@ -7,32 +7,18 @@ import { DECK_COVER_FOLDER } from '@/data/storageLayout';
 import { saveImageFile } from '@/data/imageFiles';
 import { fireWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
 import { I18nProvider } from '@/i18n/I18nProvider';
-import type { StudySessionRequest } from '@/study/hub/studySessionSlot';
 import { DashboardPage } from './DashboardPage';
 import { DeckCoverImage } from './DeckCoverImage';
 import { activityBarHeight } from './DashboardView';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-const sessions: StudySessionRequest[] = [];
-
 function renderDashboard(language = 'en') {
   const onOpenLearn = vi.fn();
   const onOpenDecks = vi.fn();
   const view = render(
     <I18nProvider language={language}>
-      <DashboardPage
-        onOpenLearn={onOpenLearn}
-        onOpenDecks={onOpenDecks}
-        renderStudySession={(request) => {
-          sessions.push(request);
-          return (
-            <button type="button" onClick={request.onBack}>
-              {`session of ${request.deck.name}`}
-            </button>
-          );
-        }}
-      />
+      <DashboardPage onOpenLearn={onOpenLearn} onOpenDecks={onOpenDecks} />
     </I18nProvider>,
   );
   return { ...view, onOpenLearn, onOpenDecks };
@@ -44,7 +30,6 @@ const barHeights = () =>
   );
 
 beforeEach(() => {
-  sessions.length = 0;
   URL.createObjectURL = () => 'blob:cover';
   URL.revokeObjectURL = () => undefined;
 });
@@ -131,13 +116,13 @@ describe('DashboardPage', () => {
 
     // The reload replaced the page for a moment: the tiles are new elements.
     fireEvent.click(document.querySelectorAll<HTMLElement>('[data-slot=deck-tile]')[1]);
-    // A tile starts a scheduled session of that one deck.
-    expect(sessions).toHaveLength(1);
-    expect(sessions[0].deck).toMatchObject({ id: 'd5', name: 'Deck 5', cardCount: 1 });
-    expect(Object.keys(sessions[0]).sort()).toEqual(['deck', 'onBack']);
-    fireEvent.click(screen.getByRole('button', { name: 'session of Deck 5' }));
+    // A tile starts a scheduled session of that one deck, also when the overview counts
+    // nothing due in it.
+    expect(await screen.findByRole('heading', { name: 'Deck 5' })).toBeTruthy();
+    expect(screen.getByText('FSRS study')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Exit' }));
     expect(await screen.findByRole('heading', { name: 'Today' })).toBeTruthy();
-  });
+  }, 30_000);
 });
 
 describe('DeckCoverImage', () => {

@@ -1,6 +1,6 @@
 import { useState } from 'react';
-import type { RenderStudySession } from '@/study/hub/studySessionSlot';
 import { useI18n } from '@/i18n/I18nProvider';
+import { StudySession } from '@/study/StudySession';
 import { DashboardView } from './DashboardView';
 import type { DeckSummary } from './learningOverview';
 import { useLearningOverview } from './useLearningOverview';
@@ -8,23 +8,18 @@ import { useLearningOverview } from './useLearningOverview';
 export interface DashboardPageProps {
   onOpenLearn: () => void;
   onOpenDecks: () => void;
-  /** Shows the study session of a deck tile in place of the page. */
-  renderStudySession: RenderStudySession;
 }
 
 /** The overview section: today's figures, the nearest decks and the week's activity. */
-export function DashboardPage({
-  onOpenLearn,
-  onOpenDecks,
-  renderStudySession,
-}: DashboardPageProps) {
+export function DashboardPage({ onOpenLearn, onOpenDecks }: DashboardPageProps) {
   const { t } = useI18n();
   // The overview stays loaded (and reloads on saved ratings) while a session runs on top.
   const { overview, loading, error } = useLearningOverview(t('dashboard.error'));
   const [studyDeck, setStudyDeck] = useState<DeckSummary | null>(null);
 
   if (studyDeck) {
-    return renderStudySession({ deck: studyDeck, onBack: () => setStudyDeck(null) });
+    // A deck tile studies that one deck, scheduled.
+    return <StudySession deck={studyDeck} onBack={() => setStudyDeck(null)} />;
   }
   if (loading) {
     return <p className="p-8 text-sm text-muted-foreground">{t('dashboard.loading')}</p>;

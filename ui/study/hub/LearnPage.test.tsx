@@ -1,17 +1,15 @@
 // The learn page against the real backend: the hub's areas and choices, what it stores, and
 // the session it starts.
 import { configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { createDeck, createSubjectArea, deleteSubjectArea } from '@/decks/repository';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import { loadLearningHubPreferences, saveLearningHubPreferences } from './hubPreferences';
 import { LearnPage } from './LearnPage';
-import type { StudySessionRequest } from './studySessionSlot';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-const sessions: StudySessionRequest[] = [];
 const ids: Record<string, string> = {};
 
 async function addCards(deckId: string, due: number, later: number): Promise<void> {
@@ -50,23 +48,10 @@ beforeAll(async () => {
   await deleteSubjectArea(gone.id);
 });
 
-beforeEach(() => {
-  sessions.length = 0;
-});
-
 function renderPage() {
   return render(
     <I18nProvider language="en">
-      <LearnPage
-        renderStudySession={(request) => {
-          sessions.push(request);
-          return (
-            <button type="button" onClick={request.onBack}>
-              back from session
-            </button>
-          );
-        }}
-      />
+      <LearnPage />
     </I18nProvider>,
   );
 }
@@ -111,17 +96,11 @@ describe('LearnPage', () => {
     expect(checkbox('Zellen').checked).toBe(true);
     expect(checkbox('Pflanzen').checked).toBe(false);
     fireEvent.click(startButton());
-    expect(sessions).toEqual([
-      expect.objectContaining({
-        deck: expect.objectContaining({ id: ids.cells, name: 'Zellen' }),
-        selectedDeckIds: [ids.cells],
-        deckNamesById: { [ids.cells]: 'Zellen' },
-        sessionTitle: 'Biologie',
-        initialMode: 'scheduled',
-      }),
-    ]);
+    // The session over the chosen deck, titled with the area: its two new cards.
+    expect(await screen.findByRole('heading', { name: 'Biologie' })).toBeTruthy();
+    expect(screen.getByText('FSRS study')).toBeTruthy();
     // Back shows the hub again, in scheduled mode.
-    fireEvent.click(screen.getByRole('button', { name: 'back from session' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Exit' }));
     await screen.findByRole('heading', { name: 'Study' });
     expect(screen.getByRole('button', { name: /FSRS study/ }).getAttribute('aria-pressed')).toBe(
       'true',
@@ -139,6 +118,16 @@ describe('LearnPage', () => {
     fireEvent.click(screen.getByRole('button', { name: /Free practice/ }));
     expect(startButton().textContent).toBe('Start free practice');
     expect(startButton().disabled).toBe(false);
+    fireEvent.click(startButton());
+    // The session starts in practice mode over the area's deck.
+    expect(await screen.findByRole('heading', { name: 'Geschichte' })).toBeTruthy();
+    expect(screen.getByText('Free practice')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Exit' }));
+    await screen.findByRole('heading', { name: 'Study' });
+    // The hub comes back in scheduled mode, with the area kept.
+    expect(subjectSelect().value).toBe(ids.history);
+    expect(startButton().disabled).toBe(true);
+    fireEvent.click(screen.getByRole('button', { name: /Free practice/ }));
 
     fireEvent.click(screen.getByRole('button', { name: 'Select none' }));
     expect(startButton().disabled).toBe(true);
@@ -147,7 +136,7 @@ describe('LearnPage', () => {
       expect((await loadLearningHubPreferences()).selectedDeckIdsByArea[ids.history]).toEqual([]),
     );
     view.unmount();
-  });
+  }, 30_000);
 
   it('falls back to the first area for a deleted last area, and stores that one on a tick', async () => {
     await saveLearningHubPreferences({

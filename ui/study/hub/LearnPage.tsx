@@ -1,35 +1,32 @@
 import { useState } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
 import { useLearningOverview } from '@/overview/useLearningOverview';
+import { StudySession } from '@/study/StudySession';
 import { LearningHub } from './LearningHub';
 import type { LearningSessionStart } from './learningAreas';
-import type { RenderStudySession } from './studySessionSlot';
 import { useLearningHubData } from './useLearningHubData';
 
-export interface LearnPageProps {
-  /** Shows the study session started from the hub in place of the page. */
-  renderStudySession: RenderStudySession;
-}
-
 /** The learn section: the learning hub, or the session started from it. */
-export function LearnPage({ renderStudySession }: LearnPageProps) {
+export function LearnPage() {
   const { t } = useI18n();
   const overview = useLearningOverview(t('learning.page.error'));
   const hub = useLearningHubData();
   const [start, setStart] = useState<LearningSessionStart | null>(null);
 
   if (start) {
-    return renderStudySession({
-      deck: start.deck,
-      selectedDeckIds: start.deckIds,
-      deckNamesById: start.deckNamesById,
-      sessionTitle: start.subjectName,
-      initialMode: start.mode,
-      onBack: () => {
-        setStart(null);
-        void overview.refresh();
-      },
-    });
+    return (
+      <StudySession
+        deck={start.deck}
+        selectedDeckIds={start.deckIds}
+        deckNamesById={start.deckNamesById}
+        sessionTitle={start.subjectName}
+        initialMode={start.mode}
+        onBack={() => {
+          setStart(null);
+          void overview.refresh();
+        }}
+      />
+    );
   }
   if (overview.loading || hub.loading) {
     return <p className="p-8 text-sm text-muted-foreground">{t('learning.page.loading')}</p>;

@@ -15,7 +15,7 @@ import {
   withAreaSelection,
   type LearningSessionStart,
 } from './learningAreas';
-import type { StudyMode } from './studySessionSlot';
+import type { StudyMode } from '@/study/useReviewSession';
 
 export interface LearningHubProps {
   decks: readonly DeckSummary[];

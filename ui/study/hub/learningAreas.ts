@@ -3,7 +3,7 @@
 import type { SubjectArea } from '@/decks/model';
 import type { DeckSummary } from '@/overview/learningOverview';
 import { UNGROUPED_AREA_KEY, type LearningHubPreferences } from './hubPreferences';
-import type { StudyMode } from './studySessionSlot';
+import type { StudyMode } from '@/study/useReviewSession';
 
 export interface LearningArea {
   key: string;
