@@ -51,6 +51,7 @@ bench: build
 	$(BUILD_DIR)/bench/note_commands_bench
 	$(BUILD_DIR)/bench/backup_export_bench
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run study
+	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run overview
 
 
 clean:

@@ -93,22 +93,42 @@ const DECKS_SQL = `SELECT decks.id, decks.name, decks.description, decks.created
 const count = (rows: ReadonlyArray<{ count?: number | string | null }>): number =>
   Number(rows[0]?.count ?? 0) || 0;
 
+export interface Statement {
+  sql: string;
+  values: unknown[];
+}
+
+/** The six statements of the overview, in their order, with their parameters for `now`. */
+export function queryLearningOverviewStatements(now: Date): Statement[] {
+  const later = utcDayText(now, 2);
+  const earlier = utcDayText(now, -2);
+  const weekAgo = new Date(now.getTime() - 7 * DAY_MS).toISOString();
+  return [
+    { sql: DUE_CARDS_SQL, values: [later] },
+    { sql: REVIEWED_TODAY_SQL, values: [earlier] },
+    { sql: ACCURACY_SQL, values: [] },
+    { sql: REVIEW_DAYS_SQL, values: [] },
+    { sql: RECENT_REVIEWS_SQL, values: [weekAgo] },
+    { sql: DECKS_SQL, values: [later] },
+  ];
+}
+
 export async function queryLearningOverview(
   now: Date = new Date(),
 ): Promise<LearningOverviewFigures> {
   const db = await getDatabase();
-  const later = utcDayText(now, 2);
-  const earlier = utcDayText(now, -2);
-
-  const due = await db.select<Array<{ count: number }>>(DUE_CARDS_SQL, [later]);
-  const today = await db.select<Array<{ count: number }>>(REVIEWED_TODAY_SQL, [earlier]);
-  const accuracy =
-    await db.select<Array<{ total: number | null; successful: number | null }>>(ACCURACY_SQL);
-  const days = await db.select<Array<{ review_date: string }>>(REVIEW_DAYS_SQL);
-  const recent = await db.select<Array<{ reviewed_at: string }>>(RECENT_REVIEWS_SQL, [
-    new Date(now.getTime() - 7 * DAY_MS).toISOString(),
-  ]);
-  const decks = await db.select<DeckSummaryRow[]>(DECKS_SQL, [later]);
+  const [dueSql, todaySql, accuracySql, daysSql, recentSql, decksSql] =
+    queryLearningOverviewStatements(now);
+  const run = <T>({ sql, values }: Statement) => db.select<T>(sql, values);
+  // One after another, as a screen's loads share the one connection anyway.
+  const due = await run<Array<{ count: number }>>(dueSql);
+  const today = await run<Array<{ count: number }>>(todaySql);
+  const accuracy = await run<Array<{ total: number | null; successful: number | null }>>(
+    accuracySql,
+  );
+  const days = await run<Array<{ review_date: string }>>(daysSql);
+  const recent = await run<Array<{ reviewed_at: string }>>(recentSql);
+  const decks = await run<DeckSummaryRow[]>(decksSql);
 
   return {
     dueCards: count(due),
