@@ -123,9 +123,8 @@ export async function queryLearningOverview(
   // One after another, as a screen's loads share the one connection anyway.
   const due = await run<Array<{ count: number }>>(dueSql);
   const today = await run<Array<{ count: number }>>(todaySql);
-  const accuracy = await run<Array<{ total: number | null; successful: number | null }>>(
-    accuracySql,
-  );
+  const accuracy =
+    await run<Array<{ total: number | null; successful: number | null }>>(accuracySql);
   const days = await run<Array<{ review_date: string }>>(daysSql);
   const recent = await run<Array<{ reviewed_at: string }>>(recentSql);
   const decks = await run<DeckSummaryRow[]>(decksSql);
