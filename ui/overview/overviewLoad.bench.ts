@@ -4,13 +4,13 @@
 // Run: npx vitest bench --run overview
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { beforeAll, bench, describe } from 'vitest';
 import { getDatabase } from '@/data/database';
-import { DATABASE_FILE_NAME } from '@/data/storageLayout';
+import { getDefaultStorageLayout } from '@/data/storageLayout';
 import { listSubjectAreas } from '@/decks/repository';
 import { loadLearningHubPreferences } from '@/study/hub/hubPreferences';
-import { testFolders } from '@/test/testing';
 import { loadLearningOverview, queryLearningOverviewStatements } from './overviewQueries';
 
 const DECKS = 40;
@@ -88,21 +88,21 @@ function shellScript(): string {
 
 /** Median wall time of the script in a fresh sqlite3 shell, less the shell's own start. */
 function shellMedian(file: string, script: string): number {
-  const scriptFile = join(testFolders().cache, 'overview-bench.sql');
+  const scriptFile = join(tmpdir(), `overview-bench-${process.pid}.sql`);
   writeFileSync(scriptFile, script);
   const run = (input: string) => {
     const start = performance.now();
     execFileSync('sqlite3', [file, `.read ${input}`], { stdio: ['ignore', 'ignore', 'inherit'] });
     return performance.now() - start;
   };
-  const emptyFile = join(testFolders().cache, 'empty.sql');
+  const emptyFile = join(tmpdir(), `overview-bench-empty-${process.pid}.sql`);
   writeFileSync(emptyFile, 'SELECT 1;');
   const empty = median(Array.from({ length: RUNS }, () => run(emptyFile)));
   return median(Array.from({ length: RUNS }, () => run(scriptFile))) - empty;
 }
 
-function report(): void {
-  const file = join(testFolders().config, DATABASE_FILE_NAME);
+async function report(): Promise<void> {
+  const file = (await getDefaultStorageLayout()).databasePath;
   const shell = shellMedian(file, shellScript());
   const line = (name: string, values: number[]) => {
     const ms = median(values);
@@ -147,7 +147,7 @@ describe('overview and hub load', () => {
       warmupIterations: 0,
       warmupTime: 0,
       teardown: (_task, mode) => {
-        if (mode === 'run') report();
+        if (mode === 'run') return report();
       },
     },
   );
