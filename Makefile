@@ -59,6 +59,7 @@ bench: build
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run decks/detail
 	$(BUILD_DIR)/bench/backup_restore_bench
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run statistics
+	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run overview
 
 
 clean:

@@ -6,7 +6,7 @@ import prettier from 'eslint-config-prettier';
 import reactHooks from 'eslint-plugin-react-hooks';
 import { createTypeScriptImportResolver, importX, tseslint } from 'korvan-dedod-ui-lint';
 
-const features = ['settings', 'decks', 'cards', 'study', 'import-export', 'transfer'];
+const features = ['settings', 'overview', 'decks', 'cards', 'study', 'import-export', 'transfer'];
 
 // Arrows run one way: app → features → components, data, i18n → platform. A feature may use
 // another feature; the test harness in test/ serves tests only.

@@ -89,7 +89,7 @@ describe('App on a first start', () => {
     expect(await storedRow()).toEqual({ language: 'de', theme: 'dark', onboarding_completed: 0 });
 
     fireEvent.click(screen.getByRole('button', { name: 'Start KORVAN Dedod' }));
-    expect(await screen.findByRole('heading', { name: 'Overview' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Today' })).toBeTruthy();
     expect(screen.getByRole('navigation')).toBeTruthy();
     expect(await storedRow()).toEqual({ language: 'en', theme: 'dark', onboarding_completed: 1 });
     expect(html.lang).toBe('en');
@@ -153,7 +153,7 @@ describe('App for a returning user', () => {
     await store({ language: 'fr', theme: 'light', onboarding_completed: 1 });
     const { container } = render(<App />);
     // Guards: the browser's language used although the onboarding is done, "fr" shown as keys.
-    expect(await screen.findByRole('heading', { name: 'Übersicht' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Heute' })).toBeTruthy();
     expect(html.lang).toBe('fr');
     expect(html.classList.contains('dark')).toBe(false);
     expect((container.firstElementChild as HTMLElement).classList.contains('dark')).toBe(false);
@@ -165,7 +165,7 @@ describe('App for a returning user', () => {
   it('switches sections from the navigation and the quick access', async () => {
     await store({ language: 'en', theme: 'dark', onboarding_completed: 1 });
     render(<App />);
-    await screen.findByRole('heading', { name: 'Overview' });
+    await screen.findByRole('heading', { name: 'Today' });
     const nav = screen.getByRole('navigation');
     fireEvent.click(within(nav).getByRole('button', { name: 'Statistics' }));
     // Guards: navigation that does not reach the root, or a stale active marker.
@@ -176,7 +176,7 @@ describe('App for a returning user', () => {
     fireEvent.click(screen.getByRole('button', { name: /Add learning content/ }));
     expect(screen.getByRole('heading', { name: 'Decks', level: 2 })).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: /Continue studying/ }));
-    expect(screen.getByRole('heading', { name: 'Study', level: 2 })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Study', level: 2 })).toBeTruthy();
     // Guards: the settings section showing only its title instead of its screen.
     fireEvent.click(within(nav).getByRole('button', { name: 'Settings' }));
     expect(await screen.findByRole('region', { name: 'Data' })).toBeTruthy();
@@ -189,7 +189,7 @@ describe('sidebar preferences', () => {
   it('switches the theme and the language of the whole UI at once, and stores them', async () => {
     await store({ language: 'de', theme: 'dark', onboarding_completed: 1 });
     const { container } = render(<App />);
-    await screen.findByRole('heading', { name: 'Übersicht' });
+    await screen.findByRole('heading', { name: 'Heute' });
     expect(html.classList.contains('dark')).toBe(true);
 
     fireEvent.click(screen.getByRole('button', { name: 'Hell' }));
@@ -200,7 +200,7 @@ describe('sidebar preferences', () => {
 
     fireEvent.change(screen.getByLabelText('Sprache'), { target: { value: 'en' } });
     // Guards: texts that keep the old language until a reload.
-    expect(await screen.findByRole('heading', { name: 'Overview' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Today' })).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Light' })).toBeTruthy();
     expect(html.lang).toBe('en');
     expect(await storedRow()).toEqual({ language: 'en', theme: 'light', onboarding_completed: 1 });
@@ -220,7 +220,7 @@ describe('sidebar preferences', () => {
   ])('writes nothing when $what is chosen again', async ({ choose }) => {
     await store({ language: 'de', theme: 'dark', onboarding_completed: 1 });
     render(<App />);
-    await screen.findByRole('heading', { name: 'Übersicht' });
+    await screen.findByRole('heading', { name: 'Heute' });
     const before = saves.count();
     const db = await getDatabase();
     // Any write to the row would fail loudly here.
@@ -243,13 +243,13 @@ describe('sidebar preferences', () => {
   it('keeps a setting saved elsewhere meanwhile, and follows changes made elsewhere', async () => {
     await store({ language: 'de', theme: 'dark', onboarding_completed: 1 });
     render(<App />);
-    await screen.findByRole('heading', { name: 'Übersicht' });
+    await screen.findByRole('heading', { name: 'Heute' });
     const { saveSettings, getCachedSettings } = await import('@/settings/settings');
     await act(() => saveSettings({ ...getCachedSettings(), dailyGoal: 77, theme: 'light' }));
     // Guards: the sidebar not listening (stale pressed button), or saving its own stale record.
     expect(screen.getByRole('button', { name: 'Hell' }).getAttribute('aria-pressed')).toBe('true');
     fireEvent.change(screen.getByLabelText('Sprache'), { target: { value: 'en' } });
-    await screen.findByRole('heading', { name: 'Overview' });
+    await screen.findByRole('heading', { name: 'Today' });
     const db = await getDatabase();
     expect(await db.select('SELECT daily_goal, theme, language FROM app_settings')).toEqual([
       { daily_goal: 77, theme: 'light', language: 'en' },

@@ -2,18 +2,20 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { cn } from '@/components/ui/cn';
 import { openImportOnly } from '@/data/windowEvents';
 import { DecksPage } from '@/decks/library/DecksPage';
-import { I18nProvider, useI18n } from '@/i18n/I18nProvider';
+import { I18nProvider } from '@/i18n/I18nProvider';
 import { ImportExportDialog } from '@/import-export/ImportExportDialog';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
+import { DashboardPage } from '@/overview/DashboardPage';
 import { SettingsPage } from '@/settings/SettingsPage';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
 import { RightPanel } from '@/statistics/RightPanel';
 import { StatisticsPage } from '@/statistics/StatisticsPage';
 import { useSettings } from '@/settings/useSettings';
 import { CardTransferDialog } from '@/transfer/CardTransferDialog';
+import { LearnPage } from '@/study/hub/LearnPage';
 import { AppSidebar } from './AppSidebar';
 import { OnboardingScreen } from './OnboardingScreen';
-import { SECTION_LABEL_KEYS, type SectionId } from './sections';
+import type { SectionId } from './sections';
 import {
   announceMounted,
   applyDocumentSettings,
@@ -156,7 +158,12 @@ function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
       <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
       <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent">
         {/* Keyed, so that switching sections starts the screen afresh. */}
-        <SectionScreen key={activeSection} section={activeSection} onOpenLearn={openLearn} />
+        <SectionScreen
+          key={activeSection}
+          section={activeSection}
+          onSectionChange={onSectionChange}
+          onOpenLearn={openLearn}
+        />
       </main>
       <div data-slot="right-column" className="hidden min-h-0 border-l xl:block">
         <RightPanel onOpenLearn={openLearn} />
@@ -165,15 +172,28 @@ function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
   );
 }
 
-/** A section's screen; until a section has one, it shows its title. */
-function SectionScreen({ section, onOpenLearn }: { section: SectionId; onOpenLearn: () => void }) {
-  const { t } = useI18n();
-  if (section === 'settings') return <SettingsPage />;
-  if (section === 'decks') return <DecksPage />;
-  if (section === 'statistics') return <StatisticsPage onOpenLearn={onOpenLearn} />;
-  return (
-    <section data-section={section} className="p-8">
-      <h2 className="text-2xl font-semibold tracking-tight">{t(SECTION_LABEL_KEYS[section])}</h2>
-    </section>
-  );
+/** The screen of the active section. */
+function SectionScreen({
+  section,
+  onSectionChange,
+  onOpenLearn,
+}: {
+  section: SectionId;
+  onSectionChange: (section: SectionId) => void;
+  onOpenLearn: () => void;
+}) {
+  switch (section) {
+    case 'overview':
+      return (
+        <DashboardPage onOpenLearn={onOpenLearn} onOpenDecks={() => onSectionChange('decks')} />
+      );
+    case 'learn':
+      return <LearnPage />;
+    case 'decks':
+      return <DecksPage />;
+    case 'statistics':
+      return <StatisticsPage onOpenLearn={onOpenLearn} />;
+    case 'settings':
+      return <SettingsPage />;
+  }
 }

@@ -72,12 +72,15 @@ const TABLE_COLUMNS = {
 const INDEXES = [
   ['idx_card_media_card', 'card_media'],
   ['idx_card_notes_deck', 'card_notes'],
+  ['idx_cards_deck_due', 'cards'],
   ['idx_cards_deck_id', 'cards'],
   ['idx_cards_next_review', 'cards'],
   ['idx_cards_note', 'cards'],
   ['idx_decks_subject_area', 'decks'],
   ['idx_note_media_note', 'note_media'],
   ['idx_reviews_card_id', 'reviews'],
+  ['idx_reviews_rating', 'reviews'],
+  ['idx_reviews_reviewed_at', 'reviews'],
   ['idx_subject_areas_name_nocase', 'subject_areas'],
 ];
 

@@ -21,6 +21,11 @@ const onboarding = {
   'onboarding.saveError': 'Die Ersteinrichtung konnte nicht gespeichert werden.',
 };
 
+const common = {
+  'common.cards': 'Karten',
+  'common.due': 'fällig',
+};
+
 const sharedAndSidebar = {
   'common.cards': 'Karten',
   'sidebar.localStorage': 'Daten lokal gespeichert',
@@ -45,6 +50,41 @@ const navigation = {
   'sidebar.theme.light': 'Hell',
 };
 
+const dashboard = {
+  'dashboard.loading': 'Übersicht wird geladen …',
+  'dashboard.error': 'Dashboard konnte nicht geladen werden.',
+  'dashboard.quick.continue': 'Weiterlernen',
+  'dashboard.quick.waiting': '{{count}} fällige Karten warten auf dich',
+  'dashboard.quick.noneDue': 'Gerade ist nichts fällig – übe frei oder wähle ein Deck.',
+  'dashboard.quick.addContent': 'Lerninhalt hinzufügen',
+  'dashboard.quick.createContent': 'Erstelle ein Deck oder neue Karten.',
+  'dashboard.today.title': 'Heute',
+  'dashboard.today.dueCards': 'Fällige Karten',
+  'dashboard.today.allDone': 'Alles erledigt für jetzt.',
+  'dashboard.today.ready': 'Bereit zum Wiederholen',
+  'dashboard.today.learned': 'Heute gelernt',
+  'dashboard.today.goalPercent': '{{count}} % vom Tagesziel',
+  'dashboard.today.accuracy': 'Trefferquote',
+  'dashboard.today.goodEasy': 'Bewertet mit Gut oder Einfach',
+  'dashboard.today.streak': 'Lernserie',
+  'dashboard.today.oneDay': '1 Tag',
+  'dashboard.today.days': '{{count}} Tage',
+  'dashboard.today.keepGoing': 'Bleib dran!',
+  'dashboard.today.startToday': 'Starte heute deine Serie.',
+  'dashboard.today.dailyGoal': 'Tagesziel',
+  'dashboard.today.goalReached': 'Tagesziel erreicht – stark!',
+  'dashboard.today.everyReview': 'Jede Wiederholung bringt dich näher ans Ziel.',
+  'dashboard.decks.title': 'Deine Decks',
+  'dashboard.decks.subtitle': 'Die Decks mit den nächsten Wiederholungen',
+  'dashboard.decks.showAll': 'Alle anzeigen',
+  'dashboard.decks.empty': 'Noch keine Decks mit Karten.',
+  'dashboard.decks.createFirst': 'Erstes Deck erstellen',
+  'dashboard.decks.ready': 'Jetzt lernen',
+  'dashboard.decks.done': 'Alles erledigt',
+  'dashboard.activity.title': 'Aktivität',
+  'dashboard.activity.subtitle': 'Wiederholungen der letzten sieben Tage',
+};
+
 const rightPanel = {
   'right.nextDue': 'Als Nächstes fällig',
   'right.loading': 'Lädt …',
@@ -67,6 +107,34 @@ const rightPanel = {
   'progress.loading': 'Lädt …',
   'progress.noData': 'Noch keine Wiederholungen',
   'progress.emptyHint': 'Lerne ein paar Karten, um deinen Verlauf zu sehen.',
+};
+
+const learning = {
+  'learning.page.loading': 'Lernbereich wird geladen …',
+  'learning.page.error': 'Die Lerndaten konnten nicht geladen werden.',
+  'learning.page.title': 'Lernen',
+  'learning.hub.subtitle': 'Wähle ein Fachgebiet, deine Decks und wie du lernen möchtest.',
+  'learning.hub.ungrouped': 'Ohne Fachgebiet',
+  'learning.hub.subject': 'Fachgebiet',
+  'learning.hub.subjectHint': 'Du lernst die ausgewählten Decks eines Fachgebiets gemeinsam.',
+  'learning.hub.decks': 'Decks',
+  'learning.hub.selected': '{{count}} von {{total}} Decks ausgewählt',
+  'learning.hub.selectAll': 'Alle auswählen',
+  'learning.hub.selectNone': 'Keine auswählen',
+  'learning.hub.search': 'Decks durchsuchen',
+  'learning.hub.noResults': 'Kein Deck passt zu deiner Suche.',
+  'learning.hub.mode': 'Lernmodus',
+  'learning.hub.fsrsHint': 'Fällige Karten nach deinem FSRS-Plan wiederholen.',
+  'learning.hub.practiceHint': 'Alle Karten frei üben, ohne den Plan zu ändern.',
+  'learning.hub.summary': '{{decks}} Decks · {{cards}} Karten · {{due}} fällig',
+  'learning.hub.startFsrs': 'Lernen starten',
+  'learning.hub.startPractice': 'Freies Üben starten',
+  'learning.hub.noDue':
+    'In den ausgewählten Decks ist gerade nichts fällig. Übe frei oder komm später wieder.',
+  'learning.hub.saveError':
+    'Die Lern-Auswahl konnte nicht gespeichert werden. Bitte versuche es erneut.',
+  'learning.decks.empty': 'Noch keine Decks mit Karten.',
+  'learning.decks.emptyHint': 'Lege ein Deck mit Karten an, um hier zu lernen.',
 };
 
 const decks = {
@@ -718,9 +786,12 @@ const statistics = {
 export const DICTIONARY_DE = Object.freeze({
   ...imageValidation,
   ...onboarding,
+  ...common,
   ...sharedAndSidebar,
   ...navigation,
+  ...dashboard,
   ...rightPanel,
+  ...learning,
   ...decks,
   ...subjectAreas,
   ...cardEditor,

@@ -128,6 +128,35 @@ const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
   ['sidebar.theme.light', 'Hell', 'Light'],
   ['sidebar.theme.dark', 'Dunkel', 'Dark'],
   ['sidebar.localStorage', 'Daten lokal gespeichert', 'Data stored locally'],
+  ['dashboard.error', 'Dashboard konnte nicht geladen werden.', 'Dashboard could not be loaded.'],
+  [
+    'dashboard.quick.waiting',
+    '{{count}} fällige Karten warten auf dich',
+    '{{count}} due cards are waiting for you',
+  ],
+  ['dashboard.today.goalPercent', '{{count}} % vom Tagesziel', '{{count}}% of daily goal'],
+  ['dashboard.today.oneDay', '1 Tag', '1 day'],
+  ['dashboard.today.days', '{{count}} Tage', '{{count}} days'],
+  [
+    'learning.page.error',
+    'Die Lerndaten konnten nicht geladen werden.',
+    'The learning data could not be loaded.',
+  ],
+  [
+    'learning.hub.selected',
+    '{{count}} von {{total}} Decks ausgewählt',
+    '{{count}} of {{total}} decks selected',
+  ],
+  [
+    'learning.hub.summary',
+    '{{decks}} Decks · {{cards}} Karten · {{due}} fällig',
+    '{{decks}} decks · {{cards}} cards · {{due}} due',
+  ],
+  [
+    'learning.hub.saveError',
+    'Die Lern-Auswahl konnte nicht gespeichert werden. Bitte versuche es erneut.',
+    'Your study selection could not be saved. Please try again.',
+  ],
   [
     'decks.errors.loadDecks',
     'Decks konnten nicht geladen werden.',

@@ -24,6 +24,11 @@ const onboarding = {
   'onboarding.saveError': 'The initial setup could not be saved.',
 } satisfies AreaMap;
 
+const common = {
+  'common.cards': 'cards',
+  'common.due': 'due',
+};
+
 const sharedAndSidebar = {
   'common.cards': 'cards',
   'sidebar.localStorage': 'Data stored locally',
@@ -48,6 +53,41 @@ const navigation = {
   'sidebar.theme.light': 'Light',
 } satisfies AreaMap;
 
+const dashboard = {
+  'dashboard.loading': 'Loading overview …',
+  'dashboard.error': 'Dashboard could not be loaded.',
+  'dashboard.quick.continue': 'Continue studying',
+  'dashboard.quick.waiting': '{{count}} due cards are waiting for you',
+  'dashboard.quick.noneDue': 'Nothing is due right now – practise freely or pick a deck.',
+  'dashboard.quick.addContent': 'Add learning content',
+  'dashboard.quick.createContent': 'Create a deck or new cards.',
+  'dashboard.today.title': 'Today',
+  'dashboard.today.dueCards': 'Due cards',
+  'dashboard.today.allDone': 'All done for now.',
+  'dashboard.today.ready': 'Ready for review',
+  'dashboard.today.learned': 'Studied today',
+  'dashboard.today.goalPercent': '{{count}}% of daily goal',
+  'dashboard.today.accuracy': 'Accuracy',
+  'dashboard.today.goodEasy': 'Rated Good or Easy',
+  'dashboard.today.streak': 'Streak',
+  'dashboard.today.oneDay': '1 day',
+  'dashboard.today.days': '{{count}} days',
+  'dashboard.today.keepGoing': 'Keep going!',
+  'dashboard.today.startToday': 'Start your streak today.',
+  'dashboard.today.dailyGoal': 'Daily goal',
+  'dashboard.today.goalReached': 'Daily goal reached – well done!',
+  'dashboard.today.everyReview': 'Every review brings you closer to your goal.',
+  'dashboard.decks.title': 'Your decks',
+  'dashboard.decks.subtitle': 'The decks with the next reviews',
+  'dashboard.decks.showAll': 'Show all',
+  'dashboard.decks.empty': 'No decks with cards yet.',
+  'dashboard.decks.createFirst': 'Create your first deck',
+  'dashboard.decks.ready': 'Study now',
+  'dashboard.decks.done': 'All done',
+  'dashboard.activity.title': 'Activity',
+  'dashboard.activity.subtitle': 'Reviews of the last seven days',
+};
+
 const rightPanel = {
   'right.nextDue': 'Due next',
   'right.loading': 'Loading …',
@@ -71,6 +111,33 @@ const rightPanel = {
   'progress.noData': 'No reviews yet',
   'progress.emptyHint': 'Study a few cards to see your progress.',
 } satisfies AreaMap;
+
+const learning = {
+  'learning.page.loading': 'Loading study area …',
+  'learning.page.error': 'The learning data could not be loaded.',
+  'learning.page.title': 'Study',
+  'learning.hub.subtitle': 'Choose a subject area, your decks and how you want to study.',
+  'learning.hub.ungrouped': 'No subject area',
+  'learning.hub.subject': 'Subject area',
+  'learning.hub.subjectHint': 'You study the selected decks of one subject area together.',
+  'learning.hub.decks': 'Decks',
+  'learning.hub.selected': '{{count}} of {{total}} decks selected',
+  'learning.hub.selectAll': 'Select all',
+  'learning.hub.selectNone': 'Select none',
+  'learning.hub.search': 'Search decks',
+  'learning.hub.noResults': 'No deck matches your search.',
+  'learning.hub.mode': 'Study mode',
+  'learning.hub.fsrsHint': 'Review due cards following your FSRS schedule.',
+  'learning.hub.practiceHint': 'Practise all cards freely without changing the schedule.',
+  'learning.hub.summary': '{{decks}} decks · {{cards}} cards · {{due}} due',
+  'learning.hub.startFsrs': 'Start studying',
+  'learning.hub.startPractice': 'Start free practice',
+  'learning.hub.noDue':
+    'Nothing is due in the selected decks right now. Practise freely or come back later.',
+  'learning.hub.saveError': 'Your study selection could not be saved. Please try again.',
+  'learning.decks.empty': 'No decks with cards yet.',
+  'learning.decks.emptyHint': 'Create a deck with cards to study here.',
+};
 
 const decks = {
   'decks.noDescription': 'No description available.',
@@ -707,9 +774,12 @@ const statistics = {
 export const DICTIONARY_EN: Readonly<Record<TranslationKey, string>> = Object.freeze({
   ...imageValidation,
   ...onboarding,
+  ...common,
   ...sharedAndSidebar,
   ...navigation,
+  ...dashboard,
   ...rightPanel,
+  ...learning,
   ...decks,
   ...subjectAreas,
   ...cardEditor,

@@ -1,0 +1,155 @@
+// The overview's read-only queries, one after another on the page's connection.
+//
+// Review and due times are written by the program as ISO 8601 UTC texts
+// ("2026-12-17T09:30:00.000Z"), which sort as text in time order. Several queries lean on that
+// through the indexes on reviews (reviewed_at), reviews (rating) and cards (deck_id,
+// next_review_at, created_at): a full scan of a large review table converting every row to a
+// local day takes far longer than the screen may. Each shortcut only narrows the rows that the
+// exact check then sees, with a margin of two days so that a text written with an offset of up
+// to ±14 hours still falls inside.
+import { getDatabase } from '@/data/database';
+import { loadSettings } from '@/settings/settings';
+import {
+  buildActivity,
+  computeAccuracy,
+  computeStreakDays,
+  toDeckSummary,
+  type DeckSummaryRow,
+  type LearningOverview,
+} from './learningOverview';
+
+const DAY_MS = 24 * 60 * 60 * 1000;
+
+/** The raw figures behind a `LearningOverview`. */
+export interface LearningOverviewFigures {
+  dueCards: number;
+  reviewedToday: number;
+  totalReviews: number;
+  successfulReviews: number;
+  /** Local days with reviews, newest first. */
+  streakDates: string[];
+  /** Review times of the last 7 × 24 hours, oldest first. */
+  recentReviewTimes: string[];
+  decks: DeckSummaryRow[];
+}
+
+/** "YYYY-MM-DD" of the UTC day `days` days from `now`; as text it sorts before that day's times. */
+const utcDayText = (now: Date, days: number): string =>
+  new Date(now.getTime() + days * DAY_MS).toISOString().slice(0, 10);
+
+/**
+ * Due: never scheduled, or the next review at or before now. The parameter is a day text two
+ * days ahead: a time at or after it cannot be due, which spares most future cards the conversion.
+ */
+const DUE_CARDS_SQL = `SELECT
+  (SELECT COUNT(*) FROM cards WHERE next_review_at IS NULL)
+  + (SELECT COUNT(*) FROM cards WHERE next_review_at < ?
+     AND datetime(next_review_at) <= datetime('now')) AS count`;
+
+const REVIEWED_TODAY_SQL = `SELECT COUNT(*) AS count FROM reviews
+  WHERE reviewed_at >= ? AND date(reviewed_at, 'localtime') = date('now', 'localtime')`;
+
+const ACCURACY_SQL = `SELECT (SELECT COUNT(*) FROM reviews) AS total,
+  (SELECT COUNT(*) FROM reviews WHERE rating >= 3) AS successful`;
+
+/**
+ * The distinct local days of all reviews, newest first. Instead of converting every review, it
+ * steps from the latest review to the latest one before the local midnight that starts its day,
+ * one index lookup per day with reviews. Each step also goes strictly below the review it came
+ * from, so it ends even where a local midnight does not exist (a DST change at 00:00).
+ */
+export const REVIEW_DAYS_SQL = `WITH RECURSIVE steps(at) AS (
+    SELECT MAX(reviewed_at) FROM reviews
+    UNION ALL
+    SELECT (SELECT MAX(reviewed_at) FROM reviews WHERE reviewed_at < MIN(steps.at,
+      COALESCE(strftime('%Y-%m-%dT%H:%M:%fZ', date(steps.at, 'localtime'), 'utc'), steps.at)))
+    FROM steps WHERE steps.at IS NOT NULL
+  )
+  SELECT DISTINCT date(at, 'localtime') AS review_date FROM steps
+  WHERE date(at, 'localtime') IS NOT NULL
+  ORDER BY review_date DESC`;
+
+const RECENT_REVIEWS_SQL = `SELECT reviewed_at FROM reviews WHERE reviewed_at >= ?
+  ORDER BY reviewed_at ASC`;
+
+/**
+ * Every deck that holds cards, with its card figures, nearest next review first. The cards are
+ * counted per deck first (from the covering index) and then joined, which gives the rows of a
+ * left join grouped by deck and kept when it has cards.
+ */
+const DECKS_SQL = `SELECT decks.id, decks.name, decks.description, decks.created_at,
+    decks.subject_area_id, decks.sort_order, decks.cover_path, decks.cover_mime_type,
+    decks.cover_original_name, figures.card_count, figures.due_count, figures.next_due_at
+  FROM decks JOIN (
+    SELECT deck_id, COUNT(*) AS card_count,
+      SUM(CASE WHEN next_review_at IS NULL THEN 1
+        WHEN next_review_at < ? AND datetime(next_review_at) <= datetime('now') THEN 1
+        ELSE 0 END) AS due_count,
+      MIN(COALESCE(next_review_at, created_at)) AS next_due_at
+    FROM cards GROUP BY deck_id
+  ) AS figures ON figures.deck_id = decks.id
+  ORDER BY figures.next_due_at IS NULL, figures.next_due_at ASC`;
+
+const count = (rows: ReadonlyArray<{ count?: number | string | null }>): number =>
+  Number(rows[0]?.count ?? 0) || 0;
+
+export interface Statement {
+  sql: string;
+  values: unknown[];
+}
+
+/** The six statements of the overview, in their order, with their parameters for `now`. */
+export function queryLearningOverviewStatements(now: Date): Statement[] {
+  const later = utcDayText(now, 2);
+  const earlier = utcDayText(now, -2);
+  const weekAgo = new Date(now.getTime() - 7 * DAY_MS).toISOString();
+  return [
+    { sql: DUE_CARDS_SQL, values: [later] },
+    { sql: REVIEWED_TODAY_SQL, values: [earlier] },
+    { sql: ACCURACY_SQL, values: [] },
+    { sql: REVIEW_DAYS_SQL, values: [] },
+    { sql: RECENT_REVIEWS_SQL, values: [weekAgo] },
+    { sql: DECKS_SQL, values: [later] },
+  ];
+}
+
+export async function queryLearningOverview(
+  now: Date = new Date(),
+): Promise<LearningOverviewFigures> {
+  const db = await getDatabase();
+  const [dueSql, todaySql, accuracySql, daysSql, recentSql, decksSql] =
+    queryLearningOverviewStatements(now);
+  const run = <T>({ sql, values }: Statement) => db.select<T>(sql, values);
+  // One after another, as a screen's loads share the one connection anyway.
+  const due = await run<Array<{ count: number }>>(dueSql);
+  const today = await run<Array<{ count: number }>>(todaySql);
+  const accuracy =
+    await run<Array<{ total: number | null; successful: number | null }>>(accuracySql);
+  const days = await run<Array<{ review_date: string }>>(daysSql);
+  const recent = await run<Array<{ reviewed_at: string }>>(recentSql);
+  const decks = await run<DeckSummaryRow[]>(decksSql);
+
+  return {
+    dueCards: count(due),
+    reviewedToday: count(today),
+    totalReviews: Number(accuracy[0]?.total ?? 0) || 0,
+    successfulReviews: Number(accuracy[0]?.successful ?? 0) || 0,
+    streakDates: days.map((row) => row.review_date),
+    recentReviewTimes: recent.map((row) => row.reviewed_at),
+    decks,
+  };
+}
+
+export async function loadLearningOverview(): Promise<LearningOverview> {
+  const now = new Date();
+  const [figures, settings] = await Promise.all([queryLearningOverview(now), loadSettings()]);
+  return {
+    dueCards: figures.dueCards,
+    reviewedToday: figures.reviewedToday,
+    accuracy: computeAccuracy(figures.totalReviews, figures.successfulReviews),
+    streakDays: computeStreakDays(figures.streakDates, now),
+    dailyGoal: settings.dailyGoal,
+    activity: buildActivity(figures.recentReviewTimes, now),
+    decks: toDeckSummary(figures.decks),
+  };
+}
