@@ -115,11 +115,7 @@ describe('application frame', { timeout: 180_000 }, () => {
       message: 'the workspace at the second start',
     });
     assert.equal(await driver.execute(`return ${ONBOARDING};`), false);
-    assert.equal(
-      await driver.execute(`return ${heading('Übersicht')};`),
-      true,
-      'the overview in German',
-    );
+    await driver.waitFor(heading('Heute'), { message: 'the overview in German' });
     assert.equal(await driver.execute('return document.documentElement.lang;'), 'de');
   });
 

@@ -305,13 +305,16 @@ describe('restore', { timeout: 30_000 }, () => {
     // The archive goes away between the preview and the restore.
     writeFileSync(archive, 'no longer a backup');
     fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
-    fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Jetzt wiederherstellen' }));
     expect((await screen.findByRole('alert')).textContent).toBe(
       'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
     );
-    expect(screen.getByRole('button', { name: 'Jetzt wiederherstellen' })).toHaveProperty(
-      'disabled',
-      false,
+    // The busy state ends a render after the alert shows.
+    await waitFor(() =>
+      expect(screen.getByRole('button', { name: 'Jetzt wiederherstellen' })).toHaveProperty(
+        'disabled',
+        false,
+      ),
     );
     expect(await count('decks')).toBe(1);
     expect(reloadWindow).not.toHaveBeenCalled();
