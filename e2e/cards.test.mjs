@@ -291,7 +291,7 @@ describe('cards', { timeout: 120_000 }, () => {
     );
     assert.deepEqual(
       cards.map((card) => card.template_key),
-      ['cloze:1', 'cloze:3'],
+      ['cloze:c1', 'cloze:c3'],
     );
     const [first, third] = cards;
     assert.ok(first.front.includes('Paris') && !first.front.includes('Seine'), first.front);
@@ -347,7 +347,7 @@ describe('cards', { timeout: 120_000 }, () => {
     );
     assert.deepEqual(cards.map((card) => card.back).sort(), ['Bereich 1', 'Bereich 2']);
 
-    // Each question covers exactly one box, and the two questions cover different boxes.
+    // Each question hides exactly one box as the tested one, and the two hide different boxes.
     await clickWhenReady(driver, 'Lernen starten');
     /** @type {string[]} */
     const covered = [];
@@ -358,11 +358,10 @@ describe('cards', { timeout: 120_000 }, () => {
              ? boxes.map((b) => ({ look: b.dataset.look, style: b.getAttribute('style') })) : null; })()`,
         { timeout: 15_000, message: 'the occlusion question' },
       );
-      assert.deepEqual(
-        boxes.map((box) => box.look),
-        ['covered-active'],
-      );
-      covered.push(boxes[0].style);
+      // The tested mask is the one covered as active (the others as the note's mode says).
+      const active = boxes.filter((box) => box.look === 'covered-active');
+      assert.equal(active.length, 1, JSON.stringify(boxes));
+      covered.push(active[0].style);
     });
     assert.equal(studied, 2);
     assert.notEqual(covered[0], covered[1]);
