@@ -165,6 +165,39 @@ export class Driver {
     });
   }
 
+  /**
+   * The first element matching a CSS selector; its reference for the element commands.
+   * @param {string} selector
+   * @returns {Promise<Record<string, string>>}
+   */
+  findElement(selector) {
+    return this.command('POST', this.sessionPath('/element'), {
+      using: 'css selector',
+      value: selector,
+    });
+  }
+
+  /**
+   * Types `text` into an element; for an <input type=file> the text is a file path to choose.
+   * @param {Record<string, string>} element
+   * @param {string} text
+   */
+  sendKeys(element, text) {
+    const id = Object.values(element)[0];
+    return this.command('POST', this.sessionPath(`/element/${id}/value`), { text });
+  }
+
+  /**
+   * W3C input actions: each source is a pointer or key device with its ticks of actions. An
+   * element reference as a pointer move's origin makes x and y relative to its centre.
+   * @param {object[]} actions
+   */
+  async performActions(actions) {
+    await this.command('POST', this.sessionPath('/actions'), { actions });
+    // Nothing stays pressed for the next command.
+    await this.command('DELETE', this.sessionPath('/actions'));
+  }
+
   /** @param {string} url */
   navigate(url) {
     return this.command('POST', this.sessionPath('/url'), { url });
