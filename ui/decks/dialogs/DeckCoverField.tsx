@@ -5,7 +5,7 @@ import { useRef, useState, type DragEvent } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
-import { DeckCoverImage } from '../DeckCoverImage';
+import { DeckCoverImage } from '@/overview/DeckCoverImage';
 import type { Deck } from '../model';
 
 export interface DeckCoverFieldProps {
@@ -42,7 +42,12 @@ export function DeckCoverField({
     );
   } else if (showCurrent && deck.coverPath && deck.coverMimeType) {
     preview = (
-      <DeckCoverImage path={deck.coverPath} mimeType={deck.coverMimeType} alt={deck.name} />
+      <DeckCoverImage
+        path={deck.coverPath}
+        mimeType={deck.coverMimeType}
+        alt={deck.name}
+        className="size-full object-cover"
+      />
     );
   } else {
     preview = <ImagePlus className="size-8 text-muted-foreground" />;

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
-import { DeckCoverImage } from '../DeckCoverImage';
+import { DeckCoverImage } from '@/overview/DeckCoverImage';
 import type { Deck } from '../model';
 import { carries, DECK_DRAG_TYPE, dropPosition, type DropPosition } from './dragTypes';
 
@@ -103,7 +103,12 @@ export function DeckCard({
         </span>
         <div className="flex size-12 shrink-0 items-center justify-center overflow-hidden rounded-xl bg-brand/10 text-brand">
           {deck.coverPath && deck.coverMimeType ? (
-            <DeckCoverImage path={deck.coverPath} mimeType={deck.coverMimeType} alt={deck.name} />
+            <DeckCoverImage
+              path={deck.coverPath}
+              mimeType={deck.coverMimeType}
+              alt={deck.name}
+              className="size-full object-cover"
+            />
           ) : (
             <BookOpen className="size-5" />
           )}
