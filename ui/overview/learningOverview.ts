@@ -1,6 +1,7 @@
 // The learning overview: today's figures, the streak, the last seven days and the decks by
 // their next review. This module holds the record and the arithmetic on it; the queries are in
 // overviewQueries.ts.
+import { addLocalDays, computeStreak, toLocalDateKey } from '@/statistics/localDays';
 
 /** One of the last seven local days. */
 export interface ActivityDay {
@@ -57,17 +58,7 @@ export interface DeckSummaryRow {
   next_due_at: string | null;
 }
 
-const pad = (value: number): string => String(value).padStart(2, '0');
-
-/** The local calendar day of `date` as "YYYY-MM-DD". */
-export function toLocalDateKey(date: Date): string {
-  return `${String(date.getFullYear()).padStart(4, '0')}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
-}
-
-/** Local midnight `days` days before the day of `from` (calendar days, so DST does not shift it). */
-function localDayBefore(from: Date, days: number): Date {
-  return new Date(from.getFullYear(), from.getMonth(), from.getDate() - days);
-}
+export { toLocalDateKey };
 
 const WEEKDAY_FORMAT = new Intl.DateTimeFormat('de-DE', { weekday: 'short' });
 
@@ -75,7 +66,7 @@ const WEEKDAY_FORMAT = new Intl.DateTimeFormat('de-DE', { weekday: 'short' });
 export function buildLast7Days(now: Date = new Date()): ActivityDay[] {
   const days: ActivityDay[] = [];
   for (let back = 6; back >= 0; back--) {
-    const day = localDayBefore(now, back);
+    const day = addLocalDays(now, -back);
     days.push({
       key: toLocalDateKey(day),
       label: WEEKDAY_FORMAT.format(day).replace('.', ''),
@@ -98,16 +89,7 @@ export function computeAccuracy(total: number, successful: number): number {
  * (so a streak survives until the day ends without study).
  */
 export function computeStreakDays(dateKeys: readonly string[], now: Date = new Date()): number {
-  if (dateKeys.length === 0) return 0;
-  const days = new Set(dateKeys);
-  let back = days.has(toLocalDateKey(now)) ? 0 : 1;
-  if (!days.has(toLocalDateKey(localDayBefore(now, back)))) return 0;
-  let streak = 0;
-  while (days.has(toLocalDateKey(localDayBefore(now, back)))) {
-    streak++;
-    back++;
-  }
-  return streak;
+  return computeStreak(dateKeys, now).count;
 }
 
 /** Reviews per day of the last seven local days; times outside them are left out. */
