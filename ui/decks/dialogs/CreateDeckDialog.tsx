@@ -5,6 +5,7 @@ import type { CreateDeckInput, SubjectArea } from '../model';
 import { DeckDescriptionField, FormActions, NameField } from './formFields';
 import { ModalFrame, ModalHeader } from './ModalFrame';
 import { chosenAreaId, SubjectAreaSelect, useAreaChoice } from './SubjectAreaSelect';
+import { useSaveAction } from './useSaveAction';
 
 export interface CreateDeckDialogProps {
   open: boolean;
@@ -20,25 +21,18 @@ export function CreateDeckDialog({ open, subjectAreas, onClose, onCreate }: Crea
   const [name, setName] = useState('');
   const [description, setDescription] = useState('');
   const [areaId, setAreaId] = useAreaChoice(subjectAreas);
-  const [saving, setSaving] = useState(false);
   const valid = name.trim() !== '';
-
-  const submit = async (event: FormEvent) => {
+  // The page's hook reports nothing for a failed create; the values stay for a retry.
+  const { saving, run } = useSaveAction(valid, async () => {
+    await onCreate({ name, description, subjectAreaId: chosenAreaId(areaId, subjectAreas) });
+    setName('');
+    setDescription('');
+    setAreaId('');
+    onClose();
+  });
+  const submit = (event: FormEvent) => {
     event.preventDefault();
-    if (!valid || saving) return;
-    setSaving(true);
-    try {
-      await onCreate({ name, description, subjectAreaId: chosenAreaId(areaId, subjectAreas) });
-      setName('');
-      setDescription('');
-      setAreaId('');
-      onClose();
-    } catch (error) {
-      // The page's hook reports nothing for a failed create; the values stay for a retry.
-      console.error(error);
-    } finally {
-      setSaving(false);
-    }
+    void run();
   };
 
   if (!open) return null;
@@ -51,7 +45,7 @@ export function CreateDeckDialog({ open, subjectAreas, onClose, onCreate }: Crea
         closeLabel={t('decks.create.cancel')}
         onClose={onClose}
       />
-      <form autoComplete="off" className="flex flex-col gap-4" onSubmit={(e) => void submit(e)}>
+      <form autoComplete="off" className="flex flex-col gap-4" onSubmit={submit}>
         <NameField
           id="create-deck-name"
           label={t('decks.subjectAreas.deckName')}

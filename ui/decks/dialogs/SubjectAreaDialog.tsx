@@ -4,6 +4,7 @@ import { useI18n } from '@/i18n/I18nProvider';
 import type { SubjectArea } from '../model';
 import { FormActions, NameField } from './formFields';
 import { errorBoxClass, ModalFrame, ModalHeader } from './ModalFrame';
+import { useSaveAction } from './useSaveAction';
 
 export interface SubjectAreaDialogProps {
   open: boolean;
@@ -19,7 +20,6 @@ export function SubjectAreaDialog({ open, area, onClose, onSave }: SubjectAreaDi
   const { t } = useI18n();
   const [name, setName] = useState('');
   const [error, setError] = useState<string | null>(null);
-  const [saving, setSaving] = useState(false);
   const resetKey = open ? (area?.id ?? '') : null;
   const [seenKey, setSeenKey] = useState<string | null>(null);
   if (seenKey !== resetKey) {
@@ -29,20 +29,18 @@ export function SubjectAreaDialog({ open, area, onClose, onSave }: SubjectAreaDi
   }
   const valid = name.trim() !== '';
 
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (!valid || saving) return;
-    setSaving(true);
-    setError(null);
-    try {
+  const { saving, run } = useSaveAction(
+    valid,
+    async () => {
+      setError(null);
       await onSave(name);
       onClose();
-    } catch (caught) {
-      console.error(caught);
-      setError(t(area ? 'decks.subjectAreas.errors.save' : 'decks.subjectAreas.errors.create'));
-    } finally {
-      setSaving(false);
-    }
+    },
+    () => setError(t(area ? 'decks.subjectAreas.errors.save' : 'decks.subjectAreas.errors.create')),
+  );
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    void run();
   };
 
   if (!open) return null;
@@ -56,7 +54,7 @@ export function SubjectAreaDialog({ open, area, onClose, onSave }: SubjectAreaDi
         closeDisabled={saving}
         onClose={onClose}
       />
-      <form autoComplete="off" className="flex flex-col gap-4" onSubmit={(e) => void submit(e)}>
+      <form autoComplete="off" className="flex flex-col gap-4" onSubmit={submit}>
         <NameField
           id="subject-area-name"
           label={t('decks.subjectAreas.name')}
