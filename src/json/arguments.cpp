@@ -2,120 +2,54 @@
 
 #include <algorithm>
 
+#include "shell/json_scanner.h"
+
 namespace korvan::json {
 namespace {
 
-// Walks the top level of an object, stepping over values without decoding them. Nested
-// values are only checked for balanced brackets and closed strings; what is inside them is
-// checked when (and if) their key is read.
-class ObjectScanner {
- public:
-  explicit ObjectScanner(std::string_view text) : text_(text) {}
-
-  struct Member {
-    std::string_view key;  // with its quotes
-    std::size_t offset;
-    std::size_t length;
-  };
-
-  // False when the text is not one object.
-  bool scan(std::vector<Member>& members) {
-    skip_space();
-    if (!take('{')) return false;
-    skip_space();
-    if (!take('}')) {
-      for (;;) {
-        const std::size_t key_start = position_;
-        if (!string()) return false;
-        const auto key = text_.substr(key_start, position_ - key_start);
-        skip_space();
-        if (!take(':')) return false;
-        skip_space();
-        const std::size_t value_start = position_;
-        if (!value()) return false;
-        members.push_back({key, value_start, position_ - value_start});
-        skip_space();
-        if (take('}')) break;
-        if (!take(',')) return false;
-        skip_space();
-      }
-    }
-    skip_space();
-    return position_ == text_.size();
-  }
-
- private:
-  bool at_end() const { return position_ >= text_.size(); }
-
-  bool take(char c) {
-    if (at_end() || text_[position_] != c) return false;
-    ++position_;
-    return true;
-  }
-
-  void skip_space() {
-    while (!at_end() && (text_[position_] == ' ' || text_[position_] == '\t' ||
-                         text_[position_] == '\n' || text_[position_] == '\r')) {
-      ++position_;
-    }
-  }
-
-  // Steps over a string, its quotes included.
-  bool string() {
-    if (!take('"')) return false;
-    while (!at_end()) {
-      const char c = text_[position_++];
-      if (c == '"') return true;
-      if (c == '\\') ++position_;
-    }
-    return false;
-  }
-
-  bool value() {
-    if (at_end()) return false;
-    const char first = text_[position_];
-    if (first == '"') return string();
-    if (first == '{' || first == '[') return nested();
-    const std::size_t start = position_;
-    while (!at_end() &&
-           std::string_view(" \t\n\r,:{}[]\"").find(text_[position_]) == std::string_view::npos) {
-      ++position_;
-    }
-    return position_ > start;
-  }
-
-  // An object or array, however deep, without recursion.
-  bool nested() {
-    std::string closers;
-    do {
-      if (at_end()) return false;
-      const char c = text_[position_];
-      if (c == '"') {
-        if (!string()) return false;
-        continue;
-      }
-      ++position_;
-      if (c == '{') closers.push_back('}');
-      if (c == '[') closers.push_back(']');
-      if (c == '}' || c == ']') {
-        if (closers.back() != c) return false;
-        closers.pop_back();
-      }
-    } while (!closers.empty());
-    return true;
-  }
-
-  std::string_view text_;
-  std::size_t position_ = 0;
+struct ScannedMember {
+  std::string_view key;  // with its quotes
+  std::size_t offset;
+  std::size_t length;
 };
+
+// Walks the top level of an object, stepping over values without decoding them. Nested
+// values are only checked for balanced brackets and closed strings, however deep; what is
+// inside them is checked when (and if) their key is read. False when the text is not one
+// object.
+bool scan_members(std::string_view text, std::vector<ScannedMember>& members) {
+  shell::JsonScanner scanner(text);
+  scanner.skip_space();
+  if (!scanner.take('{')) return false;
+  scanner.skip_space();
+  if (!scanner.take('}')) {
+    for (;;) {
+      const std::size_t key_start = scanner.position();
+      if (!scanner.string()) return false;
+      const auto key = scanner.since(key_start);
+      scanner.skip_space();
+      if (!scanner.take(':')) return false;
+      scanner.skip_space();
+      const std::size_t value_start = scanner.position();
+      if (!scanner.value()) return false;
+      members.push_back({key, value_start, scanner.position() - value_start});
+      scanner.skip_space();
+      if (scanner.take('}')) break;
+      if (!scanner.take(',')) return false;
+      scanner.skip_space();
+    }
+  }
+  scanner.skip_space();
+  return scanner.at_end();
+}
 
 }  // namespace
 
 Arguments::Arguments(std::string command, std::string json_text)
     : command_(std::move(command)), text_(std::move(json_text)) {
   if (text_.empty()) return;
-  std::vector<ObjectScanner::Member> members;
-  if (!ObjectScanner(text_).scan(members)) {
+  std::vector<ScannedMember> members;
+  if (!scan_members(text_, members)) {
     error_ = "invalid args for command " + command_ + ": expected a JSON object";
     return;
   }

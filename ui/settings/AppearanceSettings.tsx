@@ -2,7 +2,7 @@ import { Moon, Palette, Sun } from 'lucide-react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import { normalizeLanguage, SUPPORTED_LANGUAGE_DEFINITIONS } from '@/i18n/languages';
-import { SettingsCard } from './SettingsCard';
+import { SettingRow, SettingsCard } from './SettingsCard';
 import type { SettingsSectionProps } from './LearningSettings';
 import type { SettingsLanguage, Theme } from './settings';
 
@@ -25,15 +25,11 @@ export function AppearanceSettings({ settings, saving, onUpdate }: SettingsSecti
       subtitle={t('settings.appearance.subtitle')}
     >
       <div className="grid gap-5">
-        <div className="flex flex-wrap items-center justify-between gap-4">
-          <div className="min-w-0">
-            <label htmlFor="settings-language" className="text-sm font-medium">
-              {t('settings.appearance.language')}
-            </label>
-            <p className="text-sm text-muted-foreground">
-              {t('settings.appearance.languageDescription')}
-            </p>
-          </div>
+        <SettingRow
+          title={t('settings.appearance.language')}
+          description={t('settings.appearance.languageDescription')}
+          controlId="settings-language"
+        >
           <select
             id="settings-language"
             value={normalizeLanguage(settings.language)}
@@ -47,14 +43,11 @@ export function AppearanceSettings({ settings, saving, onUpdate }: SettingsSecti
               </option>
             ))}
           </select>
-        </div>
-        <div className="flex flex-wrap items-center justify-between gap-4">
-          <div className="min-w-0">
-            <p className="text-sm font-medium">{t('settings.appearance.theme')}</p>
-            <p className="text-sm text-muted-foreground">
-              {t('settings.appearance.themeDescription')}
-            </p>
-          </div>
+        </SettingRow>
+        <SettingRow
+          title={t('settings.appearance.theme')}
+          description={t('settings.appearance.themeDescription')}
+        >
           <div className="flex gap-2">
             {THEME_BUTTONS.map(({ theme, icon: Icon, label }) => (
               <Button
@@ -69,7 +62,7 @@ export function AppearanceSettings({ settings, saving, onUpdate }: SettingsSecti
               </Button>
             ))}
           </div>
-        </div>
+        </SettingRow>
       </div>
     </SettingsCard>
   );

@@ -3,7 +3,7 @@ import { useState, type KeyboardEvent } from 'react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import { clampDailyGoal, parseDailyGoal } from './dailyGoal';
-import { SettingsCard } from './SettingsCard';
+import { SettingRow, SettingsCard } from './SettingsCard';
 import type { AppSettings } from './settings';
 
 export interface SettingsSectionProps {
@@ -46,15 +46,11 @@ export function LearningSettings({ settings, saving, onUpdate }: SettingsSection
       title={t('settings.learning.title')}
       subtitle={t('settings.learning.subtitle')}
     >
-      <div className="flex flex-wrap items-center justify-between gap-4">
-        <div className="min-w-0">
-          <label htmlFor="settings-daily-goal" className="text-sm font-medium">
-            {t('settings.learning.dailyGoal')}
-          </label>
-          <p className="text-sm text-muted-foreground">
-            {t('settings.learning.dailyGoalDescription')}
-          </p>
-        </div>
+      <SettingRow
+        title={t('settings.learning.dailyGoal')}
+        description={t('settings.learning.dailyGoalDescription')}
+        controlId="settings-daily-goal"
+      >
         <div className="flex items-center gap-2">
           <Button
             variant="outline"
@@ -92,7 +88,7 @@ export function LearningSettings({ settings, saving, onUpdate }: SettingsSection
             <Plus />
           </Button>
         </div>
-      </div>
+      </SettingRow>
     </SettingsCard>
   );
 }

@@ -49,3 +49,31 @@ export function SettingsBadge({ children }: { children: ReactNode }) {
     </span>
   );
 }
+
+interface SettingRowProps {
+  title: string;
+  description: string;
+  /** The control's id: the title then labels the control. */
+  controlId?: string;
+  /** The control, at the right. */
+  children: ReactNode;
+}
+
+/** One setting: its title and description, and the control that changes it. */
+export function SettingRow({ title, description, controlId, children }: SettingRowProps) {
+  return (
+    <div className="flex flex-wrap items-center justify-between gap-4">
+      <div className="min-w-0">
+        {controlId === undefined ? (
+          <p className="text-sm font-medium">{title}</p>
+        ) : (
+          <label htmlFor={controlId} className="text-sm font-medium">
+            {title}
+          </label>
+        )}
+        <p className="text-sm text-muted-foreground">{description}</p>
+      </div>
+      {children}
+    </div>
+  );
+}

@@ -10,7 +10,7 @@ import { ImagePicker } from '../media/ImagePicker';
 import { MediaGallery } from '../media/MediaImage';
 import { PendingImageList } from '../media/PendingImage';
 import type { CardEditorProps } from './editorProps';
-import { FieldLabel, PreviewHeader, PreviewSection } from './previewParts';
+import { FieldLabel, SectionHeader, PreviewSection } from './previewParts';
 
 export interface SideEditorProps {
   label: string;
@@ -94,7 +94,7 @@ export function BasicCardPreview({
 
   return (
     <div className="flex flex-col gap-4">
-      <PreviewHeader
+      <SectionHeader
         title={t('cardEditor.previewTitle')}
         subtitle={t('cardEditor.previewSubtitle')}
       >
@@ -103,7 +103,7 @@ export function BasicCardPreview({
             {t('cardEditor.viewQuestionAgain')}
           </Button>
         )}
-      </PreviewHeader>
+      </SectionHeader>
       <div className="flex flex-col rounded-2xl border bg-card">
         {question}
         {answerShown && (

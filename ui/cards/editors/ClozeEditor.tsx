@@ -1,64 +1,35 @@
 // The cloze note's editor: the text with a gap button that takes the next free number, and a
 // preview of every card the text makes.
-import { Eye } from 'lucide-react';
-import { useEffect, useState } from 'react';
-import { Button } from '@/components/ui/button';
-import { cn } from '@/components/ui/cn';
+import { useEffect } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
 import { buildClozeVariants, nextClozeNumber } from '../cloze';
 import { MarkdownContent, MarkdownTextarea } from '../markdown';
 import { ClozeQuestion } from './ClozeQuestion';
 import type { CardEditorProps } from './editorProps';
-import { PreviewHeader, PreviewSection } from './previewParts';
+import { CardCountBadge, PreviewNotice, PreviewSection, SectionHeader } from './previewParts';
+import { usePreviewCursor } from './usePreviewCursor';
+import { VariantPreview } from './VariantPreview';
 
 export function ClozePreview({ text }: { text: string }) {
   const { t } = useI18n();
   const variants = buildClozeVariants(text);
-  const [selected, setSelected] = useState(0);
-  const [answerShown, setAnswerShown] = useState(false);
-  useEffect(() => {
-    setSelected(0);
-    setAnswerShown(false);
-  }, [text]);
+  const cursor = usePreviewCursor(variants.length);
+  const { reset } = cursor;
+  useEffect(() => reset(), [text, reset]);
 
-  if (variants.length === 0) {
-    return (
-      <p className="rounded-xl border border-warning/40 bg-warning/10 p-4 text-sm text-warning">
-        {t('cardEditor.cloze.none')}
-      </p>
-    );
-  }
-  const position = Math.min(selected, variants.length - 1);
+  if (variants.length === 0) return <PreviewNotice>{t('cardEditor.cloze.none')}</PreviewNotice>;
+  const { position, answerShown } = cursor;
   const variant = variants[position];
 
   return (
-    <div className="flex flex-col gap-4">
-      <PreviewHeader
-        title={t('cardEditor.previewTitle')}
-        subtitle={t('cardEditor.cloze.previewVariant', {
-          current: position + 1,
-          total: variants.length,
-        })}
-      >
-        <div className="flex flex-wrap gap-1">
-          {variants.map((item, index) => (
-            <Button
-              key={item.number}
-              type="button"
-              size="xs"
-              variant={index === position ? 'default' : 'outline'}
-              aria-pressed={index === position}
-              className={cn(index === position && 'bg-brand text-brand-foreground')}
-              onClick={() => {
-                setSelected(index);
-                setAnswerShown(false);
-              }}
-            >
-              c{item.number}
-            </Button>
-          ))}
-        </div>
-      </PreviewHeader>
+    <VariantPreview
+      subtitle={t('cardEditor.cloze.previewVariant', {
+        current: position + 1,
+        total: variants.length,
+      })}
+      cards={variants.map((item) => ({ key: item.number, label: `c${item.number}` }))}
+      cursor={cursor}
+    >
       <div className="flex flex-col rounded-2xl border bg-card">
         <PreviewSection label={t('cardEditor.question')}>
           <ClozeQuestion question={variant.front} centered />
@@ -69,16 +40,7 @@ export function ClozePreview({ text }: { text: string }) {
           </PreviewSection>
         )}
       </div>
-      <Button
-        type="button"
-        size="lg"
-        variant={answerShown ? 'outline' : 'default'}
-        onClick={() => setAnswerShown((shown) => !shown)}
-      >
-        <Eye data-icon="inline-start" />
-        {answerShown ? t('cardEditor.viewQuestionAgain') : t('cardEditor.showAnswer')}
-      </Button>
-    </div>
+    </VariantPreview>
   );
 }
 
@@ -99,21 +61,11 @@ export function ClozeEditor({ mode, front, onFrontChange, onBackChange }: ClozeE
 
   return (
     <section className="flex flex-col gap-3 rounded-2xl border p-4">
-      <div className="flex items-start justify-between gap-3">
-        <div className="min-w-0">
-          <h3 className="text-sm font-semibold">{t('cardEditor.cloze.text')}</h3>
-          <p className="text-xs text-muted-foreground">{t('cardEditor.cloze.help')}</p>
-        </div>
-        <span
-          data-testid="cloze-status"
-          className={cn(
-            'shrink-0 rounded-full px-2.5 py-1 text-xs font-medium',
-            count === 0 ? 'bg-warning/15 text-warning' : 'bg-brand/15 text-brand',
-          )}
-        >
+      <SectionHeader title={t('cardEditor.cloze.text')} subtitle={t('cardEditor.cloze.help')}>
+        <CardCountBadge count={count} testId="cloze-status">
           {status}
-        </span>
-      </div>
+        </CardCountBadge>
+      </SectionHeader>
       <MarkdownTextarea
         value={front}
         onChange={(text) => {

@@ -24,14 +24,14 @@ import {
   toggleCorrect,
 } from './choiceEdits';
 import type { CardEditorProps } from './editorProps';
-import { FieldLabel, PreviewHeader } from './previewParts';
+import { FieldLabel, SectionHeader } from './previewParts';
 
 export function MultipleChoicePreview({ content }: { content: MultipleChoiceContent }) {
   const { t } = useI18n();
   const explanation = content.explanation.trim();
   return (
     <div className="flex flex-col gap-4">
-      <PreviewHeader
+      <SectionHeader
         title={t('cardEditor.previewTitle')}
         subtitle={t(
           content.allowMultiple
@@ -107,15 +107,14 @@ export function MultipleChoiceEditor({
   return (
     <div className="grid gap-4 xl:grid-cols-[minmax(0,1fr)_300px]">
       <section className="flex min-w-0 flex-col gap-4 rounded-2xl border p-4">
-        <div className="flex items-start justify-between gap-3">
-          <div className="min-w-0">
-            <h3 className="text-sm font-semibold">{t('cardEditor.multipleChoice.title')}</h3>
-            <p className="text-xs text-muted-foreground">{t('cardEditor.multipleChoice.help')}</p>
-          </div>
+        <SectionHeader
+          title={t('cardEditor.multipleChoice.title')}
+          subtitle={t('cardEditor.multipleChoice.help')}
+        >
           <span className="shrink-0 rounded-full bg-brand/15 px-2.5 py-1 text-xs font-medium text-brand">
             {t('cardEditor.multipleChoice.optionCount', { count })}
           </span>
-        </div>
+        </SectionHeader>
         <div className="flex flex-col gap-2">
           <FieldLabel>{t('cardEditor.multipleChoice.question')}</FieldLabel>
           <MarkdownTextarea

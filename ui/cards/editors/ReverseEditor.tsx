@@ -3,7 +3,7 @@ import { ArrowLeftRight } from 'lucide-react';
 import { useI18n } from '@/i18n/I18nProvider';
 import { MarkdownContent, MarkdownTextarea } from '../markdown';
 import type { CardEditorProps } from './editorProps';
-import { FieldLabel, PreviewHeader } from './previewParts';
+import { FieldLabel, SectionHeader } from './previewParts';
 
 export interface ReverseDirectionCardProps {
   label: string;
@@ -38,7 +38,7 @@ export function ReversePreview({ sideA, sideB }: { sideA: string; sideB: string 
   const { t } = useI18n();
   return (
     <div className="flex flex-col gap-4">
-      <PreviewHeader
+      <SectionHeader
         title={t('cardEditor.previewTitle')}
         subtitle={t('cardEditor.reverse.previewHint')}
       />

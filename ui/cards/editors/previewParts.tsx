@@ -1,8 +1,9 @@
-// Pieces the editors' previews share.
+// Pieces the editors and their previews share.
 import type { ReactNode } from 'react';
 import { cn } from '@/components/ui/cn';
 
-export function PreviewHeader({
+/** A part's heading and help line, with whatever the part shows at their right. */
+export function SectionHeader({
   title,
   subtitle,
   children,
@@ -46,6 +47,38 @@ export function PreviewSection({
       </p>
       {children}
     </section>
+  );
+}
+
+/** How many cards the note makes, in the warning colour while it makes none. */
+export function CardCountBadge({
+  count,
+  testId,
+  children,
+}: {
+  count: number;
+  testId: string;
+  children: ReactNode;
+}) {
+  return (
+    <span
+      data-testid={testId}
+      className={cn(
+        'shrink-0 rounded-full px-2.5 py-1 text-xs font-medium',
+        count === 0 ? 'bg-warning/15 text-warning' : 'bg-brand/15 text-brand',
+      )}
+    >
+      {children}
+    </span>
+  );
+}
+
+/** Stands in for a preview while the note makes no card. */
+export function PreviewNotice({ children }: { children: ReactNode }) {
+  return (
+    <p className="rounded-xl border border-warning/40 bg-warning/10 p-4 text-sm text-warning">
+      {children}
+    </p>
   );
 }
 

@@ -6,7 +6,7 @@ import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { CardEditorProps } from '../editors/editorProps';
-import { FieldLabel } from '../editors/previewParts';
+import { CardCountBadge, FieldLabel, SectionHeader } from '../editors/previewParts';
 import {
   parseOcclusionContent,
   serializeOcclusionContent,
@@ -101,23 +101,16 @@ function OcclusionEditForm({
   return (
     <div className="grid gap-4 2xl:grid-cols-[minmax(0,1fr)_320px]">
       <section className="flex min-w-0 flex-col gap-3 rounded-2xl border p-4">
-        <div className="flex items-start justify-between gap-3">
-          <div className="min-w-0">
-            <h3 className="text-sm font-semibold">{t('cardEditor.imageOcclusion.title')}</h3>
-            <p className="text-xs text-muted-foreground">{t('cardEditor.imageOcclusion.help')}</p>
-          </div>
-          <span
-            data-testid="occlusion-status"
-            className={cn(
-              'shrink-0 rounded-full px-2.5 py-1 text-xs font-medium',
-              count === 0 ? 'bg-warning/15 text-warning' : 'bg-brand/15 text-brand',
-            )}
-          >
+        <SectionHeader
+          title={t('cardEditor.imageOcclusion.title')}
+          subtitle={t('cardEditor.imageOcclusion.help')}
+        >
+          <CardCountBadge count={count} testId="occlusion-status">
             {count === 1
               ? t('cardEditor.imageOcclusion.oneCard')
               : t('cardEditor.imageOcclusion.manyCards', { count })}
-          </span>
-        </div>
+          </CardCountBadge>
+        </SectionHeader>
 
         {image.source !== '' ? (
           <>

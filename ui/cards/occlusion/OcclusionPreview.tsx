@@ -1,10 +1,9 @@
 // The editor's preview: each mask's card in turn, its question and, on request, its answer.
-import { Eye } from 'lucide-react';
-import { useEffect, useState } from 'react';
-import { Button } from '@/components/ui/button';
-import { cn } from '@/components/ui/cn';
+import { useEffect } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
-import { PreviewHeader } from '../editors/previewParts';
+import { PreviewNotice } from '../editors/previewParts';
+import { usePreviewCursor } from '../editors/usePreviewCursor';
+import { VariantPreview } from '../editors/VariantPreview';
 import { parseOcclusionContent } from '../imageOcclusion';
 import { MarkdownContent } from '../markdown';
 import { OcclusionImage } from './OcclusionImage';
@@ -20,53 +19,27 @@ export function OcclusionPreview({ value, pendingFile }: OcclusionPreviewProps) 
   const { t } = useI18n();
   const content = parseOcclusionContent(value);
   const image = useOcclusionImage(content.imageAssetId, pendingFile);
-  const [selected, setSelected] = useState(0);
-  const [answerShown, setAnswerShown] = useState(false);
-  useEffect(() => {
-    setSelected(0);
-    setAnswerShown(false);
-  }, [value, pendingFile]);
-
   const { masks } = content;
+  const cursor = usePreviewCursor(masks.length);
+  const { reset } = cursor;
+  useEffect(() => reset(), [value, pendingFile, reset]);
+
   if (image.source === '' || masks.length === 0) {
-    return (
-      <p className="rounded-xl border border-warning/40 bg-warning/10 p-4 text-sm text-warning">
-        {t('cardEditor.imageOcclusion.incomplete')}
-      </p>
-    );
+    return <PreviewNotice>{t('cardEditor.imageOcclusion.incomplete')}</PreviewNotice>;
   }
-  const position = Math.min(selected, masks.length - 1);
+  const { position, answerShown } = cursor;
   const mask = masks[position];
   const prompt = content.prompt.trim();
 
   return (
-    <div className="flex flex-col gap-4">
-      <PreviewHeader
-        title={t('cardEditor.previewTitle')}
-        subtitle={t('cardEditor.imageOcclusion.previewVariant', {
-          current: position + 1,
-          total: masks.length,
-        })}
-      >
-        <div className="flex flex-wrap gap-1">
-          {masks.map((item, index) => (
-            <Button
-              key={item.id}
-              type="button"
-              size="xs"
-              variant={index === position ? 'default' : 'outline'}
-              aria-pressed={index === position}
-              className={cn(index === position && 'bg-brand text-brand-foreground')}
-              onClick={() => {
-                setSelected(index);
-                setAnswerShown(false);
-              }}
-            >
-              {index + 1}
-            </Button>
-          ))}
-        </div>
-      </PreviewHeader>
+    <VariantPreview
+      subtitle={t('cardEditor.imageOcclusion.previewVariant', {
+        current: position + 1,
+        total: masks.length,
+      })}
+      cards={masks.map((item, index) => ({ key: item.id, label: String(index + 1) }))}
+      cursor={cursor}
+    >
       <div className="flex flex-col gap-4 rounded-2xl border bg-card p-5">
         {prompt !== '' && <MarkdownContent content={content.prompt} className="text-center" />}
         <OcclusionImage
@@ -91,15 +64,6 @@ export function OcclusionPreview({ value, pendingFile }: OcclusionPreviewProps) 
           </div>
         )}
       </div>
-      <Button
-        type="button"
-        size="lg"
-        variant={answerShown ? 'outline' : 'default'}
-        onClick={() => setAnswerShown((shown) => !shown)}
-      >
-        <Eye data-icon="inline-start" />
-        {answerShown ? t('cardEditor.viewQuestionAgain') : t('cardEditor.showAnswer')}
-      </Button>
-    </div>
+    </VariantPreview>
   );
 }

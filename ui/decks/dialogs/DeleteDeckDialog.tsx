@@ -1,9 +1,9 @@
 // Asks before a deck and every card in it are deleted.
-import { Trash2, TriangleAlert, X } from 'lucide-react';
+import { Trash2, TriangleAlert } from 'lucide-react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck } from '../model';
-import { ModalFrame } from './ModalFrame';
+import { ModalFrame, ModalHeader } from './ModalFrame';
 
 export interface DeleteDeckDialogProps {
   deck: Deck;
@@ -22,28 +22,19 @@ export function DeleteDeckDialog({ deck, busy, onClose, onConfirm }: DeleteDeckD
       : t('decks.deleteDialog.cardMany', { count: deck.cardCount });
   return (
     <ModalFrame labelledBy={TITLE_ID}>
-      <div className="flex items-start gap-3">
-        <span className="flex size-10 shrink-0 items-center justify-center rounded-xl bg-red-500/15 text-red-500">
-          <TriangleAlert className="size-5" />
-        </span>
-        <div className="flex min-w-0 flex-1 flex-col gap-1">
-          <h2 id={TITLE_ID} className="text-lg font-semibold">
-            {t('decks.deleteDialog.title')}
-          </h2>
-          <p className="text-sm text-muted-foreground">
-            {t('decks.deleteDialog.description', { name: deck.name, cards })}
-          </p>
-        </div>
-        <Button
-          variant="ghost"
-          size="icon-sm"
-          aria-label={t('decks.deleteDialog.cancel')}
-          disabled={busy}
-          onClick={onClose}
-        >
-          <X />
-        </Button>
-      </div>
+      <ModalHeader
+        titleId={TITLE_ID}
+        title={t('decks.deleteDialog.title')}
+        description={t('decks.deleteDialog.description', { name: deck.name, cards })}
+        closeLabel={t('decks.deleteDialog.cancel')}
+        closeDisabled={busy}
+        onClose={onClose}
+        icon={
+          <span className="flex size-10 shrink-0 items-center justify-center rounded-xl bg-red-500/15 text-red-500">
+            <TriangleAlert className="size-5" />
+          </span>
+        }
+      />
       <div className="flex items-center gap-2 rounded-xl border border-red-500/30 bg-red-500/10 px-3 py-2 text-sm text-red-500">
         <Trash2 className="size-4 shrink-0" />
         {t('decks.deleteDialog.irreversible')}

@@ -1,11 +1,11 @@
 // Deletes a subject area in two stages: the area alone, or — after a danger step — the area
 // with every deck and card in it.
-import { FolderX, Trash2, TriangleAlert, X } from 'lucide-react';
+import { FolderX, Trash2, TriangleAlert } from 'lucide-react';
 import { useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { SubjectArea } from '../model';
-import { ModalFrame } from './ModalFrame';
+import { ModalFrame, ModalHeader } from './ModalFrame';
 
 export interface DeleteSubjectAreaDialogProps {
   area: SubjectArea;
@@ -38,33 +38,30 @@ export function DeleteSubjectAreaDialog({
     cardCount === 1
       ? t('decks.subjectAreas.deleteDialog.cardOne')
       : t('decks.subjectAreas.deleteDialog.cardMany', { count: cardCount });
-  const closeButton = (label?: string) => (
-    <Button variant="ghost" size="icon-sm" aria-label={label} disabled={busy} onClick={onClose}>
-      <X />
-    </Button>
-  );
+  const closing = {
+    closeLabel: t('decks.subjectAreas.deleteDialog.cancel'),
+    closeDisabled: busy,
+    onClose,
+  };
 
   if (danger) {
     return (
       <ModalFrame labelledBy="subject-area-danger-title">
-        <div className="flex items-start gap-3">
-          <span className="flex size-10 shrink-0 items-center justify-center rounded-xl bg-red-500/15 text-red-500">
-            <TriangleAlert className="size-5" />
-          </span>
-          <div className="flex min-w-0 flex-1 flex-col gap-1">
-            <h2 id="subject-area-danger-title" className="text-lg font-semibold">
-              {t('decks.subjectAreas.deleteDialog.dangerTitle')}
-            </h2>
-            <p className="text-sm text-muted-foreground">
-              {t('decks.subjectAreas.deleteDialog.dangerDescription', {
-                name: area.name,
-                decks,
-                cards,
-              })}
-            </p>
-          </div>
-          {closeButton(t('decks.subjectAreas.deleteDialog.cancel'))}
-        </div>
+        <ModalHeader
+          titleId="subject-area-danger-title"
+          title={t('decks.subjectAreas.deleteDialog.dangerTitle')}
+          description={t('decks.subjectAreas.deleteDialog.dangerDescription', {
+            name: area.name,
+            decks,
+            cards,
+          })}
+          {...closing}
+          icon={
+            <span className="flex size-10 shrink-0 items-center justify-center rounded-xl bg-red-500/15 text-red-500">
+              <TriangleAlert className="size-5" />
+            </span>
+          }
+        />
         <div className="rounded-xl border border-red-500/30 bg-red-500/10 px-3 py-2 text-sm text-red-500">
           {t('decks.subjectAreas.deleteDialog.irreversible')}
         </div>
@@ -85,22 +82,21 @@ export function DeleteSubjectAreaDialog({
 
   return (
     <ModalFrame labelledBy="subject-area-delete-title" className="max-w-lg">
-      <div className="flex items-start gap-3">
-        <span className="flex size-10 shrink-0 items-center justify-center rounded-xl bg-brand/15 text-brand">
-          <FolderX className="size-5" />
-        </span>
-        <div className="flex min-w-0 flex-1 flex-col gap-1">
-          <h2 id="subject-area-delete-title" className="text-lg font-semibold">
-            {t('decks.subjectAreas.deleteDialog.title')}
-          </h2>
-          <p className="text-sm text-muted-foreground">
-            {deckCount === 0
-              ? t('decks.subjectAreas.deleteDialog.empty', { name: area.name })
-              : t('decks.subjectAreas.deleteDialog.summary', { name: area.name, decks, cards })}
-          </p>
-        </div>
-        {closeButton(t('decks.subjectAreas.deleteDialog.cancel'))}
-      </div>
+      <ModalHeader
+        titleId="subject-area-delete-title"
+        title={t('decks.subjectAreas.deleteDialog.title')}
+        description={
+          deckCount === 0
+            ? t('decks.subjectAreas.deleteDialog.empty', { name: area.name })
+            : t('decks.subjectAreas.deleteDialog.summary', { name: area.name, decks, cards })
+        }
+        {...closing}
+        icon={
+          <span className="flex size-10 shrink-0 items-center justify-center rounded-xl bg-brand/15 text-brand">
+            <FolderX className="size-5" />
+          </span>
+        }
+      />
       {deckCount > 0 && (
         <div className="flex flex-col gap-2 text-sm">
           <div className="rounded-xl border px-3 py-2">

@@ -1,11 +1,12 @@
 // Edits a deck's name, area, description and cover.
-import { Save, X } from 'lucide-react';
+import { Save } from 'lucide-react';
 import type { KeyboardEvent } from 'react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck, SubjectArea, UpdateDeckInput } from '../model';
 import { DeckCoverField } from './DeckCoverField';
-import { errorBoxClass, fieldClass, ModalFrame } from './ModalFrame';
+import { DeckDescriptionField, NameField } from './formFields';
+import { errorBoxClass, ModalFrame, ModalHeader } from './ModalFrame';
 import { SubjectAreaSelect } from './SubjectAreaSelect';
 import { useEditDeckForm } from './useEditDeckForm';
 
@@ -46,24 +47,14 @@ export function EditDeckDialog(props: EditDeckDialogProps) {
           void form.save();
         }}
       >
-        <div className="flex items-start gap-3">
-          <div className="flex min-w-0 flex-1 flex-col gap-1">
-            <h2 id={TITLE_ID} className="text-lg font-semibold">
-              {t('decks.edit.title')}
-            </h2>
-            <p className="text-sm text-muted-foreground">{t('decks.subjectAreas.editDeckHint')}</p>
-          </div>
-          <Button
-            type="button"
-            variant="ghost"
-            size="icon-sm"
-            aria-label={t('decks.edit.cancel')}
-            disabled={form.saving}
-            onClick={onClose}
-          >
-            <X />
-          </Button>
-        </div>
+        <ModalHeader
+          titleId={TITLE_ID}
+          title={t('decks.edit.title')}
+          description={t('decks.subjectAreas.editDeckHint')}
+          closeLabel={t('decks.edit.cancel')}
+          closeDisabled={form.saving}
+          onClose={onClose}
+        />
         <div className="flex max-h-[75vh] flex-col gap-4 overflow-y-auto">
           <DeckCoverField
             deck={deck}
@@ -73,37 +64,23 @@ export function EditDeckDialog(props: EditDeckDialogProps) {
             onSelectCover={form.selectCover}
             onRemoveCover={form.removeCurrentCover}
           />
-          <div className="flex flex-col gap-1.5">
-            <label htmlFor="edit-deck-name" className="text-sm font-medium">
-              {t('decks.subjectAreas.deckName')}
-            </label>
-            <input
-              id="edit-deck-name"
-              autoFocus
-              className={fieldClass}
-              value={form.name}
-              placeholder={t('decks.subjectAreas.deckNamePlaceholder')}
-              onChange={(event) => form.setName(event.target.value)}
-            />
-          </div>
+          <NameField
+            id="edit-deck-name"
+            label={t('decks.subjectAreas.deckName')}
+            value={form.name}
+            placeholder={t('decks.subjectAreas.deckNamePlaceholder')}
+            onChange={form.setName}
+          />
           <SubjectAreaSelect
             value={form.subjectAreaId}
             subjectAreas={subjectAreas}
             onChange={form.setSubjectAreaId}
           />
-          <div className="flex flex-col gap-1.5">
-            <label htmlFor="deck-description" className="text-sm font-medium">
-              {t('decks.subjectAreas.description')}
-            </label>
-            <textarea
-              id="deck-description"
-              rows={4}
-              className={fieldClass}
-              value={form.description}
-              placeholder={t('decks.edit.descriptionPlaceholder')}
-              onChange={(event) => form.setDescription(event.target.value)}
-            />
-          </div>
+          <DeckDescriptionField
+            value={form.description}
+            placeholder={t('decks.edit.descriptionPlaceholder')}
+            onChange={form.setDescription}
+          />
           {form.error && (
             <div role="alert" className={errorBoxClass}>
               {form.error}

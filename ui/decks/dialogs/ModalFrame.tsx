@@ -1,5 +1,8 @@
-// The overlay every dialog of the decks screen sits on: dark blurred backdrop, centred card.
+// The overlay every dialog of the decks screen sits on: dark blurred backdrop, centred card,
+// and the card's header.
+import { X } from 'lucide-react';
 import type { ReactNode } from 'react';
+import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 
 export interface ModalFrameProps {
@@ -22,6 +25,52 @@ export function ModalFrame({ labelledBy, className, children }: ModalFrameProps)
       >
         {children}
       </div>
+    </div>
+  );
+}
+
+export interface ModalHeaderProps {
+  /** The heading's id, which the frame's `labelledBy` names. */
+  titleId: string;
+  title: string;
+  description: string;
+  closeLabel: string;
+  closeDisabled?: boolean;
+  onClose: () => void;
+  /** A tile before the heading. */
+  icon?: ReactNode;
+}
+
+/** The heading and its description, with a close button at the right. */
+export function ModalHeader({
+  titleId,
+  title,
+  description,
+  closeLabel,
+  closeDisabled,
+  onClose,
+  icon,
+}: ModalHeaderProps) {
+  return (
+    <div className="flex items-start gap-3">
+      {icon}
+      <div className="flex min-w-0 flex-1 flex-col gap-1">
+        <h2 id={titleId} className="text-lg font-semibold">
+          {title}
+        </h2>
+        <p className="text-sm text-muted-foreground">{description}</p>
+      </div>
+      {/* A button, not a submit, where the header sits in a form. */}
+      <Button
+        type="button"
+        variant="ghost"
+        size="icon-sm"
+        aria-label={closeLabel}
+        disabled={closeDisabled}
+        onClick={onClose}
+      >
+        <X />
+      </Button>
     </div>
   );
 }

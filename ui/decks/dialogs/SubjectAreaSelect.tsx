@@ -2,6 +2,7 @@
 import { useState } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { SubjectArea } from '../model';
+import { Field } from './formFields';
 import { fieldClass } from './ModalFrame';
 
 export interface SubjectAreaSelectProps {
@@ -19,10 +20,7 @@ export function SubjectAreaSelect({
 }: SubjectAreaSelectProps) {
   const { t } = useI18n();
   return (
-    <div className="flex flex-col gap-1.5">
-      <label htmlFor="deck-subject-area" className="text-sm font-medium">
-        {t('decks.subjectAreas.field')}
-      </label>
+    <Field id="deck-subject-area" label={t('decks.subjectAreas.field')}>
       <select
         id="deck-subject-area"
         className={fieldClass}
@@ -37,7 +35,7 @@ export function SubjectAreaSelect({
           </option>
         ))}
       </select>
-    </div>
+    </Field>
   );
 }
 

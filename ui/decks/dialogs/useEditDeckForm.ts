@@ -5,6 +5,7 @@ import { validateImageFile } from '@/data/imageFiles';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck, SubjectArea, UpdateDeckInput } from '../model';
 import { chosenAreaId } from './SubjectAreaSelect';
+import { useSaveAction } from './useSaveAction';
 
 export interface EditDeckFormInput {
   open: boolean;
@@ -43,7 +44,6 @@ export function useEditDeckForm({
 }: EditDeckFormInput) {
   const { t } = useI18n();
   const [values, setValues] = useState<FormValues>(() => valuesOf(deck));
-  const [saving, setSaving] = useState(false);
   const resetKey = open && deck ? deck.id : null;
   const [seen, setSeen] = useState({ resetKey, subjectAreas });
   if (seen.resetKey !== resetKey || seen.subjectAreas !== subjectAreas) {
@@ -95,11 +95,10 @@ export function useEditDeckForm({
 
   const valid = values.name.trim() !== '';
 
-  const save = useCallback(async () => {
-    if (!valid || saving) return;
-    setSaving(true);
-    setValues((current) => ({ ...current, error: null }));
-    try {
+  const { saving, run: save } = useSaveAction(
+    valid,
+    async () => {
+      setValues((current) => ({ ...current, error: null }));
       await onUpdate(
         {
           name: values.name,
@@ -110,14 +109,12 @@ export function useEditDeckForm({
         values.removeCover,
       );
       onClose();
-    } catch (error) {
-      console.error(error);
+    },
+    (error) => {
       const message = error instanceof Error ? error.message : t('decks.errors.saveDeck');
       setValues((current) => ({ ...current, error: message }));
-    } finally {
-      setSaving(false);
-    }
-  }, [valid, saving, onUpdate, values, subjectAreas, onClose, t]);
+    },
+  );
 
   return {
     name: values.name,
