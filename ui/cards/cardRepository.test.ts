@@ -180,6 +180,25 @@ describe('reading cards', () => {
 });
 
 describe('the card list of a deck', () => {
+  it('lists the cards oldest first, whatever order they were stored in', async () => {
+    const deckId = await makeDeck('Reihenfolge');
+    for (const minute of [3, 1, 4, 2]) {
+      const [card] = await createCardOfType(deckId, `Minute ${minute}`, '');
+      await run('UPDATE cards SET created_at = ? WHERE id = ?', [
+        `2026-01-01T10:0${minute}:00.000Z`,
+        card!.id,
+      ]);
+    }
+    for (const load of [loadDeckCards, loadDeckCardList]) {
+      expect((await load(deckId)).map((card) => card.front)).toEqual([
+        'Minute 1',
+        'Minute 2',
+        'Minute 3',
+        'Minute 4',
+      ]);
+    }
+  });
+
   it('holds the cards of every type, leaving out only the content of basic notes', async () => {
     const deckId = await makeDeck('Liste');
     const notes = [

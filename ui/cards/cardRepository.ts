@@ -124,7 +124,12 @@ export async function loadDeckCardList(deckId: string): Promise<NoteCard[]> {
   return buildNoteCards(deckId, rows, media);
 }
 
-/** The deck id is not read back: a deck of thousands of cards would carry it thousands of times. */
+/**
+ * In ascending `created_at`. The rows come in the order the cards were stored, nearly always the
+ * order they were created in, and are sorted here only when they are not: the query would sort
+ * every row with all its columns. The deck id is not read back: a deck of thousands of cards
+ * would carry it thousands of times.
+ */
 export async function loadDeckCardRows(
   deckId: string,
   { basicContent = true }: { basicContent?: boolean } = {},
@@ -133,14 +138,26 @@ export async function loadDeckCardRows(
     ? 'n.content_json'
     : "CASE WHEN n.type = 'basic' THEN NULL ELSE n.content_json END";
   const db = await getDatabase();
-  return db.select<DeckCardRow[]>(
+  const rows = await db.select<DeckCardRow[]>(
     `SELECT c.id, c.front, c.back, c.created_at, c.note_id, c.template_key,
             n.type AS note_type, ${content} AS content_json
      FROM cards c LEFT JOIN card_notes n ON n.id = c.note_id
-     WHERE c.deck_id = ?
-     ORDER BY c.created_at ASC`,
+     WHERE c.deck_id = ?`,
     [deckId],
   );
+  return oldestFirst(rows);
+}
+
+/** Sorted in place by `created_at` (ISO texts), stably, unless they already are. */
+function oldestFirst(rows: DeckCardRow[]): DeckCardRow[] {
+  for (let index = 1; index < rows.length; index += 1) {
+    if (rows[index - 1].created_at > rows[index].created_at) {
+      return rows.sort((a, b) =>
+        a.created_at < b.created_at ? -1 : a.created_at > b.created_at ? 1 : 0,
+      );
+    }
+  }
+  return rows;
 }
 
 export async function loadDeckCardMedia(deckId: string): Promise<CardMedia[]> {
