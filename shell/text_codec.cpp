@@ -8,6 +8,8 @@
 namespace shell {
 namespace {
 
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";  // U+FFFD
+
 // Appends the sequence at the start of `rest` (U+FFFD for an ill-formed one) and moves `at`
 // past it.
 void append_valid(std::string& out, std::string_view rest, std::size_t& at) {
@@ -15,7 +17,7 @@ void append_valid(std::string& out, std::string_view rest, std::size_t& at) {
   if (decoded.valid) {
     out.append(rest.substr(0, decoded.length));
   } else {
-    out += "\xef\xbf\xbd";
+    out += kReplacement;
   }
   at += decoded.length;
 }
@@ -29,31 +31,42 @@ void append_json_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.reserve(out.size() + text.size() + 2);
   out += '"';
+  // Bytes that stay as they are go out in runs: most stored text is a single run.
+  std::size_t run = 0;
+  const auto flush = [&](std::size_t end) { out.append(text.data() + run, end - run); };
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-          if (c < 0x20) {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xf];
-          } else {
-            out += static_cast<char>(c);
-          }
+    if (c >= 0x80) {
+      const auto decoded = decode_utf8(text.substr(i));
+      if (!decoded.valid) {
+        flush(i);
+        out += kReplacement;
+        run = i + decoded.length;
       }
+      i += decoded.length;
+      continue;
+    }
+    if (c >= 0x20 && c != '"' && c != '\\') {
       ++i;
       continue;
     }
-    append_valid(out, text.substr(i), i);
+    flush(i);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xf];
+    }
+    run = ++i;
   }
+  flush(text.size());
   out += '"';
 }
 

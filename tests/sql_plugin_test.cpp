@@ -79,6 +79,12 @@ TEST_F(SqlPlugin, BindsParametersAndAnswersEveryColumnType) {
        "[]",
        R"([{"i":9223372036854775807,"r":-1.25,"t":"a'b;c","n":null,"b2":"AP8=","b3":"APv/",)"
        R"("b1":"/w==","b0":""}])"},
+      // Every kind of value in one row: escapes, control characters, non-ASCII, NULL, numbers.
+      {"SELECT 'say \"hi\" \\ ' || char(9, 10, 13, 8, 12, 1, 31, 127) || 'ä€😀' AS t, NULL AS n, "
+       "-42 AS i, 0.1 AS r, 1e300 AS big, 1.0 AS whole, x'0102' AS b",
+       "[]",
+       "[{\"t\":\"say \\\"hi\\\" \\\\ \\t\\n\\r\\b\\f\\u0001\\u001f\x7fä€😀\",\"n\":null,"
+       "\"i\":-42,\"r\":0.1,\"big\":1e+300,\"whole\":1,\"b\":\"AQI=\"}]"},
       // Stored text that is not UTF-8 still gets an answer.
       {"SELECT CAST(x'61ff' AS TEXT) AS t", "[]", "[{\"t\":\"a\xEF\xBF\xBD\"}]"},
       {"SELECT v FROM (SELECT 1 AS v UNION ALL SELECT 2) ORDER BY v", "[]", R"([{"v":1},{"v":2}])"},
@@ -87,6 +93,28 @@ TEST_F(SqlPlugin, BindsParametersAndAnswersEveryColumnType) {
   for (const auto& c : cases) {
     EXPECT_EQ(select("sqlite:types.db", c.query, json::parse(c.values)), c.rows) << c.query;
   }
+}
+
+// A connection writes its answers into one buffer: nothing of an earlier answer, nor of a select
+// that failed half-way, shows in the next.
+TEST_F(SqlPlugin, EachAnswerHoldsOnlyItsOwnRows) {
+  load("sqlite:answers.db");
+  execute("sqlite:answers.db",
+          "CREATE TABLE t(v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+          "WHERE i < 5000) INSERT INTO t SELECT printf('row %05d', i) FROM n");
+  const auto many = json::parse(select("sqlite:answers.db", "SELECT v FROM t ORDER BY rowid"));
+  ASSERT_EQ(many.size(), 5000u);
+  EXPECT_EQ(many.back(), json({{"v", "row 05000"}}));
+  const auto failed = call("select", {{"db", "sqlite:answers.db"},
+                                      {"query",
+                                       "SELECT v, CASE WHEN rowid < 100 THEN 1 ELSE "
+                                       "abs(-9223372036854775807 - 1) END AS x FROM t"},
+                                      {"values", json::array()}});
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.body, "integer overflow");
+  EXPECT_EQ(select("sqlite:answers.db", "SELECT v FROM t WHERE rowid = 2"),
+            R"([{"v":"row 00002"}])");
+  EXPECT_EQ(select("sqlite:answers.db", "SELECT v FROM t WHERE rowid = 0"), "[]");
 }
 
 TEST_F(SqlPlugin, ExecuteCountsOnlyRowsItsOwnStatementsChanged) {

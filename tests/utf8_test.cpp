@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "shell/text_codec.h"
@@ -49,6 +51,33 @@ TEST(Utf8, TextCodecReplacesEachMaximalIllFormedPart) {
   std::string json;
   shell::append_json_string(json, "\xed\xa0\x80\xc3\xa4");
   EXPECT_EQ(json, "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xc3\xa4\"");
+  json.clear();
+  shell::append_json_string(json, "ok \xff\"x\n\xe2\x80");
+  EXPECT_EQ(json, "\"ok \xef\xbf\xbd\\\"x\\n\xef\xbf\xbd\"");
+}
+
+// Well-formed text comes out as a JSON writer writes it (control characters escaped, the rest as
+// it is), appended to what the output already holds.
+TEST(Utf8, JsonStringsOfWellFormedTextMatchAJsonWriter) {
+  std::string every_ascii;
+  for (int c = 0; c < 0x80; ++c) every_ascii += static_cast<char>(c);
+  const std::string long_run(100'000, 'x');
+  const std::string texts[] = {
+      "",
+      "plain",
+      every_ascii,
+      "\"quoted\" and \\back\\slashed\\",
+      std::string("nul \0 inside", 12),
+      "tab\tline\nreturn\rfeed\fback\b\x01\x1f\x7f",
+      "Lücke {{c1::Straße}} \xe2\x80\xa8 \xf0\x9f\x98\x80 end",
+      "\xc3\xa4",
+      long_run + "\"" + long_run,
+  };
+  for (const auto& text : texts) {
+    std::string out = "[1,";
+    shell::append_json_string(out, text);
+    EXPECT_EQ(out, "[1," + nlohmann::json(text).dump()) << testing::PrintToString(text);
+  }
 }
 
 }  // namespace

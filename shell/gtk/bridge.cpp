@@ -29,7 +29,16 @@ struct ReplyDeleter {
 using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyDeleter>;
 
 std::string envelope(const Reply& reply) {
-  if (reply.ok) return R"({"ok":true,"value":)" + reply.body + "}";
+  if (reply.ok) {
+    // Sized once: an answer of megabytes is not copied again to make room for the closing brace.
+    constexpr std::string_view head = R"({"ok":true,"value":)";
+    std::string text;
+    text.reserve(head.size() + reply.body.size() + 1);
+    text += head;
+    text += reply.body;
+    text += '}';
+    return text;
+  }
   // An error text need not be UTF-8 (a path, a localised system message): never let it throw.
   return nlohmann::json{{"ok", false}, {"error", reply.body}}.dump(
       -1, ' ', false, nlohmann::json::error_handler_t::replace);

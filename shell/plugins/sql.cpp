@@ -201,6 +201,9 @@ std::string run_execute(sqlite3* db, const std::string& query, const json& value
   }
 }
 
+// A select buffer up to this size (the list of a deck of some 50,000 cards) stays with its worker.
+constexpr std::size_t kKeptSelectBuffer = std::size_t{16} << 20;
+
 // Rows of the first statement, as objects keyed by column name in column order.
 std::string run_select(sqlite3* db, const std::string& query, const json& values) {
   Script script(db, query);
@@ -214,7 +217,11 @@ std::string run_select(sqlite3* db, const std::string& query, const json& values
     append_json_string(keys[column], name != nullptr ? name : "");
     keys[column] += ':';
   }
-  std::string out = "[";
+  // Rows are written into the worker's own buffer, whose memory stays with it from one answer
+  // to the next, and the answer is copied out once at its size: a string grown afresh for an
+  // answer of megabytes spends most of its time having new memory mapped in.
+  thread_local std::string out;
+  out.assign(1, '[');
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     if (out.size() > 1) out += ',';
@@ -227,7 +234,10 @@ std::string run_select(sqlite3* db, const std::string& query, const json& values
     out += '}';
   }
   if (rc != SQLITE_DONE) throw sql_error(db);
-  return out + "]";
+  out += ']';
+  std::string answer(out);
+  if (out.capacity() > kKeptSelectBuffer) std::string().swap(out);
+  return answer;
 }
 
 // One database file: its handle, used only by the connection's own worker thread, which runs the

@@ -21,11 +21,13 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <variant>
@@ -55,14 +57,14 @@ constexpr guint kGraceSeconds = 10;
 // so whole lines are written under a lock; after close() nothing more goes out.
 class LineWriter {
  public:
-  // False once stdout is gone (the reading side ended).
-  bool write(const std::string& line) {
+  // Writes the parts as one line; false once stdout is gone (the reading side ended).
+  bool write(std::initializer_list<std::string_view> parts) {
     std::lock_guard lock(mutex_);
     if (closed_) return false;
-    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
-        std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0) {
-      closed_ = true;
+    for (const auto part : parts) {
+      if (std::fwrite(part.data(), 1, part.size(), stdout) != part.size()) closed_ = true;
     }
+    if (std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0) closed_ = true;
     return !closed_;
   }
 
@@ -252,9 +254,11 @@ class Host {
     if (!reply.ok) {
       write(json{{"id", id}, {"ok", false}, {"error", reply.body}});
     } else if (reply.body.find('\n') == std::string::npos) {
-      // As in the window, the value's JSON text goes out as the plugin wrote it; parsing and
-      // writing again would cost more than the call itself for a file of many megabytes.
-      write_line(R"({"id":)" + id.dump() + R"(,"ok":true,"value":)" + reply.body + "}");
+      // As in the window, the value's JSON text goes out as the plugin wrote it, and in parts:
+      // parsing and writing again, or only joining, would cost more than the call itself for an
+      // answer of many megabytes.
+      const std::string head = R"({"id":)" + id.dump() + R"(,"ok":true,"value":)";
+      write_line({head, reply.body, "}"});
     } else {
       // Indented JSON would break the line protocol; it is written again on one line.
       json value = json::parse(reply.body, nullptr, false);
@@ -281,11 +285,11 @@ class Host {
   }
 
   void write(const json& line) {
-    write_line(line.dump(-1, ' ', false, json::error_handler_t::replace));
+    write_line({line.dump(-1, ' ', false, json::error_handler_t::replace)});
   }
 
-  void write_line(const std::string& line) {
-    if (!out_.write(line)) g_main_loop_quit(loop_);  // nobody reads any more
+  void write_line(std::initializer_list<std::string_view> parts) {
+    if (!out_.write(parts)) g_main_loop_quit(loop_);  // nobody reads any more
   }
 
   GMainLoop* loop_;

@@ -6,6 +6,7 @@ import {
   buildNoteCards,
   createCardOfType,
   deleteCard,
+  loadDeckCardList,
   loadDeckCards,
   moveCards,
   parseNoteContent,
@@ -13,6 +14,7 @@ import {
   updateCardOfType,
   type CardMedia,
   type DeckCardRow,
+  type NoteCard,
 } from './cardRepository';
 import { createClozeNote, createImageOcclusionNote, createTypedRecallNote } from './noteCalls';
 import {
@@ -40,7 +42,6 @@ afterEach(() => {
 function row(overrides: Partial<DeckCardRow>): DeckCardRow {
   return {
     id: 'c1',
-    deck_id: 'd',
     front: 'F',
     back: 'B',
     created_at: '2024-01-01T00:00:00.000Z',
@@ -99,7 +100,7 @@ describe('reading cards', () => {
     },
   ])('lists $name', ({ row: given, type, key, content }) => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    const [card] = buildNoteCards([given], []);
+    const [card] = buildNoteCards('d', [given], []);
     expect(card).toMatchObject({ type, templateKey: key, noteContent: content });
   });
 
@@ -124,7 +125,7 @@ describe('reading cards', () => {
       image('f2', 'c1', 'front', 4),
       image('x', 'c2', 'front', 0),
     ];
-    const [first, second] = buildNoteCards([row({}), row({ id: 'c2' })], media);
+    const [first, second] = buildNoteCards('d', [row({}), row({ id: 'c2' })], media);
     expect(first?.frontMedia.map((m) => m.id)).toEqual(['f1', 'f2']);
     expect(first?.backMedia.map((m) => m.id)).toEqual(['b1']);
     expect(second?.frontMedia.map((m) => m.id)).toEqual(['x']);
@@ -175,6 +176,69 @@ describe('reading cards', () => {
     expect(withImage?.frontMedia).toEqual([front]);
     expect(withImage?.backMedia).toEqual([]);
     expect(cards[3]).toMatchObject({ noteId: renamed[0]!.noteId, front: 'orphan', back: 'card' });
+  });
+});
+
+describe('the card list of a deck', () => {
+  it('lists the cards oldest first, whatever order they were stored in', async () => {
+    const deckId = await makeDeck('Reihenfolge');
+    for (const minute of [3, 1, 4, 2]) {
+      const [card] = await createCardOfType(deckId, `Minute ${minute}`, '');
+      await run('UPDATE cards SET created_at = ? WHERE id = ?', [
+        `2026-01-01T10:0${minute}:00.000Z`,
+        card!.id,
+      ]);
+    }
+    for (const load of [loadDeckCards, loadDeckCardList]) {
+      expect((await load(deckId)).map((card) => card.front)).toEqual([
+        'Minute 1',
+        'Minute 2',
+        'Minute 3',
+        'Minute 4',
+      ]);
+    }
+  });
+
+  it('holds the cards of every type, leaving out only the content of basic notes', async () => {
+    const deckId = await makeDeck('Liste');
+    const notes = [
+      { type: 'basic', front: 'F', back: 'B' },
+      { type: 'reverse', front: 'A', back: 'B' },
+      { type: 'cloze', front: '{{c1::a}} {{c2::b}}', back: '' },
+      { type: 'typed-recall', front: 'P', back: 'E' },
+      {
+        type: 'multiple-choice',
+        front: JSON.stringify({
+          prompt: 'Q',
+          options: [
+            { id: 'a', text: '1', correct: true },
+            { id: 'b', text: '2' },
+          ],
+        }),
+        back: '',
+      },
+    ];
+    for (const { type, front, back } of notes) {
+      await createCardOfType(deckId, front, back, { type });
+    }
+    const byId = (cards: NoteCard[]) => [...cards].sort((a, b) => a.id.localeCompare(b.id));
+    const full = byId(await loadDeckCards(deckId));
+    expect(full.map((card) => card.type).sort()).toEqual([
+      'basic',
+      'cloze',
+      'cloze',
+      'multiple-choice',
+      'reverse',
+      'reverse',
+      'typed-recall',
+    ]);
+    expect(full.find((card) => card.type === 'basic')?.noteContent).toEqual({
+      front: 'F',
+      back: 'B',
+    });
+    expect(byId(await loadDeckCardList(deckId))).toEqual(
+      full.map((card) => (card.type === 'basic' ? { ...card, noteContent: null } : card)),
+    );
   });
 });
 

@@ -51,13 +51,13 @@ export interface NoteCard {
   front: string;
   back: string;
   createdAt: string;
-  frontMedia: CardMedia[];
-  backMedia: CardMedia[];
+  frontMedia: readonly CardMedia[];
+  backMedia: readonly CardMedia[];
 }
 
+/** A card of one deck's list; the deck is the one the list was read for. */
 export interface DeckCardRow {
   id: string;
-  deck_id: string;
   front: string;
   back: string;
   created_at: string;
@@ -92,6 +92,9 @@ function mapCardMedia(row: CardMediaRow): CardMedia {
   };
 }
 
+/** A side without images: one empty list for all, as most sides of a large deck have none. */
+const NO_MEDIA: readonly CardMedia[] = Object.freeze([]);
+
 /** Never throws: text that does not parse is logged and reads as null. */
 export function parseNoteContent(text: string | null | undefined): unknown {
   if (text === null || text === undefined || text === '') return null;
@@ -105,19 +108,56 @@ export function parseNoteContent(text: string | null | undefined): unknown {
 
 export async function loadDeckCards(deckId: string): Promise<NoteCard[]> {
   const [rows, media] = await Promise.all([loadDeckCardRows(deckId), loadDeckCardMedia(deckId)]);
-  return buildNoteCards(rows, media);
+  return buildNoteCards(deckId, rows, media);
 }
 
-export async function loadDeckCardRows(deckId: string): Promise<DeckCardRow[]> {
+/**
+ * The deck's cards as its card list holds them: those of `loadDeckCards`, but without the content
+ * of basic notes (null). It repeats the card's two sides, which are all the list, its previews and
+ * the editor read of a basic note, and a deck of thousands would parse it thousands of times.
+ */
+export async function loadDeckCardList(deckId: string): Promise<NoteCard[]> {
+  const [rows, media] = await Promise.all([
+    loadDeckCardRows(deckId, { basicContent: false }),
+    loadDeckCardMedia(deckId),
+  ]);
+  return buildNoteCards(deckId, rows, media);
+}
+
+/**
+ * In ascending `created_at`. The rows come in the order the cards were stored, nearly always the
+ * order they were created in, and are sorted here only when they are not: the query would sort
+ * every row with all its columns. The deck id is not read back: a deck of thousands of cards
+ * would carry it thousands of times.
+ */
+export async function loadDeckCardRows(
+  deckId: string,
+  { basicContent = true }: { basicContent?: boolean } = {},
+): Promise<DeckCardRow[]> {
+  const content = basicContent
+    ? 'n.content_json'
+    : "CASE WHEN n.type = 'basic' THEN NULL ELSE n.content_json END";
   const db = await getDatabase();
-  return db.select<DeckCardRow[]>(
-    `SELECT c.id, c.deck_id, c.front, c.back, c.created_at, c.note_id, c.template_key,
-            n.type AS note_type, n.content_json
+  const rows = await db.select<DeckCardRow[]>(
+    `SELECT c.id, c.front, c.back, c.created_at, c.note_id, c.template_key,
+            n.type AS note_type, ${content} AS content_json
      FROM cards c LEFT JOIN card_notes n ON n.id = c.note_id
-     WHERE c.deck_id = ?
-     ORDER BY c.created_at ASC`,
+     WHERE c.deck_id = ?`,
     [deckId],
   );
+  return oldestFirst(rows);
+}
+
+/** Sorted in place by `created_at` (ISO texts), stably, unless they already are. */
+function oldestFirst(rows: DeckCardRow[]): DeckCardRow[] {
+  for (let index = 1; index < rows.length; index += 1) {
+    if (rows[index - 1].created_at > rows[index].created_at) {
+      return rows.sort((a, b) =>
+        a.created_at < b.created_at ? -1 : a.created_at > b.created_at ? 1 : 0,
+      );
+    }
+  }
+  return rows;
 }
 
 export async function loadDeckCardMedia(deckId: string): Promise<CardMedia[]> {
@@ -157,27 +197,43 @@ export function groupCardMedia(
   return groups;
 }
 
+/** The cards of the deck `deckId` from its rows and images. */
 export function buildNoteCards(
+  deckId: string,
   rows: readonly DeckCardRow[],
   media: readonly CardMedia[],
 ): NoteCard[] {
   const groups = groupCardMedia(media);
+  // The cards of a note mostly follow each other (they share their creation time): they share
+  // its content, parsed once. Text that does not parse is reported for each card.
+  let lastRow: DeckCardRow | null = null;
+  let lastContent: unknown = null;
   return rows.map((row) => {
     // A missing note or one of an unknown type reads as a basic card without content.
     const known = isNoteType(row.note_type);
+    let noteContent: unknown = null;
+    if (known) {
+      const sameNote =
+        lastContent !== null &&
+        lastRow?.note_id === row.note_id &&
+        lastRow.content_json === row.content_json;
+      noteContent = sameNote ? lastContent : parseNoteContent(row.content_json);
+      lastRow = row;
+      lastContent = noteContent;
+    }
     const group = groups.get(row.id);
     return {
       id: row.id,
-      deckId: row.deck_id,
+      deckId,
       noteId: row.note_id,
       type: known ? (row.note_type as NoteType) : DEFAULT_CARD_TYPE,
       templateKey: row.template_key ?? 'basic',
-      noteContent: known ? parseNoteContent(row.content_json) : null,
+      noteContent,
       front: row.front,
       back: row.back,
       createdAt: row.created_at,
-      frontMedia: group?.front ?? [],
-      backMedia: group?.back ?? [],
+      frontMedia: group?.front ?? NO_MEDIA,
+      backMedia: group?.back ?? NO_MEDIA,
     };
   });
 }
@@ -199,8 +255,8 @@ export function toNoteCard(
     front: record.front,
     back: record.back,
     createdAt: record.createdAt,
-    frontMedia: [],
-    backMedia: [],
+    frontMedia: NO_MEDIA,
+    backMedia: NO_MEDIA,
   };
 }
 

@@ -43,7 +43,7 @@ export async function loadStudyCards(
 export async function loadDeckStudyCards(deckId: string, dueOnly: boolean): Promise<StudyCard[]> {
   const [rows, media] = await Promise.all([loadStudyCardRows(deckId), loadDeckCardMedia(deckId)]);
   const now = new Date();
-  const cards = buildStudyCards(rows, media, now);
+  const cards = buildStudyCards(deckId, rows, media, now);
   const kept = dueOnly
     ? cards.filter((card) => card.fsrsCard.due.getTime() <= now.getTime())
     : cards;
@@ -54,7 +54,7 @@ export async function loadDeckStudyCards(deckId: string, dueOnly: boolean): Prom
 async function loadStudyCardRows(deckId: string): Promise<StudyCardRow[]> {
   const db = await getDatabase();
   return db.select<StudyCardRow[]>(
-    `SELECT c.id, c.deck_id, c.front, c.back, c.created_at, c.note_id, c.template_key,
+    `SELECT c.id, c.front, c.back, c.created_at, c.note_id, c.template_key,
             n.type AS note_type, n.content_json, c.fsrs_state
      FROM cards c LEFT JOIN card_notes n ON n.id = c.note_id
      WHERE c.deck_id = ?
@@ -63,13 +63,14 @@ async function loadStudyCardRows(deckId: string): Promise<StudyCardRow[]> {
   );
 }
 
-/** Rows in their order; a card without state is new and due at `now`. */
+/** The deck's rows in their order; a card without state is new and due at `now`. */
 export function buildStudyCards(
+  deckId: string,
   rows: readonly StudyCardRow[],
   media: readonly CardMedia[],
   now: Date,
 ): StudyCard[] {
-  const noteCards = buildNoteCards(rows, media);
+  const noteCards = buildNoteCards(deckId, rows, media);
   return noteCards.map(({ createdAt: _createdAt, ...card }, index) => ({
     ...card,
     fsrsCard: parseFsrsCard(rows[index]?.fsrs_state, now),

@@ -6,7 +6,8 @@ import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
+import type { Readable } from 'node:stream';
+import { StringDecoder } from 'node:string_decoder';
 import { fileURLToPath } from 'node:url';
 import type { EventHandler, KorvanShell } from '@/platform/core';
 
@@ -79,6 +80,32 @@ interface Exit {
 }
 
 const SHUTDOWN_LIMIT_MS = 15_000;
+
+/**
+ * Hands over each line of the stream once it is complete. An answer can be a line of many
+ * megabytes: its pieces are decoded as they come and joined once, where a line reader would
+ * search all of it again for line ends.
+ */
+function onLines(input: Readable, handle: (line: string) => void): void {
+  const decoder = new StringDecoder('utf8');
+  let parts: string[] = [];
+  const take = (text: string) => {
+    let start = 0;
+    for (let end = text.indexOf('\n'); end !== -1; end = text.indexOf('\n', start)) {
+      parts.push(text.slice(start, end));
+      const line = parts.join('');
+      parts = [];
+      start = end + 1;
+      handle(line);
+    }
+    if (start < text.length) parts.push(text.slice(start));
+  };
+  input.on('data', (chunk: Buffer) => take(decoder.write(chunk)));
+  input.on('end', () => {
+    take(decoder.end());
+    if (parts.length > 0) handle(parts.join(''));
+  });
+}
 
 /** One host process, speaking its line protocol (see tests/host/korvan_test_host.cpp). */
 export class TestHost {
@@ -161,9 +188,7 @@ export class TestHost {
     child.stderr.on('data', (text: string) => {
       this.stderr = (this.stderr + text).slice(-8000);
     });
-    createInterface({ input: child.stdout, crlfDelay: Infinity }).on('line', (line) =>
-      this.receive(line),
-    );
+    onLines(child.stdout, (line) => this.receive(line));
     this.exited = new Promise((done) => {
       child.on('error', (error) => {
         this.fail(new Error(`the test host ${testHostPath} did not start: ${error.message}`));

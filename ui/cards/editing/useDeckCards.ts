@@ -5,7 +5,7 @@ import { useI18n } from '@/i18n/I18nProvider';
 import {
   createCardOfType,
   deleteCard as deleteStoredCard,
-  loadDeckCards,
+  loadDeckCardList,
   moveCards as moveStoredCards,
   updateCardOfType,
   type CardOfTypeOptions,
@@ -50,7 +50,7 @@ export function useDeckCards(deckId: string): DeckCardsState {
     setLoading(true);
     setError(null);
     try {
-      setCards(await loadDeckCards(deckId));
+      setCards(await loadDeckCardList(deckId));
     } catch (caught) {
       console.error(caught);
       setError(t('decks.errors.loadCards'));
@@ -66,7 +66,7 @@ export function useDeckCards(deckId: string): DeckCardsState {
   /** After a failed write the list is read again, so that it shows what was done. */
   const reloadAfterFailure = useCallback(async () => {
     try {
-      setCards(await loadDeckCards(deckId));
+      setCards(await loadDeckCardList(deckId));
     } catch (caught) {
       console.error(caught);
     }

@@ -277,6 +277,62 @@ describe('DeckDetail', { timeout: 60_000 }, () => {
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 
+  it('edits a basic note from its sides and a reverse note from its content, writing the edit', async () => {
+    const deckId = await makeDeck('Bearbeiten');
+    const [basic] = await addNote(deckId, 1, 'Frage', 'Antwort');
+    const reverse = await addNote(deckId, 2, 'Hund', 'dog', { type: 'reverse' });
+    // A reverse note opens on its stored sides, whatever its cards show.
+    await run("UPDATE cards SET front = 'alt', back = 'alt' WHERE id IN (?, ?)", reverse);
+    await renderDetail(await deckNamed('Bearbeiten'));
+    const field = (placeholder: string) =>
+      within(screen.getByRole('dialog')).getByPlaceholderText(placeholder) as HTMLTextAreaElement;
+    const save = async () => {
+      fireEvent.click(
+        within(screen.getByRole('dialog')).getByRole('button', { name: 'Save changes' }),
+      );
+      await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+      await waitFor(() => expect(screen.queryByRole('listbox')).not.toBeNull());
+    };
+
+    key('Enter');
+    await screen.findByRole('dialog');
+    expect([field('For example a term').value, field('For example its meaning').value]).toEqual([
+      'Hund',
+      'dog',
+    ]);
+    fireEvent.change(field('For example a term'), { target: { value: 'Katze' } });
+    await save();
+    expect(
+      await rows('SELECT front, back FROM cards WHERE id IN (?, ?) ORDER BY template_key', reverse),
+    ).toEqual([
+      { front: 'Katze', back: 'dog' },
+      { front: 'dog', back: 'Katze' },
+    ]);
+
+    key('End');
+    key('Enter');
+    await screen.findByRole('dialog');
+    const answer = 'The answer to your question';
+    expect([field('What do you want to remember?').value, field(answer).value]).toEqual([
+      'Frage',
+      'Antwort',
+    ]);
+    fireEvent.change(field(answer), { target: { value: 'neue Antwort' } });
+    await save();
+    expect(
+      await rows(
+        'SELECT c.front, c.back, n.content_json FROM cards c JOIN card_notes n ON n.id = c.note_id WHERE c.id = ?',
+        [basic],
+      ),
+    ).toEqual([
+      {
+        front: 'Frage',
+        back: 'neue Antwort',
+        content_json: JSON.stringify({ front: 'Frage', back: 'neue Antwort' }),
+      },
+    ]);
+  });
+
   it('a new note becomes the selected item even while the search hides it', async () => {
     const deckId = await makeDeck('Neu');
     await addNote(deckId, 1, 'Alt', 'old');

@@ -26,17 +26,20 @@ function searchTexts(items: readonly LearningItem[], locale: string): string[] {
   );
 }
 
-/** The id that stays selected: an item's id, the item holding a card id, else the newest. */
+/**
+ * The id that stays selected: an item's id, the item holding a card id, else the newest. Looked
+ * up by walking the items: a card id is selected only for a moment after a create, and a map of
+ * every card would cost a large deck more to build than all those walks.
+ */
 export function resolveSelection(
   items: readonly LearningItem[],
-  itemIdOfCard: ReadonlyMap<string, string>,
   selectedId: string | null,
 ): string | null {
   if (items.length === 0) return null;
   if (selectedId !== null) {
     if (items.some((item) => item.id === selectedId)) return selectedId;
-    const holder = itemIdOfCard.get(selectedId);
-    if (holder !== undefined) return holder;
+    const holder = items.find((item) => item.cards.some((card) => card.id === selectedId));
+    if (holder) return holder.id;
   }
   return items[0].id;
 }
@@ -46,15 +49,7 @@ export function useLearningItemBrowser(items: readonly LearningItem[]): Learning
   const [search, setSearch] = useState('');
   const [selectedId, setSelectedItemId] = useState<string | null>(null);
 
-  const itemIdOfCard = useMemo(() => {
-    const map = new Map<string, string>();
-    for (const item of items) for (const card of item.cards) map.set(card.id, item.id);
-    return map;
-  }, [items]);
-  const selectedItemId = useMemo(
-    () => resolveSelection(items, itemIdOfCard, selectedId),
-    [items, itemIdOfCard, selectedId],
-  );
+  const selectedItemId = useMemo(() => resolveSelection(items, selectedId), [items, selectedId]);
   // Keep the stored id in step, so a card id gives way to its item for good; a choice made
   // since this render (a key pressed before the effect ran) wins.
   useEffect(() => {

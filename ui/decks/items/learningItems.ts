@@ -19,25 +19,33 @@ export interface LearningItem {
  * items newest first by the creation time of their oldest card; equal times keep their order.
  */
 export function groupLearningItems(cards: readonly NoteCard[]): LearningItem[] {
-  const groups = new Map<string, NoteCard[]>();
+  // Looked up by the ids the cards carry (apart for cards with and without a note) rather than by
+  // a sibling key made for each card: a deck has tens of thousands.
+  const byNote = new Map<string, NoteCard[]>();
+  const byCard = new Map<string, NoteCard[]>();
+  const groups: NoteCard[][] = [];
   for (const card of cards) {
-    const key = siblingKey(card);
-    const group = groups.get(key);
-    if (group) group.push(card);
-    else groups.set(key, [card]);
+    const lookup = card.noteId ? byNote : byCard;
+    const key = card.noteId || card.id;
+    let group = lookup.get(key);
+    if (!group) {
+      group = [];
+      lookup.set(key, group);
+      groups.push(group);
+    }
+    group.push(card);
   }
-  const items: LearningItem[] = [];
-  for (const [id, group] of groups) {
+  const items = groups.map((group): LearningItem => {
     const representative = group[0];
-    items.push({
-      id,
+    return {
+      id: siblingKey(representative),
       noteId: representative.noteId,
       type: representative.type,
       createdAt: representative.createdAt,
       cards: group,
       representative,
-    });
-  }
+    };
+  });
   return newestFirst(items);
 }
 
