@@ -426,6 +426,66 @@ TEST_F(BackupReader, ValidationChecksInOrder) {
   }
 }
 
+// A large backup has its lists read side by side and its checks of notes, cards and reviews
+// run side by side; the first failing check in the order above must still be the answer.
+TEST_F(BackupReader, ALargeBackupIsCheckedInTheSameOrder) {
+  const std::vector<BackupCase> cases = {
+      {"valid", [](auto&) {}, ""},
+      {"a broken note before a card id twice",
+       [](auto& b) {
+         b.data.notes[3'000].content_json = "{";
+         b.data.cards[3'500].id = "card17";
+       },
+       "Karten enthaelt eine doppelte ID: card17"},
+      {"a review id twice before a card in an unknown deck",
+       [](auto& b) {
+         b.data.cards[5].deck_id = "d9";
+         b.data.reviews[4'000].id = "review17";
+       },
+       "Wiederholungen enthaelt eine doppelte ID: review17"},
+      {"a broken note before a card in an unknown deck",
+       [](auto& b) {
+         b.data.notes[3'999].content_json = "";
+         b.data.cards[1].deck_id = "d9";
+       },
+       "Notizinhalt enthaelt ungueltiges JSON: …"},
+      {"a note in an unknown deck after a broken note",
+       [](auto& b) {
+         b.data.notes[1'000].content_json = "[";
+         b.data.notes[1'001].deck_id = "d9";
+       },
+       "Notizinhalt enthaelt ungueltiges JSON: …"},
+      {"a card of an unknown note before a later broken state",
+       [](auto& b) {
+         b.data.cards[2'000].note_id = "n9";
+         b.data.cards[2'001].fsrs_state = "{";
+       },
+       "Karte card1998 verweist auf eine unbekannte Notiz."},
+      {"a broken state before a later card of an unknown note",
+       [](auto& b) {
+         b.data.cards[2'000].fsrs_state = "{";
+         b.data.cards[2'001].note_id = "n9";
+       },
+       "FSRS-Lernstand enthaelt ungueltiges JSON: …"},
+      {"a broken review log before a review of an unknown card",
+       [](auto& b) {
+         b.data.reviews[3'000].log_json = "}";
+         b.data.reviews[3'001].card_id = "c9";
+       },
+       "Review-Log enthaelt ungueltiges JSON: …"},
+  };
+  for (const auto& c : cases) {
+    auto fixture = BackupFixture::large();
+    c.change(fixture);
+    const auto reply = preview(fixture.entries());
+    if (c.expected.empty()) {
+      EXPECT_TRUE(reply.ok) << c.label << ": " << reply.body;
+    } else {
+      expect_answer(reply, c.expected, c.label);
+    }
+  }
+}
+
 TEST_F(BackupReader, StoredPathsOnTheReadingSide) {
   const std::vector<std::pair<std::string, std::string>> accepted = {
       {"media/9b1c.png", "media/9b1c.png"},

@@ -10,10 +10,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "backup/restore.h"
+#include "backup/restore_files.h"
 #include "dispatcher.h"
 #include "json/writer.h"
 #include "support/backup_fixture.h"
@@ -289,6 +291,59 @@ TEST_F(BackupRestore, InjectedFailuresChangeNothing) {
   }
 }
 
+// Past a few dozen rows the records go in by many rows per INSERT; the collection comes back
+// the same.
+TEST_F(BackupRestore, ManyRecordsRoundTrip) {
+  const std::string numbers =
+      "(WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < 199) "
+      "SELECT x FROM n)";
+  exec(
+      "INSERT INTO card_notes SELECT 'bn' || x, 'd1', 'basic', '{\"i\":' || x || '}', "
+      "'2024-03-01', '2024-03-02' FROM " +
+      numbers);
+  exec(
+      "INSERT INTO cards (id, deck_id, front, back, created_at, note_id, template_key) "
+      "SELECT 'bc' || x, 'd1', 'Frage ' || x, 'Antwort', '2024-03-01', 'bn' || x, 'basic' FROM " +
+      numbers);
+  exec(
+      "INSERT INTO reviews SELECT 'br' || x, 'bc' || x, 3, '2024-03-02', '2024-03-09', 0, 2, "
+      "'{}' FROM " +
+      numbers);
+  ASSERT_TRUE(export_to(archive_).ok);
+  const std::string before = state();
+  change_collection();
+  exec("DELETE FROM card_notes WHERE id LIKE 'bn%'");
+
+  const auto reply = restore(archive_);
+  ASSERT_TRUE(reply.ok) << reply.body;
+  std::string expected = before;
+  expected.erase(expected.find("covers/unreferenced.png=x\n"),
+                 std::string("covers/unreferenced.png=x\n").size());
+  EXPECT_EQ(state(), expected);
+}
+
+// A record that fails inside a many-row INSERT is named as if every record went in alone.
+TEST_F(BackupRestore, AFailingRecordAmongManyIsNamed) {
+  for (const std::size_t failing : {1u, 64u, 127u, 150u}) {
+    auto fixture = BackupFixture::sample_deck();
+    const std::string t = "2024-01-01T00:00:00.000Z";
+    for (int i = 0; i < 150; ++i) {
+      fixture.data.cards.push_back({"x" + std::to_string(i), "d1", "F", "B", t, std::nullopt,
+                                    std::nullopt, std::nullopt, std::nullopt, "basic"});
+    }
+    fixture.data.cards[failing].id = "c2";  // a card of deck d2 in the database
+    fixture.write(archive_);
+    const std::string before = state();
+    const auto reply = restore(archive_);
+    ASSERT_FALSE(reply.ok) << failing;
+    EXPECT_EQ(reply.body,
+              "Karte c2 konnte nicht wiederhergestellt werden: UNIQUE constraint failed: cards.id")
+        << failing;
+    EXPECT_EQ(state(), before) << failing;
+    fs::remove(safety_path());
+  }
+}
+
 // When the images cannot be put back, the staging folder holds the only copy of them: it stays,
 // and the answer says where it and the safety backup are.
 TEST_F(BackupRestore, AFailedImageRollbackKeepsTheSnapshots) {
@@ -393,6 +448,8 @@ TEST_F(BackupRestore, RefusedBeforeAnythingIsWritten) {
             "nicht gefunden: " +
                 (root_ / "fehlt.db").string());
 
+  EXPECT_TRUE(staging_roots().empty());  // the staging that had begun meanwhile is gone
+
   fs::remove_all(covers_);
   write_text(covers_, "a file");
   reply = restore(archive_);
@@ -418,6 +475,55 @@ TEST_F(BackupRestore, WholeCollectionWithoutImagesEmptiesBothFolders) {
   EXPECT_EQ(database_dump(db_path_),
             "[subject_areas]\n[decks]\n[card_notes]\n[cards]\n[reviews]\n[card_media]\n"
             "[note_media]\n[app_settings]\ni:1 | i:77 | f:0.900000 | t:de | t:dark | i:0 | \n");
+}
+
+// Empty live folders (a restore into a new collection) are replaced by the staged ones whole;
+// they keep their permissions, and a failure leaves them empty again.
+TEST_F(BackupRestore, EmptyFoldersTakeTheStagedImages) {
+  BackupFixture::sample().write(archive_);
+  exec("DELETE FROM card_media; DELETE FROM note_media; UPDATE decks SET cover_path = NULL");
+  const auto empty_folders = [&] {
+    fs::remove_all(media_);
+    fs::remove_all(covers_);
+    fs::create_directories(media_);
+    fs::create_directories(covers_);
+    fs::permissions(media_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  };
+  empty_folders();
+  const std::string database_before = database_dump(db_path_);
+  backup::RestoreFaults faults;
+  faults.commit = [] { return std::optional<std::string>("database is locked"); };
+  const auto failed = backup::restore_backup(request(archive_), faults);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().text,
+            "Restore-Datenbank konnte nicht abgeschlossen werden: database is locked");
+  EXPECT_EQ(database_dump(db_path_), database_before);
+  EXPECT_TRUE(fs::is_directory(media_));
+  EXPECT_TRUE(folder_files(media_).empty());
+  EXPECT_TRUE(folder_files(covers_).empty());
+  fs::remove(safety_path());
+
+  empty_folders();
+  const auto restored = backup::restore_backup(request(archive_));
+  ASSERT_TRUE(restored) << restored.error().text;
+  EXPECT_EQ(folder_files(media_),
+            (std::map<std::string, std::string>{{"a.png", "image a"}, {"b.png", "image b"}}));
+  EXPECT_EQ(folder_files(covers_), (std::map<std::string, std::string>{{"c1.png", "cover 1"}}));
+  EXPECT_EQ(fs::status(media_).permissions(),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_TRUE(staging_roots().empty());
+}
+
+// Staging stopped (the restore failed on the other side) leaves nothing staged.
+TEST_F(BackupRestore, AStoppedStagingLeavesNothing) {
+  const auto fixture = BackupFixture::sample();
+  fixture.write(archive_);
+  std::stop_source stop;
+  stop.request_stop();
+  const auto staged = backup::prepare_restore_files(
+      archive_.string(), fixture.data, media_.string(), covers_.string(), stop.get_token());
+  EXPECT_FALSE(staged);
+  EXPECT_TRUE(staging_roots().empty());
 }
 
 TEST_F(BackupRestore, AFolderThatDidNotExistIsGoneAgainAfterARollback) {

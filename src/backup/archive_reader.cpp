@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "backup/data_reader.h"
 #include "backup/limits.h"
 
 namespace korvan::backup {
@@ -143,8 +144,10 @@ Result<ScreenedArchive> screen_entries(ZipHandle opened) {
   return screened;
 }
 
-Result<std::string> read_entry_limited(ScreenedArchive& archive, const std::string& name,
-                                       std::uint64_t limit) {
+Result<void> stream_entry_limited(ScreenedArchive& archive, const std::string& name,
+                                  std::uint64_t limit,
+                                  const std::function<void(std::uint64_t)>& begin,
+                                  const std::function<bool(std::string_view)>& sink) {
   const auto found = archive.entries.find(name);
   ZipFileHandle file;
   if (found != archive.entries.end()) {
@@ -153,16 +156,27 @@ Result<std::string> read_entry_limited(ScreenedArchive& archive, const std::stri
   if (!file) return message("Backup-Datei enthaelt " + name + " nicht.");
   const std::uint64_t declared = found->second.size;
   if (declared > limit) return message("Backup-Eintrag ist zu gross: " + name);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(declared));
+  begin(declared);
   const auto failure = stream_entry(file.get(), declared, [&](std::string_view chunk) {
-    bytes.append(chunk);
+    // stream_entry hands over no byte beyond the declared size.
+    if (!sink(chunk)) return std::optional<std::string>(zip_code_text(ZIP_ER_INCONS));
     return std::optional<std::string>();
   });
   if (failure) {
     if (failure->oversized) return message("Backup-Eintrag ist zu gross: " + name);
     return message("Backup-Eintrag konnte nicht gelesen werden (" + name + "): " + failure->text);
   }
+  return {};
+}
+
+Result<EntryBuffer> read_entry_limited(ScreenedArchive& archive, const std::string& name,
+                                       std::uint64_t limit) {
+  EntryBuffer bytes;
+  auto read = stream_entry_limited(
+      archive, name, limit,
+      [&](std::uint64_t declared) { bytes = EntryBuffer(static_cast<std::size_t>(declared)); },
+      [&](std::string_view chunk) { return bytes.append(chunk); });
+  if (!read) return read.error();
   return bytes;
 }
 
@@ -171,17 +185,26 @@ Result<RawBackupArchive> read_backup_archive(const std::string& path) {
   if (!screened) return screened.error();
   auto manifest_bytes = read_entry_limited(screened.value(), "manifest.json", kMaxManifestBytes);
   if (!manifest_bytes) return manifest_bytes.error();
-  auto data_bytes = read_entry_limited(screened.value(), "data.json", kMaxDataBytes);
-  if (!data_bytes) return data_bytes.error();
+  // Read now for its counts, which size the lists as data.json arrives; a manifest that does
+  // not read is still answered after data.json's own reading.
+  auto manifest = read_manifest(manifest_bytes.value().view());
+  const BackupCounts counts = manifest ? manifest.value().counts : BackupCounts{};
+  // data.json's lists are read while it inflates (data_reader.h).
+  std::optional<DataReader> data_reader;
+  auto data_read = stream_entry_limited(
+      screened.value(), "data.json", kMaxDataBytes,
+      [&](std::uint64_t declared) {
+        data_reader.emplace(static_cast<std::size_t>(declared), counts);
+      },
+      [&](std::string_view chunk) { return data_reader->add(chunk); });
+  if (!data_read) return data_read.error();
 
   RawBackupArchive raw;
   for (const auto& entry : screened.value().entries) raw.entry_names.insert(entry.first);
-  screened.value().archive.reset();  // the file is closed before the records are parsed
+  screened.value().archive.reset();  // the file is closed before the records are settled
 
-  auto manifest = read_manifest(manifest_bytes.value());
   if (!manifest) return message("Backup-Manifest ist ungueltig: " + manifest.error().text);
-  manifest_bytes.value() = std::string();
-  auto data = read_backup_data(data_bytes.value());
+  auto data = data_reader->finish();
   if (!data) return message("Backup-Daten sind ungueltig: " + data.error().text);
   raw.manifest = std::move(manifest).value();
   raw.data = std::move(data).value();

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "backup/entry_buffer.h"
 #include "backup/manifest.h"
 #include "backup/records.h"
 #include "backup/zip_input.h"
@@ -44,8 +46,14 @@ Result<ScreenedArchive> screen_entries(ZipHandle archive);
 // "Unsicherer Dateipfad im Backup: <name>" or "Unbekannter Dateieintrag im Backup: <name>".
 Result<void> validate_archive_entry_name(std::string_view name);
 
-// An entry's bytes, read only when its declared size is within `limit` and never past it.
-Result<std::string> read_entry_limited(ScreenedArchive& archive, const std::string& name,
+// An entry's bytes handed to `sink` chunk by chunk, only when its declared size is within
+// `limit` and never past it; `begin` learns the declared size before the first chunk.
+Result<void> stream_entry_limited(ScreenedArchive& archive, const std::string& name,
+                                  std::uint64_t limit,
+                                  const std::function<void(std::uint64_t)>& begin,
+                                  const std::function<bool(std::string_view)>& sink);
+// An entry's bytes, read the same way.
+Result<EntryBuffer> read_entry_limited(ScreenedArchive& archive, const std::string& name,
                                        std::uint64_t limit);
 
 Result<RawBackupArchive> read_backup_archive(const std::string& path);

@@ -2,6 +2,10 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <stop_token>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "backup/export.h"
@@ -27,14 +31,80 @@ std::optional<std::string> injected(const RestoreFaults::Fault& fault) {
   return fault ? fault() : std::nullopt;
 }
 
-Result<PreparedRestoreFiles> checked_staging(const RestoreRequest& request,
-                                             const BackupData& data) {
+Result<PreparedRestoreFiles> checked_staging(const RestoreRequest& request, const BackupData& data,
+                                             std::stop_token stop) {
   try {
     return prepare_restore_files(request.source_path, data, request.card_media_path,
-                                 request.deck_cover_path);
+                                 request.deck_cover_path, std::move(stop));
   } catch (const std::exception& error) {
     return message(std::string("Restore-Staging ist fehlgeschlagen: ") + error.what());
   }
+}
+
+// The staging on a thread of its own, so that inflating the images overlaps the safety backup
+// and the database write. Its answer is taken once; a staging nobody took (the restore failed
+// before) is stopped, and what it staged is removed. Without a thread to be had, the staging
+// runs when its answer is taken.
+class StagingThread {
+ public:
+  StagingThread(const RestoreRequest& request, const BackupData& data)
+      : request_(request), data_(data) {
+    try {
+      thread_ = std::jthread([this](std::stop_token stop) {
+        result_.emplace(checked_staging(request_, data_, std::move(stop)));
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  StagingThread(const StagingThread&) = delete;
+  StagingThread& operator=(const StagingThread&) = delete;
+  ~StagingThread() {
+    if (thread_.joinable()) {
+      thread_.request_stop();
+      thread_.join();
+    }
+    if (result_ && *result_) result_->value().cleanup();
+  }
+
+  // Waits for the staging to end.
+  Result<PreparedRestoreFiles> take() {
+    if (thread_.joinable()) {
+      thread_.join();
+    } else {
+      result_.emplace(checked_staging(request_, data_, {}));
+    }
+    auto result = std::move(*result_);
+    result_.reset();
+    return result;
+  }
+
+ private:
+  const RestoreRequest& request_;
+  const BackupData& data_;
+  std::optional<Result<PreparedRestoreFiles>> result_;
+  std::jthread thread_;  // last: joined before what it uses goes
+};
+
+// The database side: connection, transaction, records. The first failure is the answer; the
+// open transaction is left to the caller, who commits it or lets it roll back.
+Result<void> write_records(const RestoreRequest& request, const ValidatedBackup& backup,
+                           const RestoreFaults& faults,
+                           std::optional<database::Connection>& connection,
+                           std::optional<database::Transaction>& transaction) {
+  auto connected = database::connect_database(request.database_path);
+  if (!connected) return connected.error();
+  connection.emplace(std::move(connected).value());
+  prepare_bulk_write(*connection);
+  auto begun = database::Transaction::begin(*connection);
+  if (!begun) {
+    return message("Restore-Transaktion konnte nicht gestartet werden: " + begun.error().text);
+  }
+  transaction.emplace(std::move(begun).value());
+  auto written = write_restore_transaction(*connection, backup);
+  if (written) {
+    if (auto fault = injected(faults.write)) written = message(std::move(*fault));
+  }
+  return written;
 }
 
 // The staging folder is removed once, at the end of every path after the staging, except when
@@ -103,6 +173,7 @@ Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
 
   auto safety_path = safety_backup_path(request.database_path, request.safety_exported_at);
   if (!safety_path) return safety_path.error();
+  StagingThread staging_thread(request, backup.data);
   if (auto safety =
           export_backup(request.database_path, request.card_media_path, request.deck_cover_path,
                         safety_path.value(), std::nullopt, request.safety_exported_at);
@@ -111,26 +182,17 @@ Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
                    safety.error().text);
   }
 
-  auto prepared = checked_staging(request, backup.data);
-  if (!prepared) return prepared.error();
+  std::optional<database::Connection> connection;
+  std::optional<database::Transaction> transaction;
+  auto written = write_records(request, backup, faults, connection, transaction);
+
+  // A failed staging answers first, as the step that began first.
+  auto prepared = staging_thread.take();
+  if (!prepared) return prepared.error();  // the transaction rolls back as it ends
   PreparedRestoreFiles& files = prepared.value();
   files.rollback_fault = faults.rollback;
   StagingGuard staging(files);
-
-  auto connection = database::connect_database(request.database_path);
-  if (!connection) return connection.error();
-  std::optional<database::Transaction> transaction;
-  if (auto begun = database::Transaction::begin(connection.value()); begun) {
-    transaction.emplace(std::move(begun).value());
-  } else {
-    return message("Restore-Transaktion konnte nicht gestartet werden: " + begun.error().text);
-  }
-
-  auto written = write_restore_transaction(connection.value(), backup);
-  if (written) {
-    if (auto fault = injected(faults.write)) written = message(std::move(*fault));
-  }
-  if (!written) return written.error();  // the transaction rolls back as it ends
+  if (!written) return written.error();
 
   auto applied = files.apply(scope);
   if (applied) {

@@ -17,30 +17,70 @@ Value text_or_null(const std::optional<std::string>& value) {
   return Value(nullptr);
 }
 
-// One INSERT per record of a list, the statement prepared once; a failure names the record.
+// Records go in by many rows per INSERT: each statement run has a fixed cost (cursors on every
+// index, the trigger program) that one row alone would pay in full.
+constexpr std::size_t kRowsPerInsert = 64;
+
+// "<head>(?, ?), (?, ?)" for `rows` rows of `columns` values.
+std::string insert_sql(std::string_view head, std::size_t columns, std::size_t rows) {
+  std::string row = "(";
+  for (std::size_t column = 0; column < columns; ++column) row += column == 0 ? "?" : ", ?";
+  row += ")";
+  std::string sql(head);
+  for (std::size_t i = 0; i < rows; ++i) {
+    if (i > 0) sql += ", ";
+    sql += row;
+  }
+  return sql;
+}
+
+// Inserts every record of a list, `bind` giving a record's values from a parameter on; a
+// failure names the record. A failed many-row INSERT has undone its own rows, so its records
+// go again one by one, and the first that fails is the one named, as if every record had been
+// inserted on its own. Only where SQLite ended the whole transaction (a full disk, an I/O
+// error) nothing may run again, and the first record of the failed rows is named.
 template <typename Record, typename Bind>
-Result<void> insert_all(database::Connection& connection, std::string_view sql,
-                        std::string_view label, const std::vector<Record>& records, Bind&& bind) {
-  const auto failed = [&](const Record& record, const std::string& error) {
+Result<void> insert_all(database::Connection& connection, std::string_view head,
+                        std::size_t columns, std::string_view label,
+                        const std::vector<Record>& records, Bind&& bind) {
+  const auto failed = [&](const Record& record, const Error& error) {
+    // A deck whose area is missing answers its own sentence.
+    if (error.kind == Error::Kind::refused) return error;
     return message(std::string(label) + record.id +
-                   " konnte nicht wiederhergestellt werden: " + error);
+                   " konnte nicht wiederhergestellt werden: " + error.text);
   };
   if (records.empty()) return {};
-  auto statement = connection.prepare(sql);
-  if (!statement) return failed(records.front(), statement.error().text);
-  for (const auto& record : records) {
-    auto inserted = bind(statement.value(), record);
-    if (!inserted) {
-      // Database errors are named by their record; a deck whose area is missing answers
-      // its own sentence.
-      if (inserted.error().kind == Error::Kind::refused) return inserted.error();
-      return failed(record, inserted.error().text);
+  auto single = connection.prepare(insert_sql(head, columns, 1));
+  if (!single) return failed(records.front(), single.error());
+
+  std::size_t next = 0;
+  if (records.size() >= kRowsPerInsert) {
+    auto many = connection.prepare(insert_sql(head, columns, kRowsPerInsert));
+    if (!many) return failed(records.front(), many.error());
+    for (; next + kRowsPerInsert <= records.size(); next += kRowsPerInsert) {
+      Result<void> inserted;
+      for (std::size_t row = 0; row < kRowsPerInsert && inserted; ++row) {
+        inserted = bind(many.value(), static_cast<int>(row * columns + 1), records[next + row]);
+      }
+      if (inserted) inserted = many.value().run_bound();
+      if (inserted) continue;
+      if (!connection.in_transaction()) return failed(records[next], inserted.error());
+      break;  // these records again, one by one
     }
+  }
+  for (; next < records.size(); ++next) {
+    auto inserted = bind(single.value(), 1, records[next]);
+    if (inserted) inserted = single.value().run_bound();
+    if (!inserted) return failed(records[next], inserted.error());
   }
   return {};
 }
 
 }  // namespace
+
+void prepare_bulk_write(database::Connection& connection) {
+  (void)connection.execute("PRAGMA temp_store = MEMORY");
+}
 
 Result<void> clear_all_learning_data(database::Connection& connection) {
   for (const char* sql : {"DELETE FROM reviews", "DELETE FROM card_media", "DELETE FROM note_media",
@@ -106,11 +146,12 @@ Result<AreaMap> restore_subject_areas(database::Connection& connection, std::str
 
 Result<void> insert_backup_data(database::Connection& connection, const BackupData& data,
                                 const AreaMap& areas) {
+  using database::Statement;
   auto decks = insert_all(
       connection,
       "INSERT INTO decks (id, name, description, created_at, subject_area_id, sort_order, "
-      "cover_path, cover_mime_type, cover_original_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      "Deck ", data.decks, [&](database::Statement& statement, const BackupDeck& deck) {
+      "cover_path, cover_mime_type, cover_original_name) VALUES ",
+      9, "Deck ", data.decks, [&](Statement& statement, int first, const BackupDeck& deck) {
         Value area = nullptr;
         if (deck.subject_area_id) {
           const auto found = areas.find(*deck.subject_area_id);
@@ -120,62 +161,64 @@ Result<void> insert_backup_data(database::Connection& connection, const BackupDa
           }
           area = std::string_view(found->second);
         }
-        return statement.run({deck.id, deck.name, deck.description, deck.created_at, area,
-                              deck.sort_order, text_or_null(deck.cover_path),
-                              text_or_null(deck.cover_mime_type),
-                              text_or_null(deck.cover_original_name)});
+        return statement.bind_borrowed(
+            first, {deck.id, deck.name, deck.description, deck.created_at, area, deck.sort_order,
+                    text_or_null(deck.cover_path), text_or_null(deck.cover_mime_type),
+                    text_or_null(deck.cover_original_name)});
       });
   if (!decks) return decks;
 
   auto notes = insert_all(
       connection,
-      "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) "
-      "VALUES (?, ?, ?, ?, ?, ?)",
-      "Kartennotiz ", data.notes, [&](database::Statement& statement, const BackupNote& note) {
-        return statement.run({note.id, note.deck_id, note.card_type, note.content_json,
-                              note.created_at, note.updated_at});
+      "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) VALUES ", 6,
+      "Kartennotiz ", data.notes, [&](Statement& statement, int first, const BackupNote& note) {
+        return statement.bind_borrowed(
+            first, {note.id, note.deck_id, note.card_type, note.content_json, note.created_at,
+                    note.updated_at});
       });
   if (!notes) return notes;
   auto cards = insert_all(
       connection,
       "INSERT INTO cards (id, deck_id, front, back, created_at, fsrs_state, next_review_at, "
-      "last_review_at, note_id, template_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      "Karte ", data.cards, [&](database::Statement& statement, const BackupCard& card) {
+      "last_review_at, note_id, template_key) VALUES ",
+      10, "Karte ", data.cards, [&](Statement& statement, int first, const BackupCard& card) {
         const std::string_view template_key =
             card.template_key ? std::string_view(*card.template_key) : "basic";
-        return statement.run({card.id, card.deck_id, card.front, card.back, card.created_at,
-                              text_or_null(card.fsrs_state), text_or_null(card.next_review_at),
-                              text_or_null(card.last_review_at), text_or_null(card.note_id),
-                              template_key});
+        return statement.bind_borrowed(
+            first, {card.id, card.deck_id, card.front, card.back, card.created_at,
+                    text_or_null(card.fsrs_state), text_or_null(card.next_review_at),
+                    text_or_null(card.last_review_at), text_or_null(card.note_id), template_key});
       });
   if (!cards) return cards;
   auto reviews = insert_all(
       connection,
       "INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, "
-      "state_after, log_json) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      "Wiederholung ", data.reviews, [&](database::Statement& statement, const BackupReview& r) {
-        return statement.run({r.id, r.card_id, r.rating, r.reviewed_at, r.scheduled_at,
-                              r.state_before, r.state_after, r.log_json});
+      "state_after, log_json) VALUES ",
+      8, "Wiederholung ", data.reviews,
+      [&](Statement& statement, int first, const BackupReview& r) {
+        return statement.bind_borrowed(
+            first, {r.id, r.card_id, r.rating, r.reviewed_at, r.scheduled_at, r.state_before,
+                    r.state_after, r.log_json});
       });
   if (!reviews) return reviews;
   auto card_media = insert_all(
       connection,
       "INSERT INTO card_media (id, card_id, side, relative_path, mime_type, original_name, "
-      "sort_order) VALUES (?, ?, ?, ?, ?, ?, ?)",
-      "Kartenmedium ", data.card_media,
-      [&](database::Statement& statement, const BackupCardMedia& m) {
-        return statement.run(
-            {m.id, m.card_id, m.side, m.relative_path, m.mime_type, m.original_name, m.sort_order});
+      "sort_order) VALUES ",
+      7, "Kartenmedium ", data.card_media,
+      [&](Statement& statement, int first, const BackupCardMedia& m) {
+        return statement.bind_borrowed(first, {m.id, m.card_id, m.side, m.relative_path,
+                                               m.mime_type, m.original_name, m.sort_order});
       });
   if (!card_media) return card_media;
   return insert_all(
       connection,
       "INSERT INTO note_media (id, note_id, role, relative_path, mime_type, original_name, "
-      "sort_order) VALUES (?, ?, ?, ?, ?, ?, ?)",
-      "Notizmedium ", data.note_media,
-      [&](database::Statement& statement, const BackupNoteMedia& m) {
-        return statement.run(
-            {m.id, m.note_id, m.role, m.relative_path, m.mime_type, m.original_name, m.sort_order});
+      "sort_order) VALUES ",
+      7, "Notizmedium ", data.note_media,
+      [&](Statement& statement, int first, const BackupNoteMedia& m) {
+        return statement.bind_borrowed(first, {m.id, m.note_id, m.role, m.relative_path,
+                                               m.mime_type, m.original_name, m.sort_order});
       });
 }
 

@@ -19,6 +19,13 @@ namespace korvan::backup {
 // Backup subject-area id → the id of the row its decks point to.
 using AreaMap = std::unordered_map<std::string, std::string>;
 
+// Sets the connection up for the restore's one large transaction, before it begins: every
+// INSERT here may have to be undone on its own, and the statement journal that allows it is
+// kept in memory instead of a temporary file, where each statement cost writes of its own.
+// The transaction's journal, which makes the COMMIT durable, stays a file. Nothing of what is
+// written changes; a connection that keeps its default only writes slower.
+void prepare_bulk_write(database::Connection& connection);
+
 // `connection` holds the open transaction. The first failure ends the call; what ran before it
 // stays in the transaction for the caller to roll back.
 Result<void> write_restore_transaction(database::Connection& connection,

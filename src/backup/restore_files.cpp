@@ -19,6 +19,9 @@ namespace {
 
 Error message(std::string text) { return Error{std::move(text)}; }
 
+// Only a restore that has already failed stops its staging; the text is never shown.
+constexpr const char* kStopped = "Restore-Staging wurde abgebrochen.";
+
 std::string errno_text() { return std::generic_category().message(errno); }
 
 // A file being written; closed when it ends.
@@ -111,6 +114,17 @@ Result<void> move_file(const fs::path& source, const fs::path& target) {
   return {};
 }
 
+// A second link to the file where both places share a file system, a copy elsewhere. A
+// symbolic link is copied, as its target's content, as a copy would take it.
+Result<void> link_file(const fs::path& source, const fs::path& target) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(source, error)) && !error) {
+    fs::create_hard_link(source, target, error);
+    if (!error) return {};
+  }
+  return replace_file(source, target);
+}
+
 using FileOperation = Result<void> (*)(const fs::path&, const fs::path&);
 
 // Merges `source` into `target`, each file through `file`.
@@ -124,22 +138,36 @@ Result<void> merge_directory(const fs::path& source, const fs::path& target, Fil
   for (const fs::directory_iterator end; it != end;) {
     const fs::path from = it->path();
     const fs::path to = target / from.filename();
-    const auto status = it->status(error);  // follows a link
+    // The kind as the listing tells it (no call of its own), a link followed.
+    auto status = it->symlink_status(error);
+    if (!error && fs::is_symlink(status)) status = it->status(error);
     if (error && error != std::errc::no_such_file_or_directory) {
       return message("Dateieintrag konnte nicht gelesen werden: " + error.message());
     }
     if (!error && fs::is_directory(status)) {
       if (auto copied = merge_directory(from, to, file); !copied) return copied;
     } else if (!error && fs::is_regular_file(status)) {
-      fs::create_directories(to.parent_path(), error);
-      if (error) return message("Zielordner konnte nicht erstellt werden: " + error.message());
-      if (auto copied = file(from, to); !copied) return copied;
+      if (auto copied = file(from, to); !copied) return copied;  // into `target`, made above
     }
     // Anything else — a broken link, a socket, a device — is no image.
     it.increment(error);
     if (error) return message("Dateieintrag konnte nicht gelesen werden: " + error.message());
   }
   return {};
+}
+
+// The staged folder into its live place. An empty live folder (a restore into a new
+// collection) is replaced by the staged one in one rename, which the system refuses once the
+// live folder holds anything; then, and across file systems, the files go one by one.
+Result<void> move_into(const fs::path& staged, const fs::path& live) {
+  std::error_code error;
+  const auto status = fs::symlink_status(live, error);
+  if (!error && fs::is_directory(status)) {
+    fs::permissions(staged, status.permissions(), error);  // the live folder's, as it had them
+    if (!error) fs::rename(staged, live, error);
+    if (!error) return {};
+  }
+  return move_directory(staged, live);
 }
 
 }  // namespace
@@ -158,10 +186,6 @@ Result<void> remove_path(const fs::path& path) {
   return {};
 }
 
-Result<void> copy_directory(const fs::path& source, const fs::path& target) {
-  return merge_directory(source, target, replace_file);
-}
-
 Result<void> move_directory(const fs::path& source, const fs::path& target) {
   return merge_directory(source, target, move_file);
 }
@@ -173,12 +197,12 @@ Result<bool> snapshot_directory(const fs::path& live, const fs::path& snapshot) 
   if (!fs::is_directory(status)) {
     return message("Erwarteter Datenordner ist keine Verzeichnisstruktur: " + live.string());
   }
-  if (auto copied = copy_directory(live, snapshot); !copied) return copied.error();
+  if (auto linked = merge_directory(live, snapshot, link_file); !linked) return linked.error();
   return true;
 }
 
 Result<void> extract_entry(ScreenedArchive& archive, const std::string& name,
-                           const fs::path& target) {
+                           const fs::path& target, std::stop_token stop) {
   const auto found = archive.entries.find(name);
   ZipFileHandle file;
   if (found != archive.entries.end()) {
@@ -193,8 +217,10 @@ Result<void> extract_entry(ScreenedArchive& archive, const std::string& name,
   }
   OutputFile out(target);
   if (!out.is_open()) return message("Restore-Datei konnte nicht angelegt werden: " + errno_text());
-  const auto failure = stream_entry(file.get(), found->second.size,
-                                    [&](std::string_view chunk) { return out.write(chunk); });
+  const auto failure = stream_entry(file.get(), found->second.size, [&](std::string_view chunk) {
+    if (stop.stop_requested()) return std::optional<std::string>(kStopped);
+    return out.write(chunk);
+  });
   if (failure) {
     return message(
         "Restore-Datei konnte nicht geschrieben werden: " +
@@ -209,7 +235,8 @@ Result<void> extract_entry(ScreenedArchive& archive, const std::string& name,
 Result<PreparedRestoreFiles> prepare_restore_files(const std::string& archive_path,
                                                    const BackupData& data,
                                                    const std::string& card_media_path,
-                                                   const std::string& deck_cover_path) {
+                                                   const std::string& deck_cover_path,
+                                                   std::stop_token stop) {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   if (since_epoch.count() < 0) {
     return message("Systemzeit konnte nicht gelesen werden: Zeit liegt vor 1970");
@@ -257,7 +284,8 @@ Result<PreparedRestoreFiles> prepare_restore_files(const std::string& archive_pa
       auto place = safe_relative_path(value, prefix);
       if (!place) return place.error();
       staged.insert(place.value());
-      return extract_entry(archive.value(), name.value(), folder / place.value());
+      if (stop.stop_requested()) return message(kStopped);
+      return extract_entry(archive.value(), name.value(), folder / place.value(), stop);
     };
     for (const auto& media : data.card_media) {
       if (auto done =
@@ -291,8 +319,8 @@ Result<PreparedRestoreFiles> prepare_restore_files(const std::string& archive_pa
 
 Result<void> PreparedRestoreFiles::apply(std::string_view scope) const {
   if (scope != "all" && scope != "deck") return message("Ungueltiger Backup-Umfang.");
-  if (auto moved = move_directory(staged_media, target_media); !moved) return moved;
-  return move_directory(staged_covers, target_covers);
+  if (auto moved = move_into(staged_media, target_media); !moved) return moved;
+  return move_into(staged_covers, target_covers);
 }
 
 void PreparedRestoreFiles::finish(std::string_view scope) const {
@@ -307,11 +335,16 @@ Result<void> PreparedRestoreFiles::rollback() const {
   if (rollback_fault) {
     if (auto fault = rollback_fault()) return message(std::move(*fault));
   }
+  // The snapshots hold the very files from before (see snapshot_directory).
   if (has_media_snapshot) {
-    if (auto copied = copy_directory(current_media, target_media); !copied) return copied;
+    if (auto linked = merge_directory(current_media, target_media, link_file); !linked) {
+      return linked;
+    }
   }
   if (has_covers_snapshot) {
-    if (auto copied = copy_directory(current_covers, target_covers); !copied) return copied;
+    if (auto linked = merge_directory(current_covers, target_covers, link_file); !linked) {
+      return linked;
+    }
   }
   return {};
 }

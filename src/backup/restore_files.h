@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -57,22 +58,26 @@ struct PreparedRestoreFiles {
 
 // Stages the images `data` names from the archive at `archive_path` and snapshots the two live
 // folders. The archive is screened again as the reader screens it: it may have changed since
-// it was validated.
+// it was validated. A stop request ends the staging early as a failure; a failure leaves
+// nothing staged.
 Result<PreparedRestoreFiles> prepare_restore_files(const std::string& archive_path,
                                                    const BackupData& data,
                                                    const std::string& card_media_path,
-                                                   const std::string& deck_cover_path);
+                                                   const std::string& deck_cover_path,
+                                                   std::stop_token stop = {});
 
-// One entry into `target`, never more bytes than the entry declares.
+// One entry into `target`, never more bytes than the entry declares; a stop request ends it
+// between two chunks.
 Result<void> extract_entry(ScreenedArchive& archive, const std::string& name,
-                           const std::filesystem::path& target);
-// Merges `source` into `target`; a missing source copies nothing.
-// Moves the files of `source` into `target` the same way (each copied where a move cannot be).
+                           const std::filesystem::path& target, std::stop_token stop = {});
+// Merges `source` into `target`, moving each file (copying it where a move cannot be); a
+// missing source moves nothing.
 Result<void> move_directory(const std::filesystem::path& source,
                             const std::filesystem::path& target);
-Result<void> copy_directory(const std::filesystem::path& source,
-                            const std::filesystem::path& target);
-// Copies a live folder to its snapshot: false when there is no live folder.
+// Copies a live folder to its snapshot: false when there is no live folder. Where the
+// snapshot shares the live folder's file system, each file is a second link to the same file
+// instead of a copy: a restore never writes into a live file, it only replaces one by a
+// rename (apply) or removes it (finish), so the linked file keeps the content it had.
 Result<bool> snapshot_directory(const std::filesystem::path& live,
                                 const std::filesystem::path& snapshot);
 // Removes a file or a folder with its content; a missing path is no error.

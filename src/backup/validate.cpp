@@ -1,5 +1,6 @@
 #include "backup/validate.h"
 
+#include <future>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -50,6 +51,25 @@ Result<std::unordered_set<std::string_view>> unique_ids(std::string_view label,
     }
   }
   return ids;
+}
+
+// From this many notes, cards and reviews on, their checks run side by side.
+constexpr std::size_t kParallelRecords = 10'000;
+
+bool is_json(std::string_view text) {
+  json::Reader reader(text, json::Form::document);
+  return reader.skip_value().ok() && reader.finish().ok();
+}
+
+// The index of the first record whose JSON text (`text` points to it, or is null for none) is
+// not exactly one JSON value; the list's size when every one is.
+template <typename Record, typename Text>
+std::size_t first_invalid_json(const std::vector<Record>& records, Text text) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string* json = text(records[i]);
+    if (json != nullptr && !is_json(*json)) return i;
+  }
+  return records.size();
 }
 
 }  // namespace
@@ -111,28 +131,61 @@ Result<void> validate_relations(const BackupData& data, std::uint64_t media_coun
     }
   }
 
-  auto note_ids = unique_ids("Notizen", data.notes);
+  // The work on the three large lists runs side by side for a large backup (where threads are
+  // to be had); every answer is still taken in the order below, so the first failing check
+  // stays the answer.
+  const auto policy =
+      data.notes.size() + data.cards.size() + data.reviews.size() >= kParallelRecords
+          ? std::launch::async | std::launch::deferred
+          : std::launch::deferred;
+  auto note_ids_ahead = std::async(policy, [&] { return unique_ids("Notizen", data.notes); });
+  auto card_ids_ahead = std::async(policy, [&] { return unique_ids("Karten", data.cards); });
+  auto review_ids_ahead = std::async(policy, [&]() -> Result<void> {
+    if (auto ids = unique_ids("Wiederholungen", data.reviews); !ids) return ids.error();
+    return {};
+  });
+  auto note_decks_ahead = std::async(policy, [&] {
+    std::unordered_map<std::string_view, std::string_view> note_decks;
+    note_decks.reserve(data.notes.size());
+    for (const auto& note : data.notes) note_decks.emplace(note.id, note.deck_id);
+    return note_decks;
+  });
+  auto bad_note_ahead = std::async(policy, [&] {
+    return first_invalid_json(data.notes,
+                              [](const BackupNote& note) { return &note.content_json; });
+  });
+  auto bad_card_ahead = std::async(policy, [&] {
+    return first_invalid_json(data.cards, [](const BackupCard& card) {
+      return card.fsrs_state ? &*card.fsrs_state : nullptr;
+    });
+  });
+  auto bad_review_ahead = std::async(policy, [&] {
+    return first_invalid_json(data.reviews, [](const BackupReview& r) { return &r.log_json; });
+  });
+
+  auto note_ids = note_ids_ahead.get();
   if (!note_ids) return note_ids.error();
-  auto card_ids = unique_ids("Karten", data.cards);
+  auto card_ids = card_ids_ahead.get();
   if (!card_ids) return card_ids.error();
-  if (auto ids = unique_ids("Wiederholungen", data.reviews); !ids) return ids.error();
+  if (auto reviews = review_ids_ahead.get(); !reviews) return reviews;
   if (auto ids = unique_ids("Kartenmedien", data.card_media); !ids) return ids.error();
   if (auto ids = unique_ids("Notizmedien", data.note_media); !ids) return ids.error();
 
-  std::unordered_map<std::string_view, std::string_view> note_decks;
-  note_decks.reserve(data.notes.size());
-  for (const auto& note : data.notes) note_decks.emplace(note.id, note.deck_id);
-
-  for (const auto& note : data.notes) {
+  const auto note_decks = note_decks_ahead.get();
+  const std::size_t bad_note = bad_note_ahead.get();
+  for (std::size_t i = 0; i < data.notes.size(); ++i) {
+    const auto& note = data.notes[i];
     if (!deck_ids.value().contains(note.deck_id)) {
       return message("Notiz " + note.id + " verweist auf ein unbekanntes Deck.");
     }
     if (!is_note_type(note.card_type)) {
       return message("Nicht unterstuetzter Kartentyp im Backup: " + note.card_type);
     }
-    if (auto valid = validate_json("Notizinhalt", note.content_json); !valid) return valid;
+    if (i == bad_note) return validate_json("Notizinhalt", note.content_json);
   }
-  for (const auto& card : data.cards) {
+  const std::size_t bad_card = bad_card_ahead.get();
+  for (std::size_t i = 0; i < data.cards.size(); ++i) {
+    const auto& card = data.cards[i];
     if (!deck_ids.value().contains(card.deck_id)) {
       return message("Karte " + card.id + " verweist auf ein unbekanntes Deck.");
     }
@@ -146,15 +199,15 @@ Result<void> validate_relations(const BackupData& data, std::uint64_t media_coun
                        " und zugehoerige Notiz liegen in unterschiedlichen Decks.");
       }
     }
-    if (card.fsrs_state) {
-      if (auto valid = validate_json("FSRS-Lernstand", *card.fsrs_state); !valid) return valid;
-    }
+    if (i == bad_card) return validate_json("FSRS-Lernstand", *card.fsrs_state);
   }
-  for (const auto& review : data.reviews) {
+  const std::size_t bad_review = bad_review_ahead.get();
+  for (std::size_t i = 0; i < data.reviews.size(); ++i) {
+    const auto& review = data.reviews[i];
     if (!card_ids.value().contains(review.card_id)) {
       return message("Wiederholung " + review.id + " verweist auf eine unbekannte Karte.");
     }
-    if (auto valid = validate_json("Review-Log", review.log_json); !valid) return valid;
+    if (i == bad_review) return validate_json("Review-Log", review.log_json);
   }
 
   ExpectedEntries expected;

@@ -26,13 +26,22 @@ std::string_view storage_class_name(int type) {
 Result<void> Statement::bind(std::initializer_list<Value> values) {
   sqlite3_reset(statement_.get());
   sqlite3_clear_bindings(statement_.get());
-  int index = 1;
+  return bind_at(1, values, SQLITE_TRANSIENT);
+}
+
+Result<void> Statement::bind_borrowed(int first, std::initializer_list<Value> values) {
+  return bind_at(first, values, SQLITE_STATIC);
+}
+
+Result<void> Statement::bind_at(int first, std::initializer_list<Value> values,
+                                sqlite3_destructor_type lifetime) {
+  int index = first;
   for (const auto& value : values) {
     int rc = SQLITE_OK;
     if (const auto* text = std::get_if<std::string_view>(&value)) {
       // 64-bit length: texts have no size limit of their own; SQLite's is reported as its error.
-      rc = sqlite3_bind_text64(statement_.get(), index, text->data(), text->size(),
-                               SQLITE_TRANSIENT, SQLITE_UTF8);
+      rc = sqlite3_bind_text64(statement_.get(), index, text->data(), text->size(), lifetime,
+                               SQLITE_UTF8);
     } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
       rc = sqlite3_bind_int64(statement_.get(), index, *integer);
     } else {
@@ -59,6 +68,15 @@ Result<void> Statement::run(std::initializer_list<Value> values) {
     if (!row.value()) break;
   }
   sqlite3_reset(statement_.get());
+  return {};
+}
+
+Result<void> Statement::run_bound() {
+  Result<bool> row = true;
+  while (row && row.value()) row = step();
+  sqlite3_reset(statement_.get());
+  sqlite3_clear_bindings(statement_.get());
+  if (!row) return row.error();
   return {};
 }
 

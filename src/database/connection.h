@@ -38,6 +38,12 @@ class Statement {
   // bind, then step to the end; for statements that answer no rows.
   Result<void> run(std::initializer_list<Value> values);
 
+  // For many rows in a row: binds `values` to ?first, ?first + 1, … without copying their
+  // texts, which must therefore stay alive and unchanged until run_bound has returned.
+  Result<void> bind_borrowed(int first, std::initializer_list<Value> values);
+  // Steps what was bound to its end, then resets the statement and clears every binding.
+  Result<void> run_bound();
+
   // A column of the current row that must hold text.
   Result<std::string> text(int column) const;
   // A column of the current row that holds text or NULL.
@@ -48,6 +54,8 @@ class Statement {
   std::string column_name(int column) const;
 
  private:
+  Result<void> bind_at(int first, std::initializer_list<Value> values,
+                       sqlite3_destructor_type lifetime);
   Error column_error(int column, std::string_view found, std::string_view expected = "TEXT") const;
 
   sqlite3* db_;  // owned by the Connection
@@ -63,6 +71,9 @@ class Connection {
   Result<void> execute(std::string_view sql, std::initializer_list<Value> values = {});
 
   sqlite3* handle() const { return db_.get(); }
+  // Whether a transaction is open: SQLite ends one by itself after some failures (a full
+  // disk, an I/O error), and what runs after that would commit on its own.
+  bool in_transaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
 
  private:
   ConnectionHandle db_;

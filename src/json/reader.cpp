@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -123,6 +124,25 @@ std::size_t utf8_sequence(std::string_view bytes) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// From `at`, the end of the bytes that need no look of their own inside a string: ASCII that
+// is neither a quote, a backslash nor a control character. Eight at a time, as most of a
+// large document's bytes are such text; the byte-wise loop of the caller takes it from there.
+std::size_t plain_ascii_end(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+  while (at + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    // A byte is special when it has its high bit set, is below 0x20, is '"' or is '\\'.
+    const std::uint64_t special = (word & kHighs) | has_zero(word & (kOnes * 0xe0)) |
+                                  has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\'));
+    if (special != 0) break;
+    at += 8;
+  }
+  return at;
+}
+
 }  // namespace
 
 struct Reader::Number {
@@ -207,7 +227,7 @@ Result<void> Reader::string(std::string& out) {
   ++position_;  // the opening quote
   for (;;) {
     // Plain bytes up to the next quote, backslash or control character go over at once.
-    std::size_t run = position_;
+    std::size_t run = plain_ascii_end(text_, position_);
     while (run < text_.size()) {
       const auto c = static_cast<unsigned char>(text_[run]);
       if (c == '"' || c == '\\' || c < 0x20) break;

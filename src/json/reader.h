@@ -241,9 +241,7 @@ Result<void> read_value(Reader& reader, std::vector<T>& out) {
     auto more = reader.next_element(first);
     if (!more) return more.error();
     if (!more.value()) return {};
-    T item{};
-    if (auto read = read_value(reader, item); !read) return read;
-    out.push_back(std::move(item));
+    if (auto read = read_value(reader, out.emplace_back()); !read) return read;
   }
 }
 
@@ -255,7 +253,6 @@ Result<void> read_value(Reader& reader, T& out) {
   if (first_byte != '{' && first_byte != '[') {
     return reader.invalid_type(detail::record_named(T::kRecordName));
   }
-  out = T{};
   Result<void> error;
   reader.open();
 
@@ -381,6 +378,16 @@ Result<T> read_text(std::string_view text, Form form) {
   if (auto read = read_value(reader, value); !read) return read.error();
   if (auto end = reader.finish(); !end) return end.error();
   return value;
+}
+
+// Reads `text`, the whole of it, as a document into `value`, which may hold lists with room
+// reserved beforehand: every field a record describes is written, and a list is emptied, not
+// replaced, before its elements are read. On failure `value` holds what was read so far.
+template <typename T>
+Result<void> read_json_into(std::string_view text, T& value) {
+  Reader reader(text, Form::document);
+  if (auto read = read_value(reader, value); !read) return read;
+  return reader.finish();
 }
 
 template <typename T>

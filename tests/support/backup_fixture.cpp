@@ -32,6 +32,22 @@ BackupFixture BackupFixture::sample_deck() {
   return fixture;
 }
 
+BackupFixture BackupFixture::large() {
+  BackupFixture fixture = sample();
+  auto& data = fixture.data;
+  const std::string t = "2024-01-01T00:00:00.000Z";
+  for (int i = 0; i < 4'000; ++i) {
+    const std::string n = std::to_string(i);
+    data.notes.push_back({"note" + n, "d2", "basic",
+                          R"({"front":"Frage )" + n + R"( \"Übung\"","back":"Antwort"})", t, t});
+    data.cards.push_back({"card" + n, "d2", "Frage " + n + " \"Übung\"", "Antwort", t,
+                          R"({"due":"2024-02-01","stability":3.2})", t, t, "note" + n, "basic"});
+    data.reviews.push_back(
+        {"review" + n, "card" + n, 3, t, t, 0, 2, R"({"rating":3,"elapsed":0})"});
+  }
+  return fixture;
+}
+
 std::string BackupFixture::manifest_text() const {
   backup::BackupManifest manifest;
   manifest.format = format;

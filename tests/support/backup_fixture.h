@@ -32,6 +32,9 @@ struct BackupFixture {
   static BackupFixture sample();
   // The same records, scope "deck": deck d1 alone with what belongs to it.
   static BackupFixture sample_deck();
+  // sample() and 4,000 more notes in deck d2, note<i> with card<i> and review<i> each: a
+  // data.json of a few MiB, read and checked the ways a large backup is.
+  static BackupFixture large();
 
   std::string manifest_text() const;
   // manifest.json, data.json, then the images.
