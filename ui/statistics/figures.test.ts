@@ -15,6 +15,7 @@ import {
   busiestDay,
   deckStatus,
   forecastBarHeight,
+  problemRetrievabilityBound,
   ratingShares,
   selectProblemCards,
   trackCard,
@@ -233,6 +234,33 @@ describe('tracked cards', () => {
     const tracked = trackCard(cardRow('c', { fsrs_state: state }), NOW);
     if (retrievability === null) expect(tracked).toBeNull();
     else expect(tracked?.retrievability).toBeCloseTo(retrievability, 6);
+  });
+});
+
+describe('the bound the queries find low recall by', () => {
+  it('has every card recalled below 80 % at or past it, and is close', () => {
+    const bound = problemRetrievabilityBound();
+    // Stabilities as stored (many decimals, rounded by the library to 8) and of every size.
+    for (const stability of [0.0012345678912, 0.4, 1, 3.333333333333, 17.5, 250.123456789, 36500]) {
+      const edge = bound * stability;
+      const near = [-3, -2, -1, 0, 1, 2, 3].map((step) => Math.round(edge) + step);
+      const wider = [0.998, 0.999, 1.001, 1.002].map((share) => Math.round(edge * share));
+      let lowSeen = false;
+      for (const days of [...near, ...wider].filter((value) => value >= 0)) {
+        const card = trackCard(
+          cardRow('c', {
+            fsrs_state: stateJson({ state: State.Review, stability, lastReview: daysBefore(days) }),
+          }),
+          NOW,
+        )!;
+        if (card.retrievability >= 0.8) continue;
+        lowSeen = true;
+        // Guards: a bound past the curve's point, so that the query misses a problem card.
+        expect(days / stability).toBeGreaterThanOrEqual(bound);
+      }
+      // Guards: a bound so loose that it lets through far more cards than it needs to.
+      if (stability >= 1) expect(lowSeen).toBe(true);
+    }
   });
 });
 

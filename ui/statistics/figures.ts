@@ -1,5 +1,5 @@
 // The statistics screen's figures, computed in memory from the rows the queries read.
-import type { FSRS } from 'ts-fsrs';
+import { computeDecayFactor, type FSRS } from 'ts-fsrs';
 import { createScheduler, parseFsrsCard, State, type FsrsCard } from '@/study/scheduling';
 import { addLocalDays, toLocalDateKey } from './localDays';
 import { shortWeekday } from './panelQueries';
@@ -18,6 +18,20 @@ let scheduler: FSRS | null = null;
 function statisticsScheduler(): FSRS {
   scheduler ??= createScheduler(0.9);
   return scheduler;
+}
+
+/** Below this recall probability a card is a problem card. */
+const PROBLEM_RETRIEVABILITY = 0.8;
+
+/**
+ * The least elapsed days per day of stability at which a card's recall probability may be below
+ * `PROBLEM_RETRIEVABILITY`, a little under the exact point so that the library's rounding
+ * cannot put a card on the wrong side. The curve falls as that ratio grows.
+ */
+export function problemRetrievabilityBound(): number {
+  const { decay, factor } = computeDecayFactor(statisticsScheduler().parameters.w);
+  const exact = (Math.pow(PROBLEM_RETRIEVABILITY, 1 / decay) - 1) / factor;
+  return exact * (1 - 1e-4) - 1e-6;
 }
 
 /** One card as the insights read it. */
@@ -81,7 +95,9 @@ const AGAIN = 1;
 const PROBLEM_LIMIT = 5;
 
 const isProblem = (card: TrackedCard): boolean =>
-  card.row.latest_rating === AGAIN || card.retrievability < 0.8 || card.state.lapses >= 2;
+  card.row.latest_rating === AGAIN ||
+  card.retrievability < PROBLEM_RETRIEVABILITY ||
+  card.state.lapses >= 2;
 
 /** The cards that most need practice: last forgotten first, then the least likely recalled. */
 export function selectProblemCards(tracked: readonly TrackedCard[]): ProblemCard[] {
@@ -117,14 +133,14 @@ export interface ForecastDay {
   count: number;
 }
 
-/** Cards due on each of the next seven local days; unscheduled and overdue cards count today. */
-export function buildForecast(
-  rows: readonly Pick<InsightCardRow, 'next_review_at'>[],
-  now: Date,
-  locale: string,
-  todayLabel: string,
-): ForecastDay[] {
-  const days = [0, 1, 2, 3, 4, 5, 6].map((ahead) => {
+/** Due: never scheduled, or due at or before now. */
+export function isDueAt(dueAt: string | null, now: Date): boolean {
+  return dueAt === null || new Date(dueAt).getTime() <= now.getTime();
+}
+
+/** The seven days from today, without cards; today carries the today label. */
+export function forecastDays(now: Date, locale: string, todayLabel: string): ForecastDay[] {
+  return [0, 1, 2, 3, 4, 5, 6].map((ahead) => {
     const day = addLocalDays(now, ahead);
     return {
       key: toLocalDateKey(day),
@@ -132,14 +148,32 @@ export function buildForecast(
       count: 0,
     };
   });
-  const index = new Map(days.map((day, position) => [day.key, position]));
+}
+
+/**
+ * The forecast day a card counts for, 0 (today) to 6; none when it is due later. Unscheduled
+ * and overdue cards count today.
+ */
+export function forecastPosition(dueAt: string | null, now: Date): number | undefined {
+  const due = dueAt === null ? null : new Date(dueAt);
+  if (due === null || due.getTime() < now.getTime()) return 0;
+  const key = toLocalDateKey(due);
+  for (let ahead = 0; ahead < 7; ahead += 1) {
+    if (toLocalDateKey(addLocalDays(now, ahead)) === key) return ahead;
+  }
+  return undefined;
+}
+
+/** Cards due on each of the next seven local days; unscheduled and overdue cards count today. */
+export function buildForecast(
+  rows: readonly Pick<InsightCardRow, 'next_review_at'>[],
+  now: Date,
+  locale: string,
+  todayLabel: string,
+): ForecastDay[] {
+  const days = forecastDays(now, locale, todayLabel);
   for (const row of rows) {
-    const due = row.next_review_at === null ? null : new Date(row.next_review_at);
-    if (due === null || due.getTime() < now.getTime()) {
-      days[0].count += 1;
-      continue;
-    }
-    const position = index.get(toLocalDateKey(due));
+    const position = forecastPosition(row.next_review_at, now);
     if (position !== undefined) days[position].count += 1;
   }
   return days;

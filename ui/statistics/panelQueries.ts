@@ -1,6 +1,12 @@
 // Read-only queries of the right panel: the last seven days' accuracy, the cards due next and
 // one month of the study calendar.
+//
+// The panel shares the page's connection with the screen beside it, so its queries keep off full
+// scans of the reviews: they take a range of `reviewed_at` along its index (the program writes
+// ISO UTC texts, which sort in time order) two days wider on each side than the local days
+// asked for, then check the local day exactly, as the overview does.
 import { getDatabase } from '@/data/database';
+import { REVIEW_DAYS_SQL } from '@/overview/overviewQueries';
 import { addLocalDays, computeStreak, toLocalDateKey } from './localDays';
 
 export interface ProgressDay {
@@ -54,6 +60,10 @@ export function buildWeekDays(now: Date = new Date()): ProgressDay[] {
   });
 }
 
+/** A UTC day text `days` local days from `date`; as text it sorts before that day's times. */
+const dayText = (date: Date, days: number): string =>
+  addLocalDays(date, days).toISOString().slice(0, 10);
+
 interface ProgressRow {
   review_date: string;
   total: number;
@@ -67,9 +77,10 @@ export async function loadWeeklyProgress(): Promise<ProgressDay[]> {
             COUNT(*) AS total,
             SUM(CASE WHEN rating >= 3 THEN 1 ELSE 0 END) AS successful
      FROM reviews
-     WHERE date(reviewed_at, 'localtime') >= date('now', 'localtime', '-6 days')
+     WHERE reviewed_at >= ? AND date(reviewed_at, 'localtime') >= date('now', 'localtime', '-6 days')
      GROUP BY review_date
      ORDER BY review_date ASC`,
+    [dayText(new Date(), -8)],
   );
   const byDay = new Map(rows.map((row) => [row.review_date, row]));
   return buildWeekDays().map((day) => {
@@ -137,16 +148,18 @@ export async function loadCalendarMonth(
     db.select<ActivityRow[]>(
       `SELECT date(reviewed_at, 'localtime') AS review_date, COUNT(*) AS review_count
        FROM reviews
-       WHERE date(reviewed_at, 'localtime') BETWEEN ? AND ?
+       WHERE reviewed_at >= ? AND reviewed_at < ?
+         AND date(reviewed_at, 'localtime') BETWEEN ? AND ?
        GROUP BY review_date
        ORDER BY review_date ASC`,
-      [first, last],
+      [
+        dayText(new Date(year, monthIndex, 1), -2),
+        dayText(new Date(year, monthIndex + 1, 1), 2),
+        first,
+        last,
+      ],
     ),
-    db.select<Array<{ review_date: string }>>(
-      `SELECT DISTINCT date(reviewed_at, 'localtime') AS review_date
-       FROM reviews
-       ORDER BY review_date DESC`,
-    ),
+    db.select<Array<{ review_date: string }>>(REVIEW_DAYS_SQL),
   ]);
   const streak = computeStreak(
     days.map((row) => row.review_date),

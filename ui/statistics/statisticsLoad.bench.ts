@@ -1,11 +1,11 @@
-// The statistics screen's load (overview and insights in parallel, as the screen runs them) on
-// a collection of 100,000 cards and 1,000,000 reviews, through the real SQL plugin (the test
-// host). Reviews spread over the last year; every card holds a reviewed state.
+// The statistics screen's load (overview and insights, as the screen runs it) on a collection of
+// 100,000 cards and 1,000,000 reviews, through the real SQL plugin (the test host). Reviews
+// spread over the last year; every card holds a reviewed state.
 // Run: npx vitest bench --run statistics
 import { beforeAll, bench, describe } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { createDeck } from '@/decks/repository';
-import { loadStatisticsInsights, loadStatisticsOverview } from './statisticsQueries';
+import { loadStatistics } from './statisticsQueries';
 
 const DECKS = 10;
 const CARDS = 100_000;
@@ -15,6 +15,12 @@ const timings: number[] = [];
 
 async function fillCollection(): Promise<void> {
   const db = await getDatabase();
+  // The indexes are built once after the rows are in: kept during a million inserts in random
+  // order, they would make the fill take many minutes.
+  const indexes = await db.select<Array<{ name: string; sql: string }>>(
+    "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name IN ('cards', 'reviews') AND sql IS NOT NULL",
+  );
+  for (const index of indexes) await db.execute(`DROP INDEX ${index.name}`);
   const deckIds: string[] = [];
   for (let index = 0; index < DECKS; index += 1) {
     deckIds.push((await createDeck({ name: `Bench ${index}`, description: '' })).id);
@@ -40,6 +46,7 @@ async function fillCollection(): Promise<void> {
      FROM (SELECT x, strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || (x % 365) || ' days',
                               '-' || (x % 1440) || ' minutes') AS at FROM n)`,
   );
+  for (const index of indexes) await db.execute(index.sql);
 }
 
 const median = (values: number[]) => {
@@ -49,11 +56,11 @@ const median = (values: number[]) => {
 
 beforeAll(async () => {
   await fillCollection();
-}, 300_000);
+}, 600_000);
 
 async function loadOnce(): Promise<void> {
   const start = performance.now();
-  await Promise.all([loadStatisticsOverview(), loadStatisticsInsights('de-DE', 'Heute')]);
+  await loadStatistics('de-DE', 'Heute');
   timings.push(performance.now() - start);
 }
 

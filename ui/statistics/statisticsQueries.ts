@@ -1,8 +1,27 @@
-// The statistics screen's reads: the overview's counts and the per-card insights.
-import { getDatabase } from '@/data/database';
+// The statistics screen's reads. A collection can hold 100,000 cards and 1,000,000 reviews, so
+// the figures are counted in SQL and only a few rows come back: the decks with their counts, and
+// the cards that may be among the problem cards or whose stored values JavaScript must read
+// itself (see cardStateSql.ts). Every card is visited once, in id order, which is also the order
+// of the reviews index the per-card lookups use.
+import { getDatabase, type Database } from '@/data/database';
+import { REVIEW_DAYS_SQL } from '@/overview/overviewQueries';
 import {
-  buildForecast,
+  CARD_CLASS,
+  CARD_DIFFICULTY,
+  CARD_DUE_MS,
+  CARD_LAPSES,
+  CARD_LAST_REVIEW_MS,
+  CARD_STABILITY,
+  CARD_STATISTICS_INDEX,
+  CardClass,
+  ODD_DUE,
+} from './cardStateSql';
+import {
   computeAccuracy,
+  forecastDays,
+  forecastPosition,
+  isDueAt,
+  problemRetrievabilityBound,
   selectProblemCards,
   trackCard,
   type ForecastDay,
@@ -11,7 +30,7 @@ import {
   type RatingCounts,
   type TrackedCard,
 } from './figures';
-import { computeStreakStats } from './localDays';
+import { addLocalDays, computeStreakStats } from './localDays';
 
 export interface DeckPerformance {
   id: string;
@@ -40,75 +59,256 @@ export interface StatisticsInsights {
   forecast: ForecastDay[];
 }
 
+const REVIEWS_INDEX = 'idx_reviews_card_latest';
+
+export const TOTALS_SQL = `SELECT (SELECT COUNT(*) FROM decks) AS decks,
+  (SELECT COUNT(*) FROM cards) AS cards`;
+
+/** Reviews per stored rating, along the rating index; Good and Easy count as successful. */
+export const RATINGS_SQL = `SELECT rating, COUNT(*) AS count, rating >= 3 AS successful
+  FROM reviews GROUP BY rating`;
+
+/**
+ * A card's reviews in one number: how many, how many rated 3 or more (Good and Easy, as the
+ * accuracy counts them) and how many Again, in 21 bits each, room for two million reviews of one
+ * card. One pass over the card's reviews gives all three.
+ */
+const FIELD_BITS = 21;
+const FIELD_MASK = 2 ** FIELD_BITS - 1;
+const SUCCESSFUL_UNIT = 2 ** FIELD_BITS;
+const AGAIN_UNIT = 2 ** (2 * FIELD_BITS);
+const REVIEW_FIGURES = `(SELECT coalesce(sum(CASE WHEN rating >= 3 THEN ${SUCCESSFUL_UNIT + 1}
+    WHEN rating = 1 THEN ${AGAIN_UNIT + 1} ELSE 1 END), 0)
+  FROM reviews INDEXED BY ${REVIEWS_INDEX} WHERE card_id = c.id)`;
+
+const latestRating = (card: string) => `(SELECT rating FROM reviews INDEXED BY ${REVIEWS_INDEX}
+  WHERE card_id = ${card} ORDER BY reviewed_at DESC, id DESC LIMIT 1)`;
+const againCount = (card: string) => `(SELECT COUNT(*) FROM reviews INDEXED BY ${REVIEWS_INDEX}
+  WHERE card_id = ${card} AND rating = 1)`;
+
+/**
+ * A card's whole days since its last review (as the library counts them, never below 0), from
+ * its class, its last review in milliseconds and now.
+ */
+const elapsedDays = (cardClass: string, lastReview: string, now: string) =>
+  `CASE WHEN ${cardClass} = ${CardClass.Reviewed}
+    THEN max((CAST(${now} AS INTEGER) - ${lastReview}) / 86400000, 0) END`;
+
+/**
+ * A card's position on the forgetting curve, elapsed days per day of stability: the greater, the
+ * lower its retrievability. New cards, whose retrievability is 0, come before all (at a finite
+ * position, which JSON can carry).
+ */
+const NEW_POSITION = 1e300;
+const curvePosition = (cardClass: string, lastReview: string, stability: string, now: string) =>
+  `CASE ${cardClass} WHEN ${CardClass.New} THEN ${NEW_POSITION}
+    ELSE (${elapsedDays(cardClass, lastReview, now)}) * 1.0 / ${stability} END`;
+
+/**
+ * One row per deck, decks without cards included, in the order the screen lists them. Beside the
+ * deck's own figures (its due count compares whole seconds, as datetime() does) it counts for the
+ * insights its tracked cards, the scheduled cards due by now ($1) and before each of the next
+ * seven local midnights ($2 … $8), and lists the cards last rated Again with their positions on
+ * the curve, and the cards JavaScript must read itself. A card's latest rating is looked up only
+ * when it has an Again rating at all. The LIMITs keep each step a subquery of its own, so that
+ * the per-card lookups run once per card and in index order, before the rows are grouped.
+ */
+export const CARDS_BY_DECK_SQL = `WITH per_card AS (
+    SELECT c.id, c.deck_id, ${CARD_CLASS} AS class, ${CARD_DUE_MS} AS due,
+      CASE WHEN ${CARD_DUE_MS} = '${ODD_DUE}' THEN c.next_review_at END AS odd_due,
+      ${CARD_LAST_REVIEW_MS} AS last_review, ${CARD_STABILITY} AS stability,
+      ${REVIEW_FIGURES} AS figures
+    FROM cards AS c INDEXED BY ${CARD_STATISTICS_INDEX} LIMIT -1
+  ), flagged AS (
+    SELECT per_card.*, CASE WHEN class > 0 AND figures >= ${AGAIN_UNIT}
+      THEN CASE WHEN ${latestRating('per_card.id')} IS 1
+        THEN ${curvePosition('class', 'last_review', 'stability', '$1')} END END AS again_position
+    FROM per_card LIMIT -1
+  ), by_deck AS (
+    SELECT deck_id, COUNT(*) AS cards,
+      total(figures & ${FIELD_MASK}) AS reviews,
+      total((figures >> ${FIELD_BITS}) & ${FIELD_MASK}) AS successful,
+      COUNT(*) - COUNT(due) + total(due < (unixepoch('now') + 1) * 1000)
+        + total(datetime(odd_due) <= datetime('now')) AS due_cards,
+      total(class > 0) AS tracked,
+      COUNT(*) - COUNT(due) AS unscheduled,
+      total(due <= $1) AS due_now,
+      total(due < $2) AS before_1, total(due < $3) AS before_2, total(due < $4) AS before_3,
+      total(due < $5) AS before_4, total(due < $6) AS before_5, total(due < $7) AS before_6,
+      total(due < $8) AS before_7,
+      json_group_array(id) FILTER (WHERE again_position IS NOT NULL) AS again_ids,
+      json_group_array(again_position) FILTER (WHERE again_position IS NOT NULL)
+        AS again_positions,
+      json_group_array(id) FILTER (WHERE class IS NULL OR due = '${ODD_DUE}') AS odd_ids
+    FROM flagged GROUP BY deck_id
+  )
+  SELECT d.id, d.name, coalesce(g.cards, 0) AS card_count, coalesce(g.due_cards, 0) AS due_count,
+    coalesce(g.reviews, 0) AS review_count, coalesce(g.successful, 0) AS successful,
+    coalesce(g.tracked, 0) AS tracked, coalesce(g.unscheduled, 0) AS unscheduled,
+    coalesce(g.due_now, 0) AS due_now, coalesce(g.before_1, 0) AS before_1,
+    coalesce(g.before_2, 0) AS before_2, coalesce(g.before_3, 0) AS before_3,
+    coalesce(g.before_4, 0) AS before_4, coalesce(g.before_5, 0) AS before_5,
+    coalesce(g.before_6, 0) AS before_6, coalesce(g.before_7, 0) AS before_7,
+    coalesce(g.again_ids, '[]') AS again_ids, coalesce(g.again_positions, '[]') AS again_positions,
+    coalesce(g.odd_ids, '[]') AS odd_ids
+  FROM decks AS d LEFT JOIN by_deck AS g ON g.deck_id = d.id
+  ORDER BY review_count DESC, d.name ASC`;
+
+/** The columns the candidates are chosen by; $4 is now in milliseconds. */
+const CANDIDATE_COLUMNS = `c.rowid AS row, c.id, ${CARD_CLASS} AS class,
+  ${elapsedDays(CARD_CLASS, CARD_LAST_REVIEW_MS, '$4')} AS days,
+  ${CARD_STABILITY} AS stability, ${CARD_DIFFICULTY} AS difficulty,
+  ${curvePosition(CARD_CLASS, CARD_LAST_REVIEW_MS, CARD_STABILITY, '$4')} AS position`;
+
+/**
+ * A band keeps the cards at or after the fifth card's position, less what rounding in the library
+ * (stability to 8 decimals, retrievability to 8 decimals) can make up, so that every card that
+ * could tie with or come before the fifth stays in.
+ */
+const BAND_SHARE = 1e-4;
+const BAND_ALLOWANCE = 1e-6;
+const bandFloor = (fifth: string) =>
+  `position >= ${fifth} OR position >= ${fifth} * (1 - ${BAND_SHARE}) - ${BAND_ALLOWANCE}`;
+
+interface PlacedCard {
+  id: string;
+  position: number;
+}
+
+/** The band of the first five by position, as `bandFloor` keeps it; all when five or fewer. */
+function firstFiveBand(cards: readonly PlacedCard[]): PlacedCard[] {
+  if (cards.length <= 5) return [...cards];
+  const fifth = cards.map((card) => card.position).sort((a, b) => b - a)[4];
+  const floor = fifth * (1 - BAND_SHARE) - BAND_ALLOWANCE;
+  return cards.filter((card) => card.position >= fifth || card.position >= floor);
+}
+
+/**
+ * The cards that may be among the five problem cards, and those listed in $2, with what the
+ * problem cards show. $1 lists cards last rated Again (the band of their first five, or all of
+ * them when there are fewer than five): of these, the first five by retrievability and every
+ * card that could tie with those. When $3 is set (fewer than five such cards), also the first
+ * five of the other problem cards: New, retrievability below 0.8 (position at least $5) or two
+ * lapses. Among cards whose retrievability is certainly equal (the same days and stability, or no
+ * day elapsed), only the five that the Again count and difficulty put first can matter.
+ */
+export const CANDIDATES_SQL = `WITH again AS MATERIALIZED (
+    SELECT ${CANDIDATE_COLUMNS}, 1 AS last_again
+    FROM json_each($1) AS j JOIN cards AS c INDEXED BY ${CARD_STATISTICS_INDEX} ON c.id = j.value
+  ), again_fifth AS (
+    SELECT position FROM again ORDER BY position DESC LIMIT 1 OFFSET 4
+  ), other AS MATERIALIZED (
+    SELECT ${CANDIDATE_COLUMNS}, 0 AS last_again
+    FROM cards AS c INDEXED BY ${CARD_STATISTICS_INDEX}
+    WHERE $3 AND ${CARD_CLASS} > 0
+      AND (${CARD_CLASS} = ${CardClass.New} OR ${CARD_LAPSES} >= 2
+        OR ${curvePosition(CARD_CLASS, CARD_LAST_REVIEW_MS, CARD_STABILITY, '$4')} >= $5)
+      AND c.deck_id IN (SELECT id FROM decks) AND c.id NOT IN (SELECT value FROM json_each($1))
+  ), other_fifth AS (
+    SELECT position FROM other ORDER BY position DESC LIMIT 1 OFFSET 4
+  ), band AS (
+    SELECT * FROM again WHERE NOT EXISTS (SELECT 1 FROM again_fifth)
+      OR ${bandFloor('(SELECT position FROM again_fifth)')}
+    UNION ALL
+    SELECT * FROM other WHERE NOT EXISTS (SELECT 1 FROM other_fifth)
+      OR ${bandFloor('(SELECT position FROM other_fifth)')}
+  ), ranked AS (
+    SELECT band.id, row_number() OVER (
+      PARTITION BY last_again, class, CASE WHEN class = ${CardClass.Reviewed} THEN days END,
+        CASE WHEN class = ${CardClass.Reviewed} AND days > 0 THEN stability END
+      ORDER BY ${againCount('band.id')} DESC, difficulty DESC, row) AS place
+    FROM band
+  ), chosen AS (
+    SELECT id FROM ranked WHERE place <= 5 UNION SELECT value FROM json_each($2)
+  )
+  SELECT c.id, c.deck_id, d.name AS deck_name, c.front, c.fsrs_state, c.next_review_at,
+    ${latestRating('c.id')} AS latest_rating, ${againCount('c.id')} AS again_count,
+    ${CARD_CLASS} AS class, ${CARD_DUE_MS} = '${ODD_DUE}' AS odd_due
+  FROM chosen JOIN cards AS c ON c.id = chosen.id JOIN decks AS d ON d.id = c.deck_id
+  ORDER BY c.rowid`;
+
+interface TotalsRow {
+  decks: number;
+  cards: number;
+}
+
+interface RatingRow {
+  rating: unknown;
+  count: number;
+  successful: number;
+}
+
 interface DeckRow {
   id: string;
   name: string;
   card_count: number;
+  due_count: number;
   review_count: number;
   successful: number;
-  due_count: number;
+  tracked: number;
+  unscheduled: number;
+  due_now: number;
+  before_1: number;
+  before_2: number;
+  before_3: number;
+  before_4: number;
+  before_5: number;
+  before_6: number;
+  before_7: number;
+  again_ids: string;
+  again_positions: string;
+  odd_ids: string;
 }
 
-export async function loadStatisticsOverview(now: Date = new Date()): Promise<StatisticsOverview> {
-  const db = await getDatabase();
-  const [totals, ratingRows, dayRows, deckRows] = await Promise.all([
-    db.select<Array<{ decks: number; cards: number; reviews: number; successful: number }>>(
-      `SELECT (SELECT COUNT(*) FROM decks) AS decks,
-              (SELECT COUNT(*) FROM cards) AS cards,
-              (SELECT COUNT(*) FROM reviews) AS reviews,
-              (SELECT COUNT(*) FROM reviews WHERE rating >= 3) AS successful`,
-    ),
-    db.select<Array<{ rating: number; count: number }>>(
-      'SELECT rating, COUNT(*) AS count FROM reviews GROUP BY rating',
-    ),
-    db.select<Array<{ review_date: string }>>(
-      `SELECT DISTINCT date(reviewed_at, 'localtime') AS review_date
-       FROM reviews
-       ORDER BY review_date ASC`,
-    ),
-    // Cards and reviews are counted in separate subqueries: joining both at once would
-    // multiply each card's reviews by the deck's cards. Reviews are grouped by card first
-    // (along the card_id index), so each card is looked up once, not once per review.
-    db.select<DeckRow[]>(
-      `SELECT decks.id, decks.name,
-              COALESCE(card_counts.card_count, 0) AS card_count,
-              COALESCE(card_counts.due_count, 0) AS due_count,
-              COALESCE(review_counts.review_count, 0) AS review_count,
-              COALESCE(review_counts.successful, 0) AS successful
-       FROM decks
-       LEFT JOIN (
-         SELECT deck_id, COUNT(*) AS card_count,
-                SUM(CASE WHEN next_review_at IS NULL
-                           OR datetime(next_review_at) <= datetime('now') THEN 1 ELSE 0 END)
-                  AS due_count
-         FROM cards GROUP BY deck_id
-       ) AS card_counts ON card_counts.deck_id = decks.id
-       LEFT JOIN (
-         SELECT cards.deck_id, SUM(per_card.review_count) AS review_count,
-                SUM(per_card.successful) AS successful
-         FROM (
-           SELECT card_id, COUNT(*) AS review_count,
-                  SUM(CASE WHEN rating >= 3 THEN 1 ELSE 0 END) AS successful
-           FROM reviews GROUP BY card_id
-         ) AS per_card
-         INNER JOIN cards ON cards.id = per_card.card_id
-         GROUP BY cards.deck_id
-       ) AS review_counts ON review_counts.deck_id = decks.id
-       ORDER BY review_count DESC, decks.name ASC`,
-    ),
-  ]);
-  const total = totals[0];
+interface CandidateRow extends InsightCardRow {
+  /** The card's class (cardStateSql.ts); null when only JavaScript can read its state. */
+  class: number | null;
+  /** 1 when only JavaScript can read its due time. */
+  odd_due: number;
+}
+
+const FORECAST_DAYS = 7;
+
+async function selectDecks(db: Database, now: Date): Promise<DeckRow[]> {
+  const boundaries = Array.from({ length: FORECAST_DAYS }, (_, index) =>
+    addLocalDays(now, index + 1).getTime(),
+  );
+  return db.select<DeckRow[]>(CARDS_BY_DECK_SQL, [now.getTime(), ...boundaries]);
+}
+
+function toDeckPerformance(row: DeckRow): DeckPerformance {
+  const reviewCount = Number(row.review_count);
+  return {
+    id: row.id,
+    name: row.name,
+    cardCount: Number(row.card_count),
+    reviewCount,
+    dueCount: Number(row.due_count),
+    accuracy: computeAccuracy(Number(row.successful), reviewCount),
+  };
+}
+
+function buildOverview(
+  totals: TotalsRow,
+  ratingRows: readonly RatingRow[],
+  dayRows: ReadonlyArray<{ review_date: string }>,
+  decks: readonly DeckRow[],
+  now: Date,
+): StatisticsOverview {
+  const reviews = ratingRows.reduce((total, row) => total + Number(row.count), 0);
+  const successful = ratingRows.reduce(
+    (total, row) => total + (Number(row.successful) === 1 ? Number(row.count) : 0),
+    0,
+  );
   const ratingCount = (rating: number) =>
     Number(ratingRows.find((row) => Number(row.rating) === rating)?.count ?? 0);
-  const streaks = computeStreakStats(
-    dayRows.map((row) => row.review_date),
-    now,
-  );
+  // The steps give the days newest first; the streaks count them oldest first.
+  const streaks = computeStreakStats(dayRows.map((row) => row.review_date).reverse(), now);
   return {
-    totalDecks: Number(total.decks),
-    totalCards: Number(total.cards),
-    totalReviews: Number(total.reviews),
-    accuracy: computeAccuracy(Number(total.successful), Number(total.reviews)),
+    totalDecks: Number(totals.decks),
+    totalCards: Number(totals.cards),
+    totalReviews: reviews,
+    accuracy: computeAccuracy(successful, reviews),
     currentStreak: streaks.current,
     longestStreak: streaks.longest,
     ratings: {
@@ -117,15 +317,110 @@ export async function loadStatisticsOverview(now: Date = new Date()): Promise<St
       good: ratingCount(3),
       easy: ratingCount(4),
     },
-    decks: deckRows.map((row) => ({
-      id: row.id,
-      name: row.name,
-      cardCount: Number(row.card_count),
-      reviewCount: Number(row.review_count),
-      dueCount: Number(row.due_count),
-      accuracy: computeAccuracy(Number(row.successful), Number(row.review_count)),
-    })),
+    decks: decks.map(toDeckPerformance),
   };
+}
+
+const parseJson = <T>(text: string): T => JSON.parse(text) as T;
+
+async function buildInsights(
+  db: Database,
+  decks: readonly DeckRow[],
+  now: Date,
+  locale: string,
+  todayLabel: string,
+): Promise<StatisticsInsights> {
+  const lastAgain = decks.flatMap((deck) => {
+    const positions = parseJson<number[]>(deck.again_positions);
+    return parseJson<string[]>(deck.again_ids).map((id, index) => ({
+      id,
+      position: positions[index],
+    }));
+  });
+  // In id order, as the index the statement looks them up in.
+  const againIds = firstFiveBand(lastAgain)
+    .map((card) => card.id)
+    .sort();
+  const oddIds = decks.flatMap((deck) => parseJson<string[]>(deck.odd_ids));
+  const rows = await db.select<CandidateRow[]>(CANDIDATES_SQL, [
+    againIds,
+    oddIds,
+    lastAgain.length < 5,
+    now.getTime(),
+    problemRetrievabilityBound(),
+  ]);
+
+  const sum = (pick: (deck: DeckRow) => number) =>
+    decks.reduce((total, deck) => total + Number(pick(deck)), 0);
+  let reviewedCards = sum((deck) => deck.tracked);
+  let dueCards = sum((deck) => deck.unscheduled) + sum((deck) => deck.due_now);
+  const before = [
+    sum((deck) => deck.before_1),
+    sum((deck) => deck.before_2),
+    sum((deck) => deck.before_3),
+    sum((deck) => deck.before_4),
+    sum((deck) => deck.before_5),
+    sum((deck) => deck.before_6),
+    sum((deck) => deck.before_7),
+  ];
+  const forecast = forecastDays(now, locale, todayLabel);
+  forecast[0].count = sum((deck) => deck.unscheduled) + before[0];
+  for (let day = 1; day < FORECAST_DAYS; day += 1) {
+    forecast[day].count = before[day] - before[day - 1];
+  }
+
+  // The candidates and the cards whose state or due time only JavaScript reads.
+  const tracked: TrackedCard[] = [];
+  for (const row of rows) {
+    const card = trackCard(row, now);
+    if (card) tracked.push(card);
+    if (row.class === null && card) reviewedCards += 1;
+    if (Number(row.odd_due) === 1) {
+      if (isDueAt(row.next_review_at, now)) dueCards += 1;
+      const position = forecastPosition(row.next_review_at, now);
+      if (position !== undefined) forecast[position].count += 1;
+    }
+  }
+  return {
+    reviewedCards,
+    dueCards,
+    problemCards: selectProblemCards(tracked),
+    forecast,
+  };
+}
+
+export interface Statistics {
+  overview: StatisticsOverview;
+  insights: StatisticsInsights;
+}
+
+/** The overview's remaining counts: decks, cards, ratings and the review days. */
+async function loadOverview(
+  db: Database,
+  decks: readonly DeckRow[],
+  now: Date,
+): Promise<StatisticsOverview> {
+  const totals = await db.select<TotalsRow[]>(TOTALS_SQL);
+  const ratings = await db.select<RatingRow[]>(RATINGS_SQL);
+  const days = await db.select<Array<{ review_date: string }>>(REVIEW_DAYS_SQL);
+  return buildOverview(totals[0], ratings, days, decks, now);
+}
+
+/** Both halves of the screen; the cards are read once for the two. */
+export async function loadStatistics(
+  locale: string,
+  todayLabel: string,
+  now: Date = new Date(),
+): Promise<Statistics> {
+  const db = await getDatabase();
+  const decks = await selectDecks(db, now);
+  const insights = await buildInsights(db, decks, now, locale, todayLabel);
+  return { overview: await loadOverview(db, decks, now), insights };
+}
+
+export async function loadStatisticsOverview(now: Date = new Date()): Promise<StatisticsOverview> {
+  const db = await getDatabase();
+  return loadOverview(db, await selectDecks(db, now), now);
 }
 
 export async function loadStatisticsInsights(
@@ -134,29 +429,5 @@ export async function loadStatisticsInsights(
   now: Date = new Date(),
 ): Promise<StatisticsInsights> {
   const db = await getDatabase();
-  const rows = await db.select<InsightCardRow[]>(
-    `SELECT cards.id, cards.deck_id, decks.name AS deck_name, cards.front, cards.fsrs_state,
-            cards.next_review_at,
-            (SELECT reviews.rating FROM reviews WHERE reviews.card_id = cards.id
-             ORDER BY reviews.reviewed_at DESC, reviews.id DESC LIMIT 1) AS latest_rating,
-            (SELECT COUNT(*) FROM reviews
-             WHERE reviews.card_id = cards.id AND reviews.rating = 1) AS again_count
-     FROM cards
-     INNER JOIN decks ON decks.id = cards.deck_id`,
-  );
-  const tracked: TrackedCard[] = [];
-  let dueCards = 0;
-  for (const row of rows) {
-    const card = trackCard(row, now);
-    if (card) tracked.push(card);
-    if (row.next_review_at === null || new Date(row.next_review_at).getTime() <= now.getTime()) {
-      dueCards += 1;
-    }
-  }
-  return {
-    reviewedCards: tracked.length,
-    dueCards,
-    problemCards: selectProblemCards(tracked),
-    forecast: buildForecast(rows, now, locale, todayLabel),
-  };
+  return buildInsights(db, await selectDecks(db, now), now, locale, todayLabel);
 }

@@ -2,8 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { listenWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
 import {
-  loadStatisticsInsights,
-  loadStatisticsOverview,
+  loadStatistics,
   type StatisticsInsights,
   type StatisticsOverview,
 } from './statisticsQueries';
@@ -31,13 +30,10 @@ export function useStatistics(): StatisticsState {
     const current = ++generation.current;
     setLoading(true);
     try {
-      const [nextOverview, nextInsights] = await Promise.all([
-        loadStatisticsOverview(),
-        loadStatisticsInsights(locale, t('statistics.forecast.today')),
-      ]);
+      const next = await loadStatistics(locale, t('statistics.forecast.today'));
       if (!mounted.current || current !== generation.current) return;
-      setOverview(nextOverview);
-      setInsights(nextInsights);
+      setOverview(next.overview);
+      setInsights(next.insights);
       setError(null);
     } catch (failure) {
       console.error('[KORVAN Dedod] Statistics could not be loaded:', failure);
