@@ -1,5 +1,5 @@
 // Creates a deck. It stays mounted while closed, so typed values survive a cancel.
-import { useState, type FormEvent } from 'react';
+import { useState } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { CreateDeckInput, SubjectArea } from '../model';
 import { DeckDescriptionField, FormActions, NameField } from './formFields';
@@ -23,17 +23,13 @@ export function CreateDeckDialog({ open, subjectAreas, onClose, onCreate }: Crea
   const [areaId, setAreaId] = useAreaChoice(subjectAreas);
   const valid = name.trim() !== '';
   // The page's hook reports nothing for a failed create; the values stay for a retry.
-  const { saving, run } = useSaveAction(valid, async () => {
+  const { saving, submit } = useSaveAction(valid, async () => {
     await onCreate({ name, description, subjectAreaId: chosenAreaId(areaId, subjectAreas) });
     setName('');
     setDescription('');
     setAreaId('');
     onClose();
   });
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    void run();
-  };
 
   if (!open) return null;
   return (

@@ -42,10 +42,7 @@ export function EditDeckDialog(props: EditDeckDialogProps) {
         autoComplete="off"
         className="flex flex-col gap-5"
         onKeyDown={onKeyDown}
-        onSubmit={(event) => {
-          event.preventDefault();
-          void form.save();
-        }}
+        onSubmit={form.submit}
       >
         <ModalHeader
           titleId={TITLE_ID}

@@ -1,5 +1,5 @@
 // Creates a subject area or renames one.
-import { useState, type FormEvent } from 'react';
+import { useState } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { SubjectArea } from '../model';
 import { FormActions, NameField } from './formFields';
@@ -29,7 +29,7 @@ export function SubjectAreaDialog({ open, area, onClose, onSave }: SubjectAreaDi
   }
   const valid = name.trim() !== '';
 
-  const { saving, run } = useSaveAction(
+  const { saving, submit } = useSaveAction(
     valid,
     async () => {
       setError(null);
@@ -38,10 +38,6 @@ export function SubjectAreaDialog({ open, area, onClose, onSave }: SubjectAreaDi
     },
     () => setError(t(area ? 'decks.subjectAreas.errors.save' : 'decks.subjectAreas.errors.create')),
   );
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    void run();
-  };
 
   if (!open) return null;
   return (

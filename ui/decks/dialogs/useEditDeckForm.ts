@@ -95,7 +95,7 @@ export function useEditDeckForm({
 
   const valid = values.name.trim() !== '';
 
-  const { saving, run: save } = useSaveAction(
+  const { saving, run: save, submit } = useSaveAction(
     valid,
     async () => {
       setValues((current) => ({ ...current, error: null }));
@@ -132,5 +132,6 @@ export function useEditDeckForm({
     selectCover,
     removeCurrentCover,
     save,
+    submit,
   };
 }

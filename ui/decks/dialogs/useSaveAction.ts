@@ -1,6 +1,7 @@
 // The save of a dialog's form: it runs only for a valid form and never twice at once, and
-// `saving` is set while it runs. A failure is logged, then handed to `onFailed`.
-import { useState } from 'react';
+// `saving` is set while it runs. A failure is logged, then handed to `onFailed`. `submit` is the
+// form's submit handler for it.
+import { useState, type FormEvent } from 'react';
 
 export function useSaveAction(
   valid: boolean,
@@ -20,5 +21,9 @@ export function useSaveAction(
       setSaving(false);
     }
   };
-  return { saving, run };
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    void run();
+  };
+  return { saving, run, submit };
 }
