@@ -95,7 +95,11 @@ export function useEditDeckForm({
 
   const valid = values.name.trim() !== '';
 
-  const { saving, run: save, submit } = useSaveAction(
+  const {
+    saving,
+    run: save,
+    submit,
+  } = useSaveAction(
     valid,
     async () => {
       setValues((current) => ({ ...current, error: null }));
