@@ -33,6 +33,7 @@ using korvan::testing::BackupFixture;
 using korvan::testing::database_dump;
 using korvan::testing::folder_files;
 using korvan::testing::read_text;
+using korvan::testing::review_summary_differences;
 using korvan::testing::write_text;
 
 struct CloseDb {
@@ -193,6 +194,7 @@ TEST_F(BackupRestore, WholeCollectionRoundTrip) {
   ASSERT_NE(unreferenced, std::string::npos);
   expected.erase(unreferenced, std::string("covers/unreferenced.png=x\n").size());
   EXPECT_EQ(state(), expected);
+  EXPECT_EQ(review_summary_differences(db_path_), "");
   EXPECT_TRUE(staging_roots().empty());
 
   // The safety backup holds the collection the restore replaced, and restores it.
@@ -244,6 +246,7 @@ TEST_F(BackupRestore, OneDeckRoundTripLeavesTheOtherDecks) {
   ASSERT_TRUE(export_to(d1_after, "d1").ok);
   EXPECT_EQ(read_text(d1_after), read_text(d1_before));
   EXPECT_EQ(read_text(d2_after), read_text(d2_before));
+  EXPECT_EQ(review_summary_differences(db_path_), "");
   EXPECT_EQ(read_text(media_ / "a.png"), "image a");
   EXPECT_EQ(read_text(media_ / "other.png"), "bleibt");
 }
@@ -309,6 +312,16 @@ TEST_F(BackupRestore, ManyRecordsRoundTrip) {
       "INSERT INTO reviews SELECT 'br' || x, 'bc' || x, 3, '2024-03-02', '2024-03-09', 0, 2, "
       "'{}' FROM " +
       numbers);
+  // More reviews per card: one at the same instant (the greater id is the latest), one older,
+  // every rating among them.
+  exec(
+      "INSERT INTO reviews SELECT 'bq' || x, 'bc' || x, 1 + x % 4, '2024-03-02', '2024-03-09', "
+      "0, 2, '{}' FROM " +
+      numbers);
+  exec(
+      "INSERT INTO reviews SELECT 'bp' || x, 'bc' || x, 1 + x % 3, '2024-03-01', '2024-03-09', "
+      "0, 2, '{}' FROM " +
+      numbers);
   ASSERT_TRUE(export_to(archive_).ok);
   const std::string before = state();
   change_collection();
@@ -319,7 +332,11 @@ TEST_F(BackupRestore, ManyRecordsRoundTrip) {
   std::string expected = before;
   expected.erase(expected.find("covers/unreferenced.png=x\n"),
                  std::string("covers/unreferenced.png=x\n").size());
+  // The summaries the restore built in one pass are those the trigger kept review by review.
   EXPECT_EQ(state(), expected);
+  // The trigger is back.
+  exec("INSERT INTO reviews VALUES ('bz', 'bc7', 1, '2024-04-01', '2024-04-02', 2, 2, '{}')");
+  EXPECT_EQ(review_summary_differences(db_path_), "");
 }
 
 // A record that fails inside a many-row INSERT is named as if every record went in alone.
@@ -388,6 +405,24 @@ TEST_F(BackupRestore, ARecordThatCannotBeWrittenChangesNothing) {
   EXPECT_EQ(state(), before);
   EXPECT_TRUE(fs::exists(safety_path()));
   EXPECT_TRUE(staging_roots().empty());
+}
+
+// A review that cannot be written fails after the restore set the summary trigger aside: the
+// rollback brings it back with everything else.
+TEST_F(BackupRestore, AReviewThatCannotBeWrittenKeepsTheSummaryTrigger) {
+  exec("INSERT INTO reviews VALUES ('r2', 'c2', 1, '2024-01-03', '2024-01-09', 0, 2, '{}')");
+  auto fixture = BackupFixture::sample_deck();
+  fixture.data.reviews[0].id = "r2";  // a review of deck d2 in the database
+  fixture.write(archive_);
+  const std::string before = state();
+  const auto reply = restore(archive_);
+  ASSERT_FALSE(reply.ok);
+  EXPECT_EQ(reply.body,
+            "Wiederholung r2 konnte nicht wiederhergestellt werden: UNIQUE constraint failed: "
+            "reviews.id");
+  EXPECT_EQ(state(), before);
+  exec("INSERT INTO reviews VALUES ('r3', 'c2', 4, '2024-01-04', '2024-01-09', 0, 2, '{}')");
+  EXPECT_EQ(review_summary_differences(db_path_), "");
 }
 
 // Archives the validation passes but whose images do not read: refused while staging, before
@@ -473,8 +508,9 @@ TEST_F(BackupRestore, WholeCollectionWithoutImagesEmptiesBothFolders) {
   EXPECT_TRUE(folder_files(media_).empty());
   EXPECT_TRUE(folder_files(covers_).empty());
   EXPECT_EQ(database_dump(db_path_),
-            "[subject_areas]\n[decks]\n[card_notes]\n[cards]\n[reviews]\n[card_media]\n"
-            "[note_media]\n[app_settings]\ni:1 | i:77 | f:0.900000 | t:de | t:dark | i:0 | \n");
+            "[subject_areas]\n[decks]\n[card_notes]\n[cards]\n[reviews]\n[card_review_summary]\n"
+            "[card_media]\n[note_media]\n[app_settings]\n"
+            "i:1 | i:77 | f:0.900000 | t:de | t:dark | i:0 | \n");
 }
 
 // Empty live folders (a restore into a new collection) are replaced by the staged ones whole;

@@ -76,6 +76,50 @@ Result<void> insert_all(database::Connection& connection, std::string_view head,
   return {};
 }
 
+// The review summary (card_review_summary) is kept by a trigger that updates one row per
+// review, which would cost a restore more than writing the reviews themselves. The restore
+// writes its reviews without it and then builds, in one pass, the summaries of the cards that
+// have none: the restored cards, since clearing removed theirs with the cards. The trigger comes
+// back as it was stored. All of it is part of the restore's transaction.
+constexpr std::string_view kSummaryTrigger = "trg_reviews_summary_insert";
+
+constexpr std::string_view kBuildMissingSummaries =
+    "INSERT INTO card_review_summary (card_id, review_count, successful_count, again_count, "
+    "hard_count, good_count, easy_count, latest_reviewed_at, latest_review_id, latest_rating) "
+    "SELECT totals.card_id, totals.review_count, totals.successful_count, totals.again_count, "
+    "totals.hard_count, totals.good_count, totals.easy_count, latest.reviewed_at, latest.id, "
+    "latest.rating FROM (SELECT card_id, count(*) AS review_count, sum(rating >= 3) AS "
+    "successful_count, sum(rating = 1) AS again_count, sum(rating = 2) AS hard_count, "
+    "sum(rating = 3) AS good_count, sum(rating = 4) AS easy_count FROM reviews AS r "
+    "WHERE NOT EXISTS (SELECT 1 FROM card_review_summary AS s WHERE s.card_id = r.card_id) "
+    "GROUP BY card_id) AS totals JOIN reviews AS latest ON latest.id = (SELECT id FROM reviews "
+    "WHERE card_id = totals.card_id ORDER BY reviewed_at DESC, id DESC LIMIT 1)";
+
+// The trigger's stored statement, after dropping it; nothing when the file has no summary yet
+// (the page builds it when it opens the file).
+Result<std::optional<std::string>> suspend_summary_trigger(database::Connection& connection) {
+  auto query =
+      connection.prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
+  if (!query) return query.error();
+  if (auto bound = query.value().bind({Value(kSummaryTrigger)}); !bound) return bound.error();
+  auto row = query.value().step();
+  if (!row) return row.error();
+  if (!row.value()) return std::optional<std::string>();
+  auto sql = query.value().text(0);
+  if (!sql) return sql.error();
+  if (auto dropped = connection.execute("DROP TRIGGER " + std::string(kSummaryTrigger)); !dropped) {
+    return dropped.error();
+  }
+  return std::optional<std::string>(std::move(sql).value());
+}
+
+Result<void> resume_summary_trigger(database::Connection& connection,
+                                    const std::optional<std::string>& trigger_sql) {
+  if (!trigger_sql) return {};
+  if (auto built = connection.execute(kBuildMissingSummaries); !built) return built;
+  return connection.execute(*trigger_sql);
+}
+
 }  // namespace
 
 void prepare_bulk_write(database::Connection& connection) {
@@ -190,6 +234,11 @@ Result<void> insert_backup_data(database::Connection& connection, const BackupDa
                     text_or_null(card.last_review_at), text_or_null(card.note_id), template_key});
       });
   if (!cards) return cards;
+  auto summary_trigger = suspend_summary_trigger(connection);
+  if (!summary_trigger) {
+    return message("Wiederholungen konnten nicht vorbereitet werden: " +
+                   summary_trigger.error().text);
+  }
   auto reviews = insert_all(
       connection,
       "INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, "
@@ -201,6 +250,10 @@ Result<void> insert_backup_data(database::Connection& connection, const BackupDa
                     r.state_after, r.log_json});
       });
   if (!reviews) return reviews;
+  if (auto summarized = resume_summary_trigger(connection, summary_trigger.value()); !summarized) {
+    return message("Wiederholungen konnten nicht zusammengefasst werden: " +
+                   summarized.error().text);
+  }
   auto card_media = insert_all(
       connection,
       "INSERT INTO card_media (id, card_id, side, relative_path, mime_type, original_name, "

@@ -72,14 +72,37 @@ std::string database_dump(const fs::path& database) {
   auto db = open_read_only(database);
   std::string out;
   for (const char* table :
-       {"subject_areas", "decks", "card_notes", "cards", "reviews", "card_media", "note_media",
-        "app_settings", "learning_hub_preferences"}) {
+       {"subject_areas", "decks", "card_notes", "cards", "reviews", "card_review_summary",
+        "card_media", "note_media", "app_settings", "learning_hub_preferences"}) {
     if (rows(db.get(), std::string("SELECT 1 FROM sqlite_master WHERE name = '") + table + "'")
             .empty()) {
       continue;
     }
     out += std::string("[") + table + "]\n";
-    for (const auto& row : rows(db.get(), std::string("SELECT * FROM ") + table + " ORDER BY id")) {
+    // Every table's first column is its key.
+    for (const auto& row : rows(db.get(), std::string("SELECT * FROM ") + table + " ORDER BY 1")) {
+      for (const auto& value : row) out += value + " | ";
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+std::string review_summary_differences(const fs::path& database) {
+  auto db = open_read_only(database);
+  // The summary as the reviews give it, against the stored one, both ways.
+  const std::string recounted =
+      "SELECT card_id, count(*), sum(rating >= 3), sum(rating = 1), sum(rating = 2), "
+      "sum(rating = 3), sum(rating = 4), (SELECT rating FROM reviews AS l WHERE l.card_id = "
+      "r.card_id ORDER BY reviewed_at DESC, id DESC LIMIT 1) FROM reviews AS r GROUP BY card_id";
+  const std::string stored =
+      "SELECT card_id, review_count, successful_count, again_count, hard_count, good_count, "
+      "easy_count, latest_rating FROM card_review_summary";
+  std::string out;
+  for (const auto& [label, sql] : {std::pair{"missing: ", recounted + " EXCEPT " + stored},
+                                   std::pair{"stale: ", stored + " EXCEPT " + recounted}}) {
+    for (const auto& row : rows(db.get(), sql)) {
+      out += label;
       for (const auto& value : row) out += value + " | ";
       out += "\n";
     }

@@ -8,9 +8,13 @@
 
 namespace korvan::testing {
 
-// Every row of the seven learning tables, app_settings and learning_hub_preferences (when it
-// exists), by table and id, each value with its storage class.
+// Every row of the seven learning tables, the review summary, app_settings and
+// learning_hub_preferences (when it exists), by table and key, each value with its storage class.
 std::string database_dump(const std::filesystem::path& database);
+
+// Each difference between card_review_summary and the summary its reviews give, one per line;
+// empty when they agree.
+std::string review_summary_differences(const std::filesystem::path& database);
 
 // Every file below `folder` (relative path → content); empty when there is no folder.
 std::map<std::string, std::string> folder_files(const std::filesystem::path& folder);

@@ -59,6 +59,18 @@ const TABLE_COLUMNS = {
     'state_after',
     'log_json',
   ],
+  card_review_summary: [
+    'card_id',
+    'review_count',
+    'successful_count',
+    'again_count',
+    'hard_count',
+    'good_count',
+    'easy_count',
+    'latest_reviewed_at',
+    'latest_review_id',
+    'latest_rating',
+  ],
   app_settings: [
     'id',
     'daily_goal',
@@ -90,6 +102,7 @@ const TRIGGERS = [
   ['trg_card_notes_delete_cards', 'card_notes'],
   ['trg_cards_note_exists_insert', 'cards'],
   ['trg_cards_note_exists_update', 'cards'],
+  ['trg_reviews_summary_insert', 'reviews'],
 ];
 
 describe('the page database', () => {

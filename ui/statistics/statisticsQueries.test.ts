@@ -403,6 +403,38 @@ describe('the statistics counted in SQL', () => {
     expect(statistics.insights.problemCards.map((card) => card.errors)).not.toContain(0);
   });
 
+  it('gives the figures of reading every card when reviews come late or hold other ratings', async () => {
+    const now = new Date(2026, 6, 15, 9, 30);
+    await buildCollection(now, (index) => index % 4 !== 1);
+    const db = await getDatabase();
+    // An Again older than every review arrives last and must not count as the latest; on every
+    // third card a newer Again does.
+    await db.execute(
+      `INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before,
+         state_after, log_json)
+       SELECT id || '-late', id, 1, '2020-01-01T00:00:00.000Z', '2020-01-01T00:00:00.000Z', 2, 2,
+         '{}' FROM cards`,
+    );
+    await db.execute(
+      `INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before,
+         state_after, log_json)
+       SELECT id || '-new', id, 1, $1, $1, 2, 2, '{}' FROM cards WHERE rowid % 3 = 0`,
+      [at(now, -60_000)],
+    );
+    await expectSameFigures(now);
+    // Ratings outside the four (written elsewhere) are counted from the reviews themselves.
+    await db.execute(
+      `INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before,
+         state_after, log_json)
+       SELECT id || '-odd', id, CASE rowid % 4 WHEN 0 THEN 5 WHEN 1 THEN 0 WHEN 2 THEN 'gut'
+         ELSE 2.5 END, '2020-01-02T00:00:00.000Z', '2020-01-02T00:00:00.000Z', 2, 2, '{}'
+       FROM cards`,
+    );
+    const statistics = await expectSameFigures(now);
+    const { ratings, totalReviews } = statistics.overview;
+    expect(ratings.again + ratings.hard + ratings.good + ratings.easy).toBeLessThan(totalReviews);
+  });
+
   it('decides ties among equal curves by Again count, difficulty and then card order', async () => {
     const now = new Date(2026, 6, 15, 9, 30);
     await resetCollection();

@@ -59,7 +59,13 @@ export interface StatisticsInsights {
   forecast: ForecastDay[];
 }
 
-const REVIEWS_INDEX = 'idx_reviews_card_latest';
+/**
+ * Each card's reviews in one row (card_review_summary, kept by a trigger on every review insert,
+ * removed with the card): how many, how many rated 3 or more (Good and Easy, as the accuracy
+ * counts them), how many Again, and the latest rating. Reviews are never changed or removed
+ * without their card, so the row stays exact; reading it spares a million-row walk per load.
+ */
+const SUMMARY = 'card_review_summary';
 
 export const TOTALS_SQL = `SELECT (SELECT COUNT(*) FROM decks) AS decks,
   (SELECT COUNT(*) FROM cards) AS cards`;
@@ -68,23 +74,15 @@ export const TOTALS_SQL = `SELECT (SELECT COUNT(*) FROM decks) AS decks,
 export const RATINGS_SQL = `SELECT rating, COUNT(*) AS count, rating >= 3 AS successful
   FROM reviews GROUP BY rating`;
 
-/**
- * A card's reviews in one number: how many, how many rated 3 or more (Good and Easy, as the
- * accuracy counts them) and how many Again, in 21 bits each, room for two million reviews of one
- * card. One pass over the card's reviews gives all three.
- */
-const FIELD_BITS = 21;
-const FIELD_MASK = 2 ** FIELD_BITS - 1;
-const SUCCESSFUL_UNIT = 2 ** FIELD_BITS;
-const AGAIN_UNIT = 2 ** (2 * FIELD_BITS);
-const REVIEW_FIGURES = `(SELECT coalesce(sum(CASE WHEN rating >= 3 THEN ${SUCCESSFUL_UNIT + 1}
-    WHEN rating = 1 THEN ${AGAIN_UNIT + 1} ELSE 1 END), 0)
-  FROM reviews INDEXED BY ${REVIEWS_INDEX} WHERE card_id = c.id)`;
+/** The reviews of every card per rating, from the summaries. */
+export const RATING_TOTALS_SQL = `SELECT total(review_count) AS reviews, total(again_count) AS again,
+  total(hard_count) AS hard, total(good_count) AS good, total(easy_count) AS easy
+  FROM ${SUMMARY}`;
 
-const latestRating = (card: string) => `(SELECT rating FROM reviews INDEXED BY ${REVIEWS_INDEX}
-  WHERE card_id = ${card} ORDER BY reviewed_at DESC, id DESC LIMIT 1)`;
-const againCount = (card: string) => `(SELECT COUNT(*) FROM reviews INDEXED BY ${REVIEWS_INDEX}
-  WHERE card_id = ${card} AND rating = 1)`;
+const summaryValue = (column: string, card: string) =>
+  `(SELECT ${column} FROM ${SUMMARY} WHERE card_id = ${card})`;
+const latestRating = (card: string) => summaryValue('latest_rating', card);
+const againCount = (card: string) => `coalesce(${summaryValue('again_count', card)}, 0)`;
 
 /**
  * A card's whole days since its last review (as the library counts them, never below 0), from
@@ -109,27 +107,25 @@ const curvePosition = (cardClass: string, lastReview: string, stability: string,
  * deck's own figures (its due count compares whole seconds, as datetime() does) it counts for the
  * insights its tracked cards, the scheduled cards due by now ($1) and before each of the next
  * seven local midnights ($2 … $8), and lists the cards last rated Again with their positions on
- * the curve, and the cards JavaScript must read itself. A card's latest rating is looked up only
- * when it has an Again rating at all. The LIMITs keep each step a subquery of its own, so that
- * the per-card lookups run once per card and in index order, before the rows are grouped.
+ * the curve, and the cards JavaScript must read itself. LIMIT keeps the pass over the cards a
+ * step of its own: merged into the grouping, SQLite would compute the state expressions from
+ * each card's JSON again instead of taking them from the index.
  */
 export const CARDS_BY_DECK_SQL = `WITH per_card AS (
     SELECT c.id, c.deck_id, ${CARD_CLASS} AS class, ${CARD_DUE_MS} AS due,
       CASE WHEN ${CARD_DUE_MS} = '${ODD_DUE}' THEN c.next_review_at END AS odd_due,
-      ${CARD_LAST_REVIEW_MS} AS last_review, ${CARD_STABILITY} AS stability,
-      ${REVIEW_FIGURES} AS figures
-    FROM cards AS c INDEXED BY ${CARD_STATISTICS_INDEX} LIMIT -1
-  ), flagged AS (
-    SELECT per_card.*, CASE WHEN class > 0 AND figures >= ${AGAIN_UNIT}
-      THEN CASE WHEN ${latestRating('per_card.id')} IS 1
-        THEN ${curvePosition('class', 'last_review', 'stability', '$1')} END END AS again_position
-    FROM per_card LIMIT -1
+      coalesce(s.review_count, 0) AS reviews, coalesce(s.successful_count, 0) AS successful,
+      CASE WHEN ${CARD_CLASS} > 0 AND s.latest_rating IS 1
+        THEN ${curvePosition(CARD_CLASS, CARD_LAST_REVIEW_MS, CARD_STABILITY, '$1')} END
+        AS again_position
+    FROM cards AS c INDEXED BY ${CARD_STATISTICS_INDEX}
+      LEFT JOIN ${SUMMARY} AS s ON s.card_id = c.id
+    LIMIT -1
   ), by_deck AS (
-    SELECT deck_id, COUNT(*) AS cards,
-      total(figures & ${FIELD_MASK}) AS reviews,
-      total((figures >> ${FIELD_BITS}) & ${FIELD_MASK}) AS successful,
+    SELECT deck_id, COUNT(*) AS cards, total(reviews) AS reviews, total(successful) AS successful,
       COUNT(*) - COUNT(due) + total(due < (unixepoch('now') + 1) * 1000)
-        + total(datetime(odd_due) <= datetime('now')) AS due_cards,
+        + total(CASE WHEN odd_due IS NOT NULL THEN datetime(odd_due) <= datetime('now') END)
+        AS due_cards,
       total(class > 0) AS tracked,
       COUNT(*) - COUNT(due) AS unscheduled,
       total(due <= $1) AS due_now,
@@ -140,7 +136,7 @@ export const CARDS_BY_DECK_SQL = `WITH per_card AS (
       json_group_array(again_position) FILTER (WHERE again_position IS NOT NULL)
         AS again_positions,
       json_group_array(id) FILTER (WHERE class IS NULL OR due = '${ODD_DUE}') AS odd_ids
-    FROM flagged GROUP BY deck_id
+    FROM per_card GROUP BY deck_id
   )
   SELECT d.id, d.name, coalesce(g.cards, 0) AS card_count, coalesce(g.due_cards, 0) AS due_count,
     coalesce(g.reviews, 0) AS review_count, coalesce(g.successful, 0) AS successful,
@@ -236,6 +232,14 @@ interface RatingRow {
   rating: unknown;
   count: number;
   successful: number;
+}
+
+interface RatingTotalsRow {
+  reviews: number;
+  again: number;
+  hard: number;
+  good: number;
+  easy: number;
 }
 
 interface DeckRow {
@@ -394,6 +398,23 @@ export interface Statistics {
   insights: StatisticsInsights;
 }
 
+/**
+ * Reviews per stored rating. The summaries give them when every rating is one of the four; a
+ * stored rating outside them (only a file written elsewhere holds one) is counted from the reviews.
+ */
+async function selectRatings(db: Database): Promise<RatingRow[]> {
+  const [totals] = await db.select<RatingTotalsRow[]>(RATING_TOTALS_SQL);
+  const byRating = [totals.again, totals.hard, totals.good, totals.easy].map(Number);
+  if (byRating.reduce((sum, count) => sum + count, 0) !== Number(totals.reviews)) {
+    return db.select<RatingRow[]>(RATINGS_SQL);
+  }
+  return byRating.map((count, index) => ({
+    rating: index + 1,
+    count,
+    successful: index + 1 >= 3 ? 1 : 0,
+  }));
+}
+
 /** The overview's remaining counts: decks, cards, ratings and the review days. */
 async function loadOverview(
   db: Database,
@@ -401,7 +422,7 @@ async function loadOverview(
   now: Date,
 ): Promise<StatisticsOverview> {
   const totals = await db.select<TotalsRow[]>(TOTALS_SQL);
-  const ratings = await db.select<RatingRow[]>(RATINGS_SQL);
+  const ratings = await selectRatings(db);
   const days = await db.select<Array<{ review_date: string }>>(REVIEW_DAYS_SQL);
   return buildOverview(totals[0], ratings, days, decks, now);
 }
