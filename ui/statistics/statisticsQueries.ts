@@ -2,7 +2,7 @@
 // the figures are counted in SQL and only a few rows come back: the decks with their counts, and
 // the cards that may be among the problem cards or whose stored values JavaScript must read
 // itself (see cardStateSql.ts). Every card is visited once, in id order, which is also the order
-// of the reviews index the per-card lookups use.
+// of the review summaries it is joined with.
 import { getDatabase, type Database } from '@/data/database';
 import { REVIEW_DAYS_SQL } from '@/overview/overviewQueries';
 import {
