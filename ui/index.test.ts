@@ -86,7 +86,7 @@ describe('start page scripts', () => {
     });
     // Still there while the fade runs.
     expect(splash?.isConnected).toBe(true);
-    await vi.waitFor(() => expect(page.splash()).toBeNull(), { timeout: 2000 });
+    await vi.waitFor(() => expect(page.splash()).toBeNull(), { timeout: 30_000 });
     expect(page.errors).toEqual([]);
   });
 
@@ -95,7 +95,7 @@ describe('start page scripts', () => {
     expect(page.returning()).toBeNull();
 
     await page.mountApp();
-    await vi.waitFor(() => expect(page.splash()).toBeNull(), { timeout: 2000 });
+    await vi.waitFor(() => expect(page.splash()).toBeNull(), { timeout: 30_000 });
     expect(page.errors).toEqual([]);
   });
 });

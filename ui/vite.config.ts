@@ -28,5 +28,8 @@ export default defineConfig({
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['**/node_modules/**'],
     setupFiles: ['./vitest.setup.ts'],
+    // Limits for a busy machine (see vitest.setup.ts); a passing test never waits for them.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });

@@ -1,6 +1,6 @@
 // The dialog in its two modes, on the real backend; the native file dialogs and the window
 // reload are the only stand-ins.
-import { act, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -15,9 +15,6 @@ import { ImportExportDialog, RELOAD_DELAY_MS } from './ImportExportDialog';
 
 vi.mock('@/platform/dialog', () => ({ open: vi.fn(), save: vi.fn() }));
 vi.mock('@/settings/reloadWindow', () => ({ reloadWindow: vi.fn() }));
-
-// Every step waits on the backend, which a busy machine can slow well past the default second.
-configure({ asyncUtilTimeout: 10_000 });
 
 async function run(query: string, values: unknown[] = []): Promise<void> {
   await (await getDatabase()).execute(query, values);

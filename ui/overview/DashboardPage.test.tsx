@@ -1,6 +1,6 @@
 // The dashboard against the real backend: its figures, tiles and bars, reloading on a saved
 // review, a session started from a deck tile, and stored deck covers.
-import { act, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { DECK_COVER_FOLDER } from '@/data/storageLayout';
@@ -10,8 +10,6 @@ import { I18nProvider } from '@/i18n/I18nProvider';
 import { DashboardPage } from './DashboardPage';
 import { DeckCoverImage } from './DeckCoverImage';
 import { activityBarHeight } from './DashboardView';
-
-configure({ asyncUtilTimeout: 10_000 });
 
 function renderDashboard(language = 'en') {
   const onOpenLearn = vi.fn();

@@ -23,9 +23,6 @@ import { Rating } from './scheduling';
 import { StudySession, type StudySessionProps } from './StudySession';
 import { useReviewSession } from './useReviewSession';
 
-// Each step waits on the real backend, which a full parallel test run slows down.
-configure({ asyncUtilTimeout: 10_000 });
-
 beforeAll(async () => {
   await getDatabase();
 });

@@ -26,8 +26,6 @@ import {
 import type { SelkaTransferCard } from './transferPackage';
 
 ownTempFolder();
-// Every step is a round trip to the test host, which a loaded machine slows down.
-configure({ asyncUtilTimeout: 10_000 });
 vi.setConfig({ testTimeout: 30_000 });
 
 const BASIC: SelkaTransferCard = { type: 'basic', front: 'Zelle', back: 'Einheit' };

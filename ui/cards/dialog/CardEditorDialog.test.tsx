@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { cardsOfNote, makeDeck, mediaFileExists, pngFile, run } from '../testSupport';
@@ -11,9 +11,6 @@ import {
   submitButton,
   type,
 } from './testHarness';
-
-// Renders of the whole dialog take a while on a loaded machine.
-configure({ asyncUtilTimeout: 10_000 });
 
 const QUESTION = 'Was möchtest du dir merken?';
 const ANSWER = 'Die Antwort auf deine Frage';

@@ -1,5 +1,5 @@
 // The dialog's own behaviour, with a save the test holds in its hand.
-import { act, configure, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import type { NoteCard } from '../cardRepository';
@@ -7,9 +7,6 @@ import type { CardEditorDraft } from '../editing/editorDraft';
 import { CardEditorDialog } from './CardEditorDialog';
 import { CardTypeEditor } from './CardTypeEditor';
 import { stubObjectUrls, submitButton, type } from './testHarness';
-
-// Renders of the whole dialog take a while on a loaded machine.
-configure({ asyncUtilTimeout: 10_000 });
 
 const QUESTION = 'Was möchtest du dir merken?';
 const ANSWER = 'Die Antwort auf deine Frage';

@@ -1,6 +1,6 @@
 // An image-occlusion note written through the dialog and the real backend: masks drawn on the
 // picked image become one card each; a replaced image is swapped on disk only after the save.
-import { act, configure, fireEvent, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import {
@@ -13,8 +13,6 @@ import {
   run,
 } from '../testSupport';
 import { notesOfDeck, renderWired, stubObjectUrls, submitButton } from './testHarness';
-
-configure({ asyncUtilTimeout: 10_000 });
 
 const CREATE = 'Erstellen und weiter';
 const SAVE_CHANGES = 'Änderungen speichern';

@@ -1,13 +1,10 @@
 // Images are checked before the note is written, and a save repeated after a failure half-way
 // writes neither the note nor an image twice.
-import { act, configure, fireEvent, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { makeDeck, mediaFiles, pngFile, run } from '../testSupport';
 import { mediaOfDeck, notesOfDeck, pick, renderWired, stubObjectUrls, type } from './testHarness';
-
-// Renders of the whole dialog take a while on a loaded machine.
-configure({ asyncUtilTimeout: 10_000 });
 
 const QUESTION = 'Was möchtest du dir merken?';
 const ANSWER = 'Die Antwort auf deine Frage';

@@ -1,4 +1,4 @@
-import { act, configure, renderHook, waitFor } from '@testing-library/react';
+import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
@@ -6,9 +6,6 @@ import { I18nProvider } from '@/i18n/I18nProvider';
 import { createCardOfType } from '../cardRepository';
 import { makeDeck, rows, run } from '../testSupport';
 import { useDeckCards } from './useDeckCards';
-
-// Renders of the whole dialog take a while on a loaded machine.
-configure({ asyncUtilTimeout: 10_000 });
 
 beforeAll(async () => {
   await getDatabase();

@@ -1,11 +1,8 @@
-import { configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it } from 'vitest';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import { ClozeEditor, ClozePreview } from './ClozeEditor';
-
-// Renders of the markdown field take a while on a loaded machine.
-configure({ asyncUtilTimeout: 10_000 });
 
 const GAP_BUTTON = 'Markierten Text als neue Lücke anlegen';
 

@@ -1,6 +1,6 @@
 // The occlusion study view against the real backend: the note's stored image is read through its
 // row; a missing row or file shows the missing-image box.
-import { configure, render, screen, waitFor } from '@testing-library/react';
+import { render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { removeMediaFile } from '@/data/imageFiles';
@@ -10,8 +10,6 @@ import { createImageOcclusionNote } from '../noteCalls';
 import { loadNoteMedia } from '../occlusion/noteMedia';
 import { makeDeck, pngFile } from '../testSupport';
 import { OcclusionCardView } from './OcclusionCardView';
-
-configure({ asyncUtilTimeout: 10_000 });
 
 const box = (id: string, x: number, label: string) => ({
   id,

@@ -1,11 +1,9 @@
 // The deck detail around a real study session that edits one card and deletes another.
-import { configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { makeDeck } from '@/cards/testSupport';
 import { getDatabase } from '@/data/database';
 import { addNote, deckNamed, renderDetail, rowTitles } from './detailTestSupport';
-
-configure({ asyncUtilTimeout: 10_000 });
 
 beforeAll(async () => {
   await getDatabase();

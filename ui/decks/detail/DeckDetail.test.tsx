@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { makeDeck, rows, run } from '@/cards/testSupport';
 import { getDatabase } from '@/data/database';
@@ -11,8 +11,6 @@ import {
   rowTitles,
   selectedTitle,
 } from './detailTestSupport';
-
-configure({ asyncUtilTimeout: 10_000 });
 
 beforeAll(async () => {
   await getDatabase();

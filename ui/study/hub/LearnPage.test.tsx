@@ -1,14 +1,12 @@
 // The learn page against the real backend: the hub's areas and choices, what it stores, and
 // the session it starts.
-import { configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { createDeck, createSubjectArea, deleteSubjectArea } from '@/decks/repository';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import { loadLearningHubPreferences, saveLearningHubPreferences } from './hubPreferences';
 import { LearnPage } from './LearnPage';
-
-configure({ asyncUtilTimeout: 10_000 });
 
 const ids: Record<string, string> = {};
 
