@@ -213,6 +213,9 @@ const decks = {
   'decks.bulk.deleting': 'Wird gelöscht …',
   'decks.bulk.move': 'Verschieben',
   'decks.bulk.delete': 'Löschen',
+  'decks.confirm.title': 'Löschen bestätigen',
+  'decks.confirm.cancel': 'Abbrechen',
+  'decks.confirm.delete': 'Löschen',
   'decks.confirm.deleteLearningItem':
     'Lerninhalt wirklich löschen? Alle daraus erzeugten Lernkarten werden ebenfalls gelöscht.',
   'decks.confirm.deleteOneLearningItem':

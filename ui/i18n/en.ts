@@ -214,6 +214,9 @@ const decks = {
   'decks.bulk.deleting': 'Deleting …',
   'decks.bulk.move': 'Move',
   'decks.bulk.delete': 'Delete',
+  'decks.confirm.title': 'Confirm deletion',
+  'decks.confirm.cancel': 'Cancel',
+  'decks.confirm.delete': 'Delete',
   'decks.confirm.deleteLearningItem':
     'Really delete this learning item? All study cards generated from it will also be deleted.',
   'decks.confirm.deleteOneLearningItem':

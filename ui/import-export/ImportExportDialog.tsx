@@ -4,6 +4,7 @@
 import { X } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { Button } from '@/components/ui/button';
+import { Modal } from '@/components/ui/modal';
 import { listenWindowEvent, OPEN_IMPORT_EXPORT, type ImportExportMode } from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { TranslationKey } from '@/i18n/translate';
@@ -141,70 +142,66 @@ export function ImportExportDialog() {
   if (!open) return null;
   const importOnly = mode === 'import-only';
   return (
-    <div
-      data-slot="import-export-overlay"
-      className="fixed inset-0 z-[70] grid place-items-center bg-black/60 p-4 backdrop-blur-sm"
+    // Escape never closes this dialog: only its buttons do, and not while an operation runs.
+    <Modal
+      labelledBy="import-export-title"
+      level="raised"
+      backdropClassName="bg-black/60"
+      className="max-h-[88vh] max-w-[48rem] gap-0 overflow-hidden rounded-3xl p-0 shadow-2xl"
     >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="import-export-title"
-        className="flex max-h-[88vh] w-full max-w-[48rem] flex-col overflow-hidden rounded-3xl border bg-popover text-popover-foreground shadow-2xl"
-      >
-        <header className="flex items-start justify-between gap-4 border-b px-6 py-5">
-          <div>
-            <h2 id="import-export-title" className="text-lg font-semibold">
-              {importOnly ? t('importExport.importOnly.title') : t('importExport.title')}
-            </h2>
-            <p className="text-sm text-muted-foreground">
-              {importOnly ? t('importExport.importOnly.subtitle') : t('importExport.subtitle')}
-            </p>
-          </div>
-          <Button
-            variant="ghost"
-            size="icon"
-            title={t('importExport.close')}
-            aria-label={t('importExport.close')}
-            disabled={busy}
-            onClick={close}
-          >
-            <X />
-          </Button>
-        </header>
-        <div className="flex min-h-0 flex-1 flex-col gap-4 overflow-y-auto px-6 py-5">
-          <ImportSection
-            document={importDocument}
-            busy={busy}
-            onChooseFile={chooseFile}
-            onImport={startImport}
-          />
-          <RestoreSection
-            document={backupDocument}
-            busy={busy}
-            onChoose={chooseBackup}
-            onRestore={startRestore}
-          />
-          {!importOnly && <ExportSection busy={busy} onExport={startExport} />}
-          {error && (
-            <Box tone="danger" role="alert">
-              {error}
-            </Box>
-          )}
-          {success && (
-            <Box tone="success" role="status">
-              {success}
-            </Box>
-          )}
+      <header className="flex items-start justify-between gap-4 border-b px-6 py-5">
+        <div>
+          <h2 id="import-export-title" className="text-lg font-semibold">
+            {importOnly ? t('importExport.importOnly.title') : t('importExport.title')}
+          </h2>
+          <p className="text-sm text-muted-foreground">
+            {importOnly ? t('importExport.importOnly.subtitle') : t('importExport.subtitle')}
+          </p>
         </div>
-        <footer className="flex items-center justify-between gap-4 border-t px-6 py-4">
-          {!importOnly && (
-            <span className="text-xs text-muted-foreground">{t('importExport.footer')}</span>
-          )}
-          <Button variant="outline" className="ml-auto" disabled={busy} onClick={close}>
-            {t('importExport.close')}
-          </Button>
-        </footer>
+        <Button
+          variant="ghost"
+          size="icon"
+          title={t('importExport.close')}
+          aria-label={t('importExport.close')}
+          disabled={busy}
+          onClick={close}
+        >
+          <X />
+        </Button>
+      </header>
+      <div className="flex min-h-0 flex-1 flex-col gap-4 overflow-y-auto px-6 py-5">
+        <ImportSection
+          document={importDocument}
+          busy={busy}
+          onChooseFile={chooseFile}
+          onImport={startImport}
+        />
+        <RestoreSection
+          document={backupDocument}
+          busy={busy}
+          onChoose={chooseBackup}
+          onRestore={startRestore}
+        />
+        {!importOnly && <ExportSection busy={busy} onExport={startExport} />}
+        {error && (
+          <Box tone="danger" role="alert">
+            {error}
+          </Box>
+        )}
+        {success && (
+          <Box tone="success" role="status">
+            {success}
+          </Box>
+        )}
       </div>
-    </div>
+      <footer className="flex items-center justify-between gap-4 border-t px-6 py-4">
+        {!importOnly && (
+          <span className="text-xs text-muted-foreground">{t('importExport.footer')}</span>
+        )}
+        <Button variant="outline" className="ml-auto" disabled={busy} onClick={close}>
+          {t('importExport.close')}
+        </Button>
+      </footer>
+    </Modal>
   );
 }

@@ -2,6 +2,7 @@
 import type { ReactNode } from 'react';
 import { Button, type ButtonProps } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
+import { Modal } from '@/components/ui/modal';
 import { INBOX_DECK_NAME, type TransferImportResult } from './transferImport';
 import type { SelkaTransferPackage } from './transferPackage';
 
@@ -10,19 +11,17 @@ const HEADING = 'KORVAN Selka Übergabe';
 /** A modal layer above everything, the import and export dialog included. */
 export function TransferFrame({ children }: { children: ReactNode }) {
   return (
-    <div className="fixed inset-0 z-[100] grid place-items-center bg-black/70 p-4 backdrop-blur-sm">
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="card-transfer-heading"
-        className="flex w-full max-w-[42rem] flex-col gap-4 rounded-2xl border bg-background p-6 text-foreground shadow-2xl"
-      >
-        <h2 id="card-transfer-heading" className="text-lg font-semibold">
-          {HEADING}
-        </h2>
-        {children}
-      </div>
-    </div>
+    <Modal
+      labelledBy="card-transfer-heading"
+      level="top"
+      backdropClassName="bg-black/70"
+      className="max-w-[42rem] gap-4 bg-background text-foreground shadow-2xl"
+    >
+      <h2 id="card-transfer-heading" className="text-lg font-semibold">
+        {HEADING}
+      </h2>
+      {children}
+    </Modal>
   );
 }
 

@@ -2,9 +2,9 @@
 // edit or preview mode, and create-and-continue. Draft, saving and keys live in the editor state.
 import { Eye, Pencil, Save, X } from 'lucide-react';
 import { useCallback, useId, useRef, type FormEvent } from 'react';
-import { createPortal } from 'react-dom';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
+import { Modal } from '@/components/ui/modal';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { NoteCard } from '../cardRepository';
 import type { CardEditorDraft } from '../editing/editorDraft';
@@ -32,7 +32,7 @@ export function CardEditorDialog({ open, card, onClose, onSave }: CardEditorDial
 
   // A key press takes the same road as the submit button.
   const requestSubmit = useCallback(() => formRef.current?.requestSubmit(), []);
-  useEditorShortcuts({ open, canSave: valid, saving: form.saving, onSave: requestSubmit, onClose });
+  useEditorShortcuts({ open, canSave: valid, saving: form.saving, onSave: requestSubmit });
 
   if (!open) return null;
 
@@ -55,13 +55,16 @@ export function CardEditorDialog({ open, card, onClose, onSave }: CardEditorDial
       ? 'cardEditor.saveChanges'
       : 'cardEditor.createAndContinue';
 
-  return createPortal(
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/65 p-4 backdrop-blur-sm">
+  // Escape closes unless a save runs; the close and done buttons close at any time.
+  return (
+    <Modal
+      labelledBy={titleId}
+      onClose={onClose}
+      closeDisabled={form.saving}
+      className="max-h-[92vh] max-w-5xl gap-0 overflow-hidden rounded-3xl p-0 shadow-2xl"
+    >
       <form
         ref={formRef}
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
         onSubmit={handleSubmit}
         // Enter in a single-line field would submit the form by itself; only the button and
         // the shortcuts save.
@@ -70,7 +73,7 @@ export function CardEditorDialog({ open, card, onClose, onSave }: CardEditorDial
             event.preventDefault();
           }
         }}
-        className="flex max-h-[92vh] w-full max-w-5xl flex-col overflow-hidden rounded-3xl border bg-popover text-popover-foreground shadow-2xl"
+        className="flex min-h-0 flex-1 flex-col"
       >
         <header className="flex items-start justify-between gap-4 border-b px-6 py-4">
           <div className="min-w-0">
@@ -158,7 +161,6 @@ export function CardEditorDialog({ open, card, onClose, onSave }: CardEditorDial
           </div>
         </footer>
       </form>
-    </div>,
-    document.body,
+    </Modal>
   );
 }

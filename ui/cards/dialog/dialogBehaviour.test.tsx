@@ -70,6 +70,10 @@ describe('card editor dialog', { timeout: 30_000 }, () => {
     for (const button of screen.getAllByRole('button', { name: 'Fertig' })) fireEvent.click(button);
     expect(onClose).toHaveBeenCalledTimes(2);
     await act(async () => settle().resolve());
+
+    // Once the save is done, Escape closes like the buttons.
+    key({ key: 'Escape' });
+    expect(onClose).toHaveBeenCalledTimes(3);
   });
 
   it('a held Enter saves once; Enter on a button only presses the button', async () => {

@@ -4,12 +4,11 @@ import { useEditorShortcuts, type EditorShortcutsInput } from './useEditorShortc
 
 function mount(overrides: Partial<EditorShortcutsInput> = {}) {
   const onSave = vi.fn();
-  const onClose = vi.fn();
-  const input = { open: true, canSave: true, saving: false, onSave, onClose, ...overrides };
+  const input = { open: true, canSave: true, saving: false, onSave, ...overrides };
   const hook = renderHook((props: EditorShortcutsInput) => useEditorShortcuts(props), {
     initialProps: input,
   });
-  return { onSave, onClose, hook, input };
+  return { onSave, hook, input };
 }
 
 /** Fires the key on a fresh element of the given markup; answers whether its default was kept. */
@@ -130,27 +129,20 @@ describe('editor shortcuts', () => {
     expect(onSave).not.toHaveBeenCalled();
   });
 
-  it('Escape closes, but not during a save nor as a repeat; its default is cancelled', () => {
-    const { onClose, hook, input } = mount();
-    expect(press(PLAIN, { key: 'Escape', repeat: true })).toBe(true);
-    expect(onClose).not.toHaveBeenCalled();
-    expect(press(PLAIN, { key: 'Escape' })).toBe(false);
-    expect(onClose).toHaveBeenCalledTimes(1);
-
-    hook.rerender({ ...input, saving: true });
-    expect(press(PLAIN, { key: 'Escape' })).toBe(false);
-    expect(onClose).toHaveBeenCalledTimes(1);
+  it('listens only while open, and stops when unmounted', () => {
+    const { onSave, hook, input } = mount({ open: false });
+    press(PLAIN, { key: 'Enter' });
+    expect(onSave).not.toHaveBeenCalled();
+    hook.rerender({ ...input, open: true });
+    press(PLAIN, { key: 'Enter' });
+    expect(onSave).toHaveBeenCalledTimes(1);
+    hook.unmount();
+    press(PLAIN, { key: 'Enter' });
+    expect(onSave).toHaveBeenCalledTimes(1);
   });
 
-  it('listens only while open, and stops when unmounted', () => {
-    const { onClose, hook, input } = mount({ open: false });
-    press(PLAIN, { key: 'Escape' });
-    expect(onClose).not.toHaveBeenCalled();
-    hook.rerender({ ...input, open: true });
-    press(PLAIN, { key: 'Escape' });
-    expect(onClose).toHaveBeenCalledTimes(1);
-    hook.unmount();
-    press(PLAIN, { key: 'Escape' });
-    expect(onClose).toHaveBeenCalledTimes(1);
+  it('leaves Escape alone: the dialog closes on it, once', () => {
+    mount();
+    expect(press(PLAIN, { key: 'Escape' })).toBe(true);
   });
 });

@@ -1,5 +1,5 @@
-// The card editor's keys: Escape closes, Ctrl/Cmd+Enter saves anywhere, Enter saves where it
-// would otherwise do nothing (not while typing, not on a control of its own).
+// The card editor's saving keys: Ctrl/Cmd+Enter saves anywhere, Enter saves where it would
+// otherwise do nothing (not while typing, not on a control of its own). Escape is the modal's.
 import { useEffect } from 'react';
 
 export interface EditorShortcutsInput {
@@ -7,7 +7,6 @@ export interface EditorShortcutsInput {
   canSave: boolean;
   saving: boolean;
   onSave: () => void;
-  onClose: () => void;
 }
 
 /** A field that takes Enter itself: any input, a text area, an editable element. */
@@ -30,22 +29,11 @@ export function isControlTarget(target: EventTarget | null): boolean {
   return target.closest('button, select, a, [role="button"]') !== null;
 }
 
-export function useEditorShortcuts({
-  open,
-  canSave,
-  saving,
-  onSave,
-  onClose,
-}: EditorShortcutsInput) {
+export function useEditorShortcuts({ open, canSave, saving, onSave }: EditorShortcutsInput) {
   useEffect(() => {
     if (!open) return;
     const handleKeyDown = (event: KeyboardEvent) => {
       if (event.repeat) return;
-      if (event.key === 'Escape') {
-        event.preventDefault();
-        if (!saving) onClose();
-        return;
-      }
       if (event.key !== 'Enter') return;
       if (event.ctrlKey || event.metaKey) {
         if (!canSave || saving) return;
@@ -60,5 +48,5 @@ export function useEditorShortcuts({
     };
     window.addEventListener('keydown', handleKeyDown);
     return () => window.removeEventListener('keydown', handleKeyDown);
-  }, [open, canSave, saving, onSave, onClose]);
+  }, [open, canSave, saving, onSave]);
 }

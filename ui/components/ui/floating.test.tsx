@@ -1,7 +1,7 @@
 import { render } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { describe, expect, it } from 'vitest';
-import { Dialog, DialogContent, DialogDescription, DialogTitle } from './dialog';
+import { Modal } from './modal';
 import { Popover, PopoverContent, PopoverTitle, PopoverTrigger } from './popover';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from './select';
 import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from './tooltip';
@@ -9,16 +9,14 @@ import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from './tool
 describe('the floating pieces of the kit', () => {
   it.each<{ piece: string; open: ReactNode; slot: string; text: string }>([
     {
-      piece: 'dialog',
+      piece: 'modal',
       open: (
-        <Dialog defaultOpen>
-          <DialogContent>
-            <DialogTitle>Delete deck</DialogTitle>
-            <DialogDescription>All its cards go too.</DialogDescription>
-          </DialogContent>
-        </Dialog>
+        <Modal labelledBy="title">
+          <h2 id="title">Delete deck</h2>
+          <p>All its cards go too.</p>
+        </Modal>
       ),
-      slot: 'dialog-content',
+      slot: 'modal',
       text: 'Delete deckAll its cards go too.',
     },
     {

@@ -38,6 +38,20 @@ async function deckIdsOfCards(cardIds: string[]): Promise<string[]> {
   return cardIds.map((id) => found.find((row) => row.id === id)?.deck_id ?? 'gone');
 }
 
+/** Answers the program's own delete question, which must hold `question`. */
+async function answer(question: string, button: 'Delete' | 'Cancel') {
+  const dialog = await screen.findByRole('dialog', { name: 'Confirm deletion' });
+  expect(within(dialog).getByText(question)).toBeTruthy();
+  // The safe answer waits under the cursor.
+  await waitFor(() =>
+    expect(document.activeElement).toBe(within(dialog).getByRole('button', { name: 'Cancel' })),
+  );
+  await act(async () => {
+    fireEvent.click(within(dialog).getByRole('button', { name: button }));
+  });
+  await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+}
+
 describe('DeckDetail', { timeout: 60_000 }, () => {
   it('lists notes as items, newest first, and counts items and cards', async () => {
     const deckId = await makeDeck('Erdkunde');
@@ -143,15 +157,18 @@ describe('DeckDetail', { timeout: 60_000 }, () => {
     fireEvent.click(toggleVisible());
 
     // Bulk delete asks once for all selected items, the hidden ones included.
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
     fireEvent.click(barButton('Delete'));
-    expect(confirm).toHaveBeenCalledWith(
+    await answer(
       'Really delete 3 learning items? All study cards generated from them will also be deleted.',
+      'Cancel',
     );
     expect(await deckIdsOfCards([a, b, d, ...cloze])).toEqual(Array(5).fill(deckId));
 
-    confirm.mockReturnValue(true);
     fireEvent.click(barButton('Delete'));
+    await answer(
+      'Really delete 3 learning items? All study cards generated from them will also be deleted.',
+      'Delete',
+    );
     await waitFor(() => expect(screen.queryByTestId('selected-count')).toBeNull());
     expect(await deckIdsOfCards([a, b, d, ...cloze])).toEqual([
       deckId,
@@ -169,12 +186,12 @@ describe('DeckDetail', { timeout: 60_000 }, () => {
     const deckId = await makeDeck('Einzeln');
     const ids = await addNote(deckId, 1, 'Eins', 'one', { type: 'reverse' });
     await renderDetail(await deckNamed('Einzeln'));
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(true);
     fireEvent.click(
       within(screen.getByTestId('learning-item-preview')).getByRole('button', { name: 'Delete' }),
     );
-    expect(confirm).toHaveBeenCalledWith(
+    await answer(
       'Really delete this learning item? All study cards generated from it will also be deleted.',
+      'Delete',
     );
     await screen.findByText('No cards yet');
     expect(await deckIdsOfCards(ids)).toEqual(['gone', 'gone']);
@@ -349,6 +366,9 @@ describe('DeckDetail', { timeout: 60_000 }, () => {
         within(screen.getByTestId('learning-item-preview')).queryByText('Frisch'),
       ).not.toBeNull(),
     );
+    // The page behind the open editor is hidden from the accessibility tree until it closes.
+    fireEvent.click(screen.getAllByRole('button', { name: 'Done' })[0]);
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     expect(rowTitles()).toEqual(['Alt']);
     expect(screen.getByTestId('deck-counts').textContent).toBe('2 learning items · 2 study cards');
   });

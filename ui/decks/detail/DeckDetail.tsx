@@ -2,6 +2,7 @@
 // create, move and delete (one or in bulk), and the deck's study session and free practice.
 import { useCallback, useMemo, useState } from 'react';
 import { CardEditorDialog, useCardEditorController, useDeckCards } from '@/cards';
+import { useConfirm } from '@/components/ui/confirm';
 import { useI18n } from '@/i18n/I18nProvider';
 import {
   cardIdsOfItems,
@@ -38,6 +39,19 @@ export function DeckDetail({ deck, decks, onBack, onDecksChanged }: DeckDetailPr
   const [studyMode, setStudyMode] = useState<StudyMode | null>(null);
   const [moveItems, setMoveItems] = useState<LearningItem[]>([]);
   const [moving, setMoving] = useState(false);
+  const confirm = useConfirm();
+  const { ask } = confirm;
+  const confirmDelete = useCallback(
+    (message: string) =>
+      ask({
+        title: t('decks.confirm.title'),
+        message,
+        confirmLabel: t('decks.confirm.delete'),
+        cancelLabel: t('decks.confirm.cancel'),
+        destructive: true,
+      }),
+    [ask, t],
+  );
 
   const editor = useCardEditorController({
     createCard,
@@ -62,13 +76,13 @@ export function DeckDetail({ deck, decks, onBack, onDecksChanged }: DeckDetailPr
     if (selectedItem) openEdit(selectedItem.representative);
   }, [openEdit, selectedItem]);
   const deleteSelectedItem = useCallback(async () => {
-    if (!selectedItem || !window.confirm(t('decks.confirm.deleteLearningItem'))) return;
+    if (!selectedItem || !(await confirmDelete(t('decks.confirm.deleteLearningItem')))) return;
     try {
       await deleteCards(learningItemCardIds(selectedItem));
     } catch {
       // The hook shows its error in the banner.
     }
-  }, [deleteCards, selectedItem, t]);
+  }, [confirmDelete, deleteCards, selectedItem, t]);
 
   const deleteSelected = async () => {
     if (selectedItems.length === 0) return;
@@ -76,7 +90,7 @@ export function DeckDetail({ deck, decks, onBack, onDecksChanged }: DeckDetailPr
       selectedItems.length === 1
         ? t('decks.confirm.deleteOneLearningItem')
         : t('decks.confirm.deleteLearningItems', { count: selectedItems.length });
-    if (!window.confirm(question)) return;
+    if (!(await confirmDelete(question))) return;
     try {
       await deckCards.deleteCards(cardIdsOfItems(selectedItems));
       bulk.stopSelection();
@@ -184,6 +198,7 @@ export function DeckDetail({ deck, decks, onBack, onDecksChanged }: DeckDetailPr
           onConfirm={(targetDeckId) => void moveToDeck(targetDeckId)}
         />
       )}
+      {confirm.dialog}
       <CardEditorDialog
         open={editor.editorOpen}
         card={editor.editingCard}

@@ -1,8 +1,9 @@
 // Chooses the deck that learning items move to: every deck of the page but the current one.
-import { ArrowRight, FolderInput, X } from 'lucide-react';
+import { ArrowRight, FolderInput } from 'lucide-react';
 import { useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
+import { Modal, ModalHeader } from '@/components/ui/modal';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck } from '../model';
 
@@ -33,94 +34,80 @@ export function MoveLearningItemsDialog({
   const chosenId = choice?.key === choiceKey ? choice.deckId : null;
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/65 p-4 backdrop-blur-sm">
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={MOVE_DIALOG_TITLE_ID}
-        className="flex w-full max-w-md flex-col gap-5 rounded-2xl border bg-popover p-6 text-popover-foreground shadow-xl"
-      >
-        <div className="flex items-start gap-3">
+    <Modal labelledBy={MOVE_DIALOG_TITLE_ID} onClose={onClose} closeDisabled={busy}>
+      <ModalHeader
+        titleId={MOVE_DIALOG_TITLE_ID}
+        title={t('decks.moveDialog.title')}
+        description={
+          itemCount === 1
+            ? t('decks.moveDialog.descriptionOne')
+            : t('decks.moveDialog.descriptionMany', { count: itemCount })
+        }
+        closeLabel={t('decks.moveDialog.cancel')}
+        closeDisabled={busy}
+        onClose={onClose}
+        icon={
           <span className="flex size-10 shrink-0 items-center justify-center rounded-xl bg-brand/15 text-brand">
             <FolderInput className="size-5" />
           </span>
-          <div className="flex min-w-0 flex-1 flex-col gap-1">
-            <h2 id={MOVE_DIALOG_TITLE_ID} className="text-lg font-semibold">
-              {t('decks.moveDialog.title')}
-            </h2>
-            <p className="text-sm text-muted-foreground">
-              {itemCount === 1
-                ? t('decks.moveDialog.descriptionOne')
-                : t('decks.moveDialog.descriptionMany', { count: itemCount })}
-            </p>
-          </div>
-          <Button
-            variant="ghost"
-            size="icon-sm"
-            aria-label={t('decks.moveDialog.cancel')}
-            disabled={busy}
-            onClick={onClose}
-          >
-            <X />
-          </Button>
-        </div>
+        }
+      />
 
-        {targets.length === 0 ? (
-          <div className="rounded-xl border border-dashed p-4 text-sm text-muted-foreground">
-            {t('decks.moveDialog.noTargets')}
-          </div>
-        ) : (
-          <div className="flex flex-col gap-2">
-            <span className="text-sm font-medium">{t('decks.moveDialog.target')}</span>
-            <div className="flex max-h-[18rem] flex-col gap-1.5 overflow-y-auto">
-              {targets.map((deck) => {
-                const chosen = deck.id === chosenId;
-                return (
-                  <button
-                    key={deck.id}
-                    type="button"
-                    aria-pressed={chosen}
-                    disabled={busy}
-                    onClick={() => setChoice({ key: choiceKey, deckId: deck.id })}
+      {targets.length === 0 ? (
+        <div className="rounded-xl border border-dashed p-4 text-sm text-muted-foreground">
+          {t('decks.moveDialog.noTargets')}
+        </div>
+      ) : (
+        <div className="flex flex-col gap-2">
+          <span className="text-sm font-medium">{t('decks.moveDialog.target')}</span>
+          <div className="flex max-h-[18rem] flex-col gap-1.5 overflow-y-auto">
+            {targets.map((deck) => {
+              const chosen = deck.id === chosenId;
+              return (
+                <button
+                  key={deck.id}
+                  type="button"
+                  aria-pressed={chosen}
+                  disabled={busy}
+                  onClick={() => setChoice({ key: choiceKey, deckId: deck.id })}
+                  className={cn(
+                    'flex items-center gap-3 rounded-xl border px-3 py-2.5 text-left transition-colors disabled:opacity-50',
+                    chosen ? 'border-brand bg-brand/10' : 'hover:bg-muted',
+                  )}
+                >
+                  <span
                     className={cn(
-                      'flex items-center gap-3 rounded-xl border px-3 py-2.5 text-left transition-colors disabled:opacity-50',
-                      chosen ? 'border-brand bg-brand/10' : 'hover:bg-muted',
+                      'size-3.5 shrink-0 rounded-full border-2',
+                      chosen ? 'border-brand bg-brand' : 'border-muted-foreground/50',
                     )}
-                  >
-                    <span
-                      className={cn(
-                        'size-3.5 shrink-0 rounded-full border-2',
-                        chosen ? 'border-brand bg-brand' : 'border-muted-foreground/50',
-                      )}
-                    />
-                    <span className="min-w-0 flex-1 truncate text-sm font-medium">{deck.name}</span>
-                    <span className="shrink-0 text-xs text-muted-foreground">
-                      {deck.cardCount === 1
-                        ? t('decks.moveDialog.deckCardOne')
-                        : t('decks.moveDialog.deckCardMany', { count: deck.cardCount })}
-                    </span>
-                  </button>
-                );
-              })}
-            </div>
+                  />
+                  <span className="min-w-0 flex-1 truncate text-sm font-medium">{deck.name}</span>
+                  <span className="shrink-0 text-xs text-muted-foreground">
+                    {deck.cardCount === 1
+                      ? t('decks.moveDialog.deckCardOne')
+                      : t('decks.moveDialog.deckCardMany', { count: deck.cardCount })}
+                  </span>
+                </button>
+              );
+            })}
           </div>
-        )}
-
-        <div className="flex justify-end gap-2">
-          <Button variant="outline" disabled={busy} onClick={onClose}>
-            {t('decks.moveDialog.cancel')}
-          </Button>
-          <Button
-            disabled={busy || targets.length === 0 || chosenId === null}
-            onClick={() => {
-              if (chosenId !== null) onConfirm(chosenId);
-            }}
-          >
-            {busy ? t('decks.moveDialog.moving') : t('decks.moveDialog.confirm')}
-            <ArrowRight data-icon="inline-end" />
-          </Button>
         </div>
+      )}
+
+      <div className="flex justify-end gap-2">
+        <Button variant="outline" disabled={busy} onClick={onClose}>
+          {t('decks.moveDialog.cancel')}
+        </Button>
+        <Button
+          disabled={busy || targets.length === 0 || chosenId === null}
+          onClick={() => {
+            if (chosenId !== null) onConfirm(chosenId);
+          }}
+        >
+          {busy ? t('decks.moveDialog.moving') : t('decks.moveDialog.confirm')}
+          <ArrowRight data-icon="inline-end" />
+        </Button>
       </div>
-    </div>
+    </Modal>
   );
 }

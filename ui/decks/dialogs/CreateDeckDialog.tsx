@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { CreateDeckInput, SubjectArea } from '../model';
 import { DeckDescriptionField, FormActions, NameField } from './formFields';
-import { ModalFrame, ModalHeader } from './ModalFrame';
+import { Modal, ModalHeader } from '@/components/ui/modal';
 import { chosenAreaId, SubjectAreaSelect, useAreaChoice } from './SubjectAreaSelect';
 import { useSaveAction } from './useSaveAction';
 
@@ -33,7 +33,7 @@ export function CreateDeckDialog({ open, subjectAreas, onClose, onCreate }: Crea
 
   if (!open) return null;
   return (
-    <ModalFrame labelledBy={TITLE_ID}>
+    <Modal labelledBy={TITLE_ID} onClose={onClose} closeDisabled={saving}>
       <ModalHeader
         titleId={TITLE_ID}
         title={t('decks.create.title')}
@@ -64,6 +64,6 @@ export function CreateDeckDialog({ open, subjectAreas, onClose, onCreate }: Crea
           onCancel={onClose}
         />
       </form>
-    </ModalFrame>
+    </Modal>
   );
 }

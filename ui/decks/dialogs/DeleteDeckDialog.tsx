@@ -3,7 +3,7 @@ import { Trash2, TriangleAlert } from 'lucide-react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck } from '../model';
-import { ModalFrame, ModalHeader } from './ModalFrame';
+import { Modal, ModalHeader } from '@/components/ui/modal';
 
 export interface DeleteDeckDialogProps {
   deck: Deck;
@@ -21,7 +21,7 @@ export function DeleteDeckDialog({ deck, busy, onClose, onConfirm }: DeleteDeckD
       ? t('decks.deleteDialog.cardOne')
       : t('decks.deleteDialog.cardMany', { count: deck.cardCount });
   return (
-    <ModalFrame labelledBy={TITLE_ID}>
+    <Modal labelledBy={TITLE_ID} onClose={onClose} closeDisabled={busy}>
       <ModalHeader
         titleId={TITLE_ID}
         title={t('decks.deleteDialog.title')}
@@ -52,6 +52,6 @@ export function DeleteDeckDialog({ deck, busy, onClose, onConfirm }: DeleteDeckD
           {busy ? t('decks.deleteDialog.deleting') : t('decks.deleteDialog.confirm')}
         </Button>
       </div>
-    </ModalFrame>
+    </Modal>
   );
 }

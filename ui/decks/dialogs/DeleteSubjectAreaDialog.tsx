@@ -5,7 +5,7 @@ import { useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { SubjectArea } from '../model';
-import { ModalFrame, ModalHeader } from './ModalFrame';
+import { Modal, ModalHeader } from '@/components/ui/modal';
 
 export interface DeleteSubjectAreaDialogProps {
   area: SubjectArea;
@@ -46,7 +46,7 @@ export function DeleteSubjectAreaDialog({
 
   if (danger) {
     return (
-      <ModalFrame labelledBy="subject-area-danger-title">
+      <Modal labelledBy="subject-area-danger-title" onClose={onClose} closeDisabled={busy}>
         <ModalHeader
           titleId="subject-area-danger-title"
           title={t('decks.subjectAreas.deleteDialog.dangerTitle')}
@@ -76,12 +76,17 @@ export function DeleteSubjectAreaDialog({
               : t('decks.subjectAreas.deleteDialog.confirmDeleteWithContents')}
           </Button>
         </div>
-      </ModalFrame>
+      </Modal>
     );
   }
 
   return (
-    <ModalFrame labelledBy="subject-area-delete-title" className="max-w-lg">
+    <Modal
+      labelledBy="subject-area-delete-title"
+      onClose={onClose}
+      closeDisabled={busy}
+      className="max-w-lg"
+    >
       <ModalHeader
         titleId="subject-area-delete-title"
         title={t('decks.subjectAreas.deleteDialog.title')}
@@ -116,7 +121,8 @@ export function DeleteSubjectAreaDialog({
           </div>
         </div>
       )}
-      <div className="grid grid-cols-3 gap-2">
+      {/* Each button as wide as its label, wrapping to a second row where the three do not fit. */}
+      <div className="flex flex-wrap justify-end gap-2">
         <Button variant="outline" disabled={busy} onClick={onClose}>
           {t('decks.subjectAreas.deleteDialog.cancel')}
         </Button>
@@ -134,6 +140,6 @@ export function DeleteSubjectAreaDialog({
           </Button>
         )}
       </div>
-    </ModalFrame>
+    </Modal>
   );
 }

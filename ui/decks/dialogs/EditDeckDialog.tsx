@@ -6,7 +6,8 @@ import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck, SubjectArea, UpdateDeckInput } from '../model';
 import { DeckCoverField } from './DeckCoverField';
 import { DeckDescriptionField, NameField } from './formFields';
-import { errorBoxClass, ModalFrame, ModalHeader } from './ModalFrame';
+import { Modal, ModalHeader } from '@/components/ui/modal';
+import { errorBoxClass } from './fieldStyles';
 import { SubjectAreaSelect } from './SubjectAreaSelect';
 import { useEditDeckForm } from './useEditDeckForm';
 
@@ -27,17 +28,19 @@ export function EditDeckDialog(props: EditDeckDialogProps) {
   if (!open || !deck) return null;
 
   const onKeyDown = (event: KeyboardEvent) => {
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      if (!form.saving) onClose();
-    } else if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
       event.preventDefault();
       if (form.valid && !form.saving) void form.save();
     }
   };
 
   return (
-    <ModalFrame labelledBy={TITLE_ID} className="max-w-2xl">
+    <Modal
+      labelledBy={TITLE_ID}
+      onClose={onClose}
+      closeDisabled={form.saving}
+      className="max-w-2xl"
+    >
       <form
         autoComplete="off"
         className="flex flex-col gap-5"
@@ -95,6 +98,6 @@ export function EditDeckDialog(props: EditDeckDialogProps) {
           </Button>
         </div>
       </form>
-    </ModalFrame>
+    </Modal>
   );
 }

@@ -3,7 +3,8 @@ import { useState } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { SubjectArea } from '../model';
 import { FormActions, NameField } from './formFields';
-import { errorBoxClass, ModalFrame, ModalHeader } from './ModalFrame';
+import { Modal, ModalHeader } from '@/components/ui/modal';
+import { errorBoxClass } from './fieldStyles';
 import { useSaveAction } from './useSaveAction';
 
 export interface SubjectAreaDialogProps {
@@ -41,7 +42,7 @@ export function SubjectAreaDialog({ open, area, onClose, onSave }: SubjectAreaDi
 
   if (!open) return null;
   return (
-    <ModalFrame labelledBy={TITLE_ID}>
+    <Modal labelledBy={TITLE_ID} onClose={onClose} closeDisabled={saving}>
       <ModalHeader
         titleId={TITLE_ID}
         title={t(area ? 'decks.subjectAreas.editTitle' : 'decks.subjectAreas.createTitle')}
@@ -74,6 +75,6 @@ export function SubjectAreaDialog({ open, area, onClose, onSave }: SubjectAreaDi
           onCancel={onClose}
         />
       </form>
-    </ModalFrame>
+    </Modal>
   );
 }

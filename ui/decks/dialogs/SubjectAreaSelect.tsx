@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { SubjectArea } from '../model';
 import { Field } from './formFields';
-import { fieldClass } from './ModalFrame';
+import { fieldClass } from './fieldStyles';
 
 export interface SubjectAreaSelectProps {
   value: string;

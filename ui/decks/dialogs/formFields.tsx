@@ -2,7 +2,7 @@
 import type { ReactNode } from 'react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
-import { fieldClass } from './ModalFrame';
+import { fieldClass } from './fieldStyles';
 
 export function Field({ id, label, children }: { id: string; label: string; children: ReactNode }) {
   return (

@@ -52,7 +52,11 @@ describe('decks page dialogs', () => {
     const refused = 'The subject area could not be created. The name may already be in use.';
     // Guards: the database's message shown, or the dialog closing on failure.
     await waitFor(() =>
-      expect(screen.getAllByRole('alert').map((a) => a.textContent)).toEqual([refused, refused]),
+      // The page's banner behind the dialog too, hidden from the accessibility tree meanwhile.
+      expect(screen.getAllByRole('alert', { hidden: true }).map((a) => a.textContent)).toEqual([
+        refused,
+        refused,
+      ]),
     );
     fireEvent.click(button('Cancel'));
 
@@ -84,7 +88,8 @@ describe('decks page dialogs', () => {
 
     fireEvent.click(within(section('Doomed')).getByRole('button', { name: 'Delete subject area' }));
     fireEvent.click(button('Remove subject area'));
-    await waitFor(() => expect(screen.queryByRole('region', { name: 'Doomed' })).toBeNull());
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect(screen.queryByRole('region', { name: 'Doomed' })).toBeNull();
 
     fireEvent.click(screen.getByRole('button', { name: 'New deck' }));
     // The typed name survives the cancel; the dead area does not.
@@ -159,7 +164,8 @@ describe('decks page dialogs', () => {
     expand('Single');
     fireEvent.click(within(card('Only')).getByRole('button', { name: 'Delete deck' }));
     fireEvent.click(button('Delete deck'));
-    await waitFor(() => expect(screen.queryByRole('region', { name: 'Single' })).toBeNull());
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect(screen.queryByRole('region', { name: 'Single' })).toBeNull();
     expect(await listSubjectAreas()).toEqual([]);
   });
 

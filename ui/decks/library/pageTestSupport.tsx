@@ -22,8 +22,9 @@ export async function renderPage(): Promise<void> {
   await waitFor(() => expect(screen.queryByText('Loading decks...')).toBeNull());
 }
 
+/** The page's section of that name, also while a dialog hides the page from the a11y tree. */
 export function section(name: string): HTMLElement {
-  return screen.getByRole('region', { name });
+  return screen.getByRole('region', { name, hidden: true });
 }
 
 /** Opens a collapsed section. */
