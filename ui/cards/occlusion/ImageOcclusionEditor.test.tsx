@@ -222,6 +222,35 @@ describe('image-occlusion editor', () => {
     expect(percent()).toBe('125%');
   });
 
+  // Guards: a 600 × 400 image replacing a 120 × 80 one squeezed into the old canvas size.
+  it('measures the canvas from each image once it has loaded', () => {
+    let made = 0;
+    URL.createObjectURL = () => `blob:image-${(made += 1)}`;
+    renderEditor();
+    const size = (element: HTMLElement) => [element.style.width, element.style.height];
+    const load = (width: number, height: number) => {
+      const image = canvas().querySelector('img')!;
+      Object.defineProperty(image, 'naturalWidth', { value: width, configurable: true });
+      Object.defineProperty(image, 'naturalHeight', { value: height, configurable: true });
+      fireEvent.load(image);
+    };
+
+    load(120, 80);
+    expect(size(canvas())).toEqual(['120px', '80px']);
+    act(() => {
+      fireEvent.change(screen.getByTestId('occlusion-file-input'), {
+        target: { files: [pngFile('gross.png')] },
+      });
+    });
+    // While the new image loads, the old size holds nothing.
+    expect(size(canvas())).toEqual(['', '']);
+    load(600, 400);
+    expect(size(canvas())).toEqual(['600px', '400px']);
+    // The scroll area's wrapper follows, zoomed.
+    fireEvent.click(screen.getByLabelText('Vergrößern'));
+    expect(size(canvas().parentElement!)).toEqual(['750px', '500px']);
+  });
+
   it('a new image replaces the picked one and clears the masks; the mode is written', () => {
     const editor = renderEditor();
     draw([0, 0], [40, 40]);

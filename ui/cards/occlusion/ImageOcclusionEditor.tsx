@@ -54,7 +54,12 @@ function OcclusionEditForm({
   const { t } = useI18n();
   const content = parseOcclusionContent(front);
   const image = useOcclusionImage(content.imageAssetId, pendingFile);
-  const [selectedId, setSelectedId] = useState<string | null>(content.masks[0]?.id ?? null);
+  const [chosenId, setSelectedId] = useState<string | null>(content.masks[0]?.id ?? null);
+  // A choice that names no mask of this content (the draft was put in after the editor
+  // mounted, e.g. the next note opened right after another) selects the first mask instead.
+  const selectedId = content.masks.some((mask) => mask.id === chosenId)
+    ? chosenId
+    : (content.masks[0]?.id ?? null);
   const fileInputRef = useRef<HTMLInputElement>(null);
 
   const write = (changed: ImageOcclusionContent) => {
@@ -99,7 +104,7 @@ function OcclusionEditForm({
   const openChooser = () => fileInputRef.current?.click();
 
   return (
-    <div className="grid gap-4 2xl:grid-cols-[minmax(0,1fr)_320px]">
+    <div className="grid gap-4 xl:grid-cols-[minmax(0,1fr)_320px]">
       <section className="flex min-w-0 flex-col gap-3 rounded-2xl border p-4">
         <SectionHeader
           title={t('cardEditor.imageOcclusion.title')}

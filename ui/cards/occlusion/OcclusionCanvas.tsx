@@ -29,7 +29,9 @@ export function OcclusionCanvas({
     scrollAreaRef,
     draft,
     zoom,
+    layoutSize,
     scaledSize,
+    handleImageLoad,
     changeZoom,
     resetZoom,
     beginDraw,
@@ -60,7 +62,10 @@ export function OcclusionCanvas({
             ref={containerRef}
             data-testid="occlusion-canvas"
             className="relative w-fit max-w-[100cqw] origin-top-left cursor-crosshair touch-none select-none"
-            style={{ transform: `scale(${zoom})` }}
+            style={{
+              transform: `scale(${zoom})`,
+              ...(layoutSize && { width: layoutSize.width, height: layoutSize.height }),
+            }}
             onPointerDown={beginDraw}
             onPointerMove={handlePointerMove}
             onPointerUp={finishInteraction}
@@ -70,7 +75,12 @@ export function OcclusionCanvas({
               src={source}
               alt=""
               draggable={false}
-              className="block max-h-[470px] max-w-full object-contain select-none"
+              onLoad={handleImageLoad}
+              className={cn(
+                'block object-contain select-none',
+                // Until it is measured the image fits itself; then it fills the measured box.
+                layoutSize ? 'size-full' : 'max-h-[470px] max-w-full',
+              )}
             />
             {masks.map((mask, index) => (
               <CanvasMask

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
+  fitImage,
   MIN_MASK_SIZE,
   clampZoom,
   isLargeEnough,
@@ -116,5 +117,17 @@ describe('clampZoom', () => {
     [3.25, 3],
   ])('%d → %d', (zoom, want) => {
     expect(clampZoom(zoom)).toBe(want);
+  });
+});
+
+describe('fitImage', () => {
+  it.each([
+    { natural: [600, 400], limits: [800, 470], shown: [600, 400] },
+    { natural: [1200, 400], limits: [600, 470], shown: [600, 200] },
+    { natural: [600, 940], limits: [800, 470], shown: [300, 470] },
+    { natural: [120, 80], limits: [0, 470], shown: [120, 80] },
+  ])('$natural within $limits shows at $shown, never enlarged', ({ natural, limits, shown }) => {
+    const size = fitImage({ width: natural[0], height: natural[1] }, limits[0], limits[1]);
+    expect([size.width, size.height]).toEqual(shown);
   });
 });

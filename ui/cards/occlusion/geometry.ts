@@ -101,3 +101,19 @@ export function resizeMask(box: MaskBox, handle: ResizeHandleId, point: Point): 
 export function isLargeEnough(box: MaskBox): boolean {
   return box.width >= MIN_MASK_SIZE && box.height >= MIN_MASK_SIZE;
 }
+
+export interface Size {
+  width: number;
+  height: number;
+}
+
+/**
+ * The size an image of `natural` size shows at: scaled down, never up, to fit within the
+ * limits, keeping its proportions. A limit of 0 or less is not known yet and does not limit.
+ */
+export function fitImage(natural: Size, maxWidth: number, maxHeight: number): Size {
+  const widthScale = maxWidth > 0 ? maxWidth / natural.width : 1;
+  const heightScale = maxHeight > 0 ? maxHeight / natural.height : 1;
+  const scale = Math.min(1, widthScale, heightScale);
+  return { width: natural.width * scale, height: natural.height * scale };
+}

@@ -6,10 +6,12 @@ import {
   useRef,
   useState,
   type PointerEvent as ReactPointerEvent,
+  type SyntheticEvent,
 } from 'react';
 import {
   ZOOM_STEP,
   clampZoom,
+  fitImage,
   isLargeEnough,
   moveMask,
   pointerToNormalized,
@@ -36,6 +38,14 @@ export interface ScaledSize {
   height: number;
 }
 
+/** The image shows at most this high on the canvas, scaled to fit. */
+export const CANVAS_IMAGE_MAX_HEIGHT = 470;
+
+interface NaturalSize extends ScaledSize {
+  /** The source the size was read from: another source is not measured yet. */
+  source: string;
+}
+
 type PointerEvent = ReactPointerEvent<Element>;
 
 type WheelLike = Pick<WheelEvent, 'ctrlKey' | 'deltaY' | 'preventDefault'>;
@@ -52,7 +62,8 @@ export function useOcclusionCanvas(source: string, callbacks: OcclusionCanvasCal
   const interactionRef = useRef<CanvasInteraction | null>(null);
   const [draft, setDraft] = useState<MaskBox | null>(null);
   const [zoom, setZoom] = useState(1);
-  const [layoutSize, setLayoutSize] = useState<ScaledSize>({ width: 0, height: 0 });
+  const [natural, setNatural] = useState<NaturalSize | null>(null);
+  const [availableWidth, setAvailableWidth] = useState(0);
   const callbacksRef = useRef(callbacks);
   useEffect(() => {
     callbacksRef.current = callbacks;
@@ -63,23 +74,37 @@ export function useOcclusionCanvas(source: string, callbacks: OcclusionCanvasCal
     setZoom(1);
   }, [source]);
 
-  // The unscaled size of the container; the transform leaves it alone, so it only changes when
-  // the image or the available width does.
+  // The width the canvas may take; the transform leaves it alone, so it changes only with the
+  // window.
   useEffect(() => {
-    const container = containerRef.current;
-    if (!container) return;
-    const measure = () =>
-      setLayoutSize({ width: container.offsetWidth, height: container.offsetHeight });
+    const scrollArea = scrollAreaRef.current;
+    if (!scrollArea) return;
+    const measure = () => setAvailableWidth(scrollArea.clientWidth);
     measure();
     if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(measure);
-    observer.observe(container);
+    observer.observe(scrollArea);
     return () => observer.disconnect();
   }, [source]);
 
+  // Each image is measured from its own pixels once it has loaded: the container's size while
+  // a new image loads is still the old one's, and must not squeeze the new one into it.
+  const handleImageLoad = useCallback(
+    (event: SyntheticEvent<HTMLImageElement>) => {
+      const { naturalWidth, naturalHeight } = event.currentTarget;
+      if (naturalWidth > 0 && naturalHeight > 0) {
+        setNatural({ source, width: naturalWidth, height: naturalHeight });
+      }
+    },
+    [source],
+  );
+
+  /** The container's unscaled size; none while the shown image is not measured yet. */
+  const layoutSize: ScaledSize | null =
+    natural?.source === source ? fitImage(natural, availableWidth, CANVAS_IMAGE_MAX_HEIGHT) : null;
   const scaledSize: ScaledSize = {
-    width: Math.ceil(layoutSize.width * zoom),
-    height: Math.ceil(layoutSize.height * zoom),
+    width: Math.ceil((layoutSize?.width ?? 0) * zoom),
+    height: Math.ceil((layoutSize?.height ?? 0) * zoom),
   };
 
   const changeZoom = useCallback((value: number) => setZoom(clampZoom(value)), []);
@@ -205,7 +230,9 @@ export function useOcclusionCanvas(source: string, callbacks: OcclusionCanvasCal
     scrollAreaRef,
     draft,
     zoom,
+    layoutSize,
     scaledSize,
+    handleImageLoad,
     changeZoom,
     resetZoom,
     handleWheel,
