@@ -2,7 +2,7 @@
 // preview of every card the text makes.
 import { useEffect } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
-import { buildClozeVariants, nextClozeNumber } from '../cloze';
+import { buildClozeVariants, clozeNumbers } from '../cloze';
 import { MarkdownContent, MarkdownTextarea } from '../markdown';
 import { ClozeQuestion } from './ClozeQuestion';
 import type { CardEditorProps } from './editorProps';
@@ -50,8 +50,11 @@ export function ClozeEditor({ mode, front, onFrontChange, onBackChange }: ClozeE
   const { t } = useI18n();
   if (mode === 'preview') return <ClozePreview text={front} />;
 
-  const count = buildClozeVariants(front).length;
-  const next = nextClozeNumber(front);
+  // One pass over the text per key: the numbers give both the card count and the next gap's
+  // number, without building every card as the preview does.
+  const numbers = clozeNumbers(front.trim());
+  const count = numbers.length;
+  const next = count === 0 ? 1 : Math.max(...numbers) + 1;
   const status =
     count === 0
       ? t('cardEditor.cloze.none')
