@@ -57,6 +57,7 @@ bench: build
 	$(BUILD_DIR)/bench/backup_export_bench
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run study import-export
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run decks/detail
+	cd ui && npx vitest bench --run cards/dialog
 	$(BUILD_DIR)/bench/backup_restore_bench
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run statistics
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run overview
