@@ -143,7 +143,10 @@ describe('App on a first start', () => {
     // Guards: the full dialog opened, or importing completing the onboarding.
     expect(heard.mock.calls).toEqual([[{ mode: 'import-only' }]]);
     expect(await storedRow()).toMatchObject({ onboarding_completed: 0 });
-    expect(screen.getByRole('heading', { name: 'Willkommen bei KORVAN Dedod' })).toBeTruthy();
+    // Behind the open dialog, which hides it from the accessibility tree meanwhile.
+    expect(
+      screen.getByRole('heading', { name: 'Willkommen bei KORVAN Dedod', hidden: true }),
+    ).toBeTruthy();
   });
 });
 
