@@ -156,7 +156,9 @@ function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
   return (
     <div className="grid h-full grid-cols-[250px_minmax(0,1fr)] xl:grid-cols-[260px_minmax(0,1fr)_320px]">
       <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
-      <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent">
+      {/* The one page margin: every screen, the deck detail and the study session included,
+          keeps this distance from the sidebar, the right panel and the window's edges. */}
+      <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent p-6 lg:p-8">
         {/* Keyed, so that switching sections starts the screen afresh. */}
         <SectionScreen
           key={activeSection}

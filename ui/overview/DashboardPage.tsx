@@ -22,11 +22,11 @@ export function DashboardPage({ onOpenLearn, onOpenDecks }: DashboardPageProps) 
     return <StudySession deck={studyDeck} onBack={() => setStudyDeck(null)} />;
   }
   if (loading) {
-    return <p className="p-8 text-sm text-muted-foreground">{t('dashboard.loading')}</p>;
+    return <p className="text-sm text-muted-foreground">{t('dashboard.loading')}</p>;
   }
   if (!overview || error) {
     return (
-      <div className="p-8">
+      <div>
         <div
           role="alert"
           className="rounded-2xl border border-danger/40 bg-danger/10 p-4 text-sm text-danger"

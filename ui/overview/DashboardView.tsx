@@ -12,6 +12,7 @@ import type { CSSProperties, ReactNode } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { Progress } from '@/components/ui/progress';
+import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
 import { DeckCoverImage } from './DeckCoverImage';
 import {
@@ -36,7 +37,7 @@ export function DashboardView({
   onStudyDeck,
 }: DashboardViewProps) {
   return (
-    <div className="mx-auto flex max-w-6xl flex-col gap-8 p-8">
+    <div className="mx-auto flex max-w-6xl flex-col gap-8">
       <QuickActions
         dueCards={overview.dueCards}
         onOpenLearn={onOpenLearn}
@@ -318,7 +319,7 @@ function DeckTile({ deck, onClick }: { deck: DeckSummary; onClick: () => void })
       </div>
       <div className="flex flex-1 flex-col gap-2 p-4">
         <div className="flex items-center gap-2">
-          <span className="min-w-0 flex-1 truncate font-semibold">{deck.name}</span>
+          <TruncatedText text={deck.name} className="flex-1 font-semibold" />
           {due && (
             <span className="shrink-0 rounded-full bg-brand/15 px-2 py-0.5 text-xs font-medium text-brand">
               {`${deck.dueCount} ${t('common.due')}`}

@@ -23,17 +23,17 @@ export function SettingsPage() {
   const { settings, loading, saving, error, updateSettings } = useSettingsScreen();
 
   if (loading) {
-    return <p className="p-8 text-sm text-muted-foreground">{t('settings.page.loading')}</p>;
+    return <p className="text-sm text-muted-foreground">{t('settings.page.loading')}</p>;
   }
   if (settings === null) {
     return (
-      <div className="p-8">
+      <div>
         <ErrorBox>{error ?? t('settings.page.loadError')}</ErrorBox>
       </div>
     );
   }
   return (
-    <div className="mx-auto flex w-full max-w-[1100px] flex-col gap-5 p-8">
+    <div className="mx-auto flex w-full max-w-[1100px] flex-col gap-5">
       {error && <ErrorBox>{error}</ErrorBox>}
       <LearningSettings settings={settings} saving={saving} onUpdate={updateSettings} />
       <AlgorithmSettings settings={settings} onUpdate={updateSettings} />

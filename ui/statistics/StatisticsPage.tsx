@@ -41,9 +41,5 @@ export function StatisticsPage({ onOpenLearn }: { onOpenLearn: () => void }) {
       </div>
     );
   }
-  return (
-    <section data-section="statistics" className="p-8">
-      {content}
-    </section>
-  );
+  return <section data-section="statistics">{content}</section>;
 }

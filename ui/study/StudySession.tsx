@@ -11,6 +11,7 @@ import { StudyCardView } from '@/cards/renderers/StudyCardView';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { Progress } from '@/components/ui/progress';
+import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
 import { CurrentDeckLine, resolveCurrentDeckName } from './CurrentDeckLine';
 import { DeleteCardDialog } from './DeleteCardDialog';
@@ -195,7 +196,11 @@ export function StudySession({
             <p className="text-xs font-semibold tracking-wide text-brand uppercase">
               {practice ? t('reviewSession.mode.practice') : t('reviewSession.mode.scheduled')}
             </p>
-            <h2 className="truncate text-2xl font-semibold">{sessionTitle ?? deck.name}</h2>
+            <TruncatedText
+              as="h2"
+              text={sessionTitle ?? deck.name}
+              className="text-2xl font-semibold"
+            />
           </div>
           <Brain className="size-7 shrink-0 text-brand" />
         </div>
@@ -212,9 +217,9 @@ export function StudySession({
       <div
         className={cn(occlusion && 'grid gap-5 md:grid-cols-[1fr_240px] lg:grid-cols-[1fr_270px]')}
       >
-        <div className="relative">
-          <StudyCardView card={current} revealed={session.revealed} />
-          <div className="absolute top-3 right-3 flex gap-1">
+        <div className="flex flex-col gap-1">
+          {/* Above the card, not over it: the card's own chips sit in its top corner. */}
+          <div className="flex justify-end gap-1">
             <Button
               variant="ghost"
               size="icon-sm"
@@ -237,6 +242,7 @@ export function StudySession({
               <Trash2 />
             </Button>
           </div>
+          <StudyCardView card={current} revealed={session.revealed} />
         </div>
 
         {occlusion ? (

@@ -47,9 +47,9 @@ function openEditor(type: string): HTMLTextAreaElement {
   act(() => {
     fireEvent.change(screen.getByLabelText('Kartentyp'), { target: { value: type } });
   });
-  return screen.getAllByRole('textbox').find(
-    (element) => element instanceof HTMLTextAreaElement,
-  ) as HTMLTextAreaElement;
+  return screen
+    .getAllByRole('textbox')
+    .find((element) => element instanceof HTMLTextAreaElement) as HTMLTextAreaElement;
 }
 
 /** Types ten letters at the end of the field's text, timing each from the event to the commit. */
@@ -92,7 +92,13 @@ for (const { type, gaps } of TYPES) {
           typeInto(field, size === 'long' ? text : '', series);
           cleanup();
         },
-        { iterations: 6, time: 0, warmupIterations: 2, warmupTime: 0, teardown: size === 'long' ? report(type) : undefined },
+        {
+          iterations: 6,
+          time: 0,
+          warmupIterations: 2,
+          warmupTime: 0,
+          teardown: size === 'long' ? report(type) : undefined,
+        },
       );
     }
   });

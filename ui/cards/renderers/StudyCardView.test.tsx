@@ -110,11 +110,15 @@ describe('typed-recall view', () => {
     expect(screen.getByText('Erwartete Antwort')).toBeTruthy();
   });
 
-  it('a new card starts with an empty field', () => {
+  it('a new card starts with an empty field, which has the cursor', () => {
     const view = show(typedCard());
+    expect(document.activeElement).toBe(input());
     fireEvent.change(input(), { target: { value: 'Paris' } });
+    input().blur();
     view.update(typedCard({ id: 'card-2' }), false);
     expect(input().value).toBe('');
+    // Guards: an answer field that had to be clicked before each card could be typed.
+    expect(document.activeElement).toBe(input());
   });
 });
 

@@ -44,6 +44,8 @@ function TypedRecallCard({ card, revealed }: CardViewProps) {
           placeholder={t('reviewSession.typedRecall.placeholder')}
           autoComplete="off"
           spellCheck={false}
+          // The card asks for typing: the cursor waits in the field when the card appears.
+          autoFocus={!revealed}
           disabled={revealed}
           className="h-12 w-full rounded-xl border bg-background px-4 text-base outline-none focus:border-brand disabled:opacity-80"
         />

@@ -1,6 +1,7 @@
 // The deck's name, description and counts, with back, study, practice and create.
 import { ArrowLeft, BookOpen, Play, Plus, Zap } from 'lucide-react';
 import { Button } from '@/components/ui/button';
+import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck } from '../model';
 
@@ -42,7 +43,7 @@ export function DeckDetailHeader({
             <span className="text-xs font-semibold tracking-wide text-brand uppercase">
               {t('decks.detail.label')}
             </span>
-            <h1 className="truncate text-2xl font-semibold">{deck.name}</h1>
+            <TruncatedText as="h1" text={deck.name} className="text-2xl font-semibold" />
             <p className="text-sm text-muted-foreground">
               {deck.description || t('decks.noDescription')}
             </p>

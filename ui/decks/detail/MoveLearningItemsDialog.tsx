@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { Modal, ModalHeader } from '@/components/ui/modal';
+import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck } from '../model';
 
@@ -81,7 +82,7 @@ export function MoveLearningItemsDialog({
                       chosen ? 'border-brand bg-brand' : 'border-muted-foreground/50',
                     )}
                   />
-                  <span className="min-w-0 flex-1 truncate text-sm font-medium">{deck.name}</span>
+                  <TruncatedText text={deck.name} className="flex-1 text-sm font-medium" />
                   <span className="shrink-0 text-xs text-muted-foreground">
                     {deck.cardCount === 1
                       ? t('decks.moveDialog.deckCardOne')

@@ -3,6 +3,7 @@ import { BookOpen, GripVertical, Pencil, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
+import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
 import { DeckCoverImage } from '@/overview/DeckCoverImage';
 import type { Deck } from '../model';
@@ -114,7 +115,7 @@ export function DeckCard({
           )}
         </div>
         <div className="min-w-0 flex-1">
-          <h3 className="truncate font-semibold">{deck.name}</h3>
+          <TruncatedText as="h3" text={deck.name} lines={2} className="font-semibold" />
           <p className="text-xs text-muted-foreground">
             {deck.cardCount} {t('common.cards')}
           </p>

@@ -127,7 +127,7 @@ export function DecksPage() {
     : [];
 
   return (
-    <div className="flex flex-col gap-6 p-6 lg:p-8">
+    <div className="flex flex-col gap-6">
       <header className="flex flex-wrap items-end justify-between gap-4">
         <div className="flex flex-col gap-1">
           <h2 className="text-2xl font-bold">{t('decks.subjectAreas.pageTitle')}</h2>

@@ -4,6 +4,7 @@ import { ChevronDown, ChevronRight, Folder, GripVertical, Pencil, Trash2 } from 
 import { useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
+import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck, SubjectArea } from '../model';
 import { DeckCard } from './DeckCard';
@@ -150,7 +151,7 @@ export function SubjectAreaSection({
         >
           {open ? <ChevronDown className="size-4" /> : <ChevronRight className="size-4" />}
           <Folder className="size-4 text-brand" />
-          <span className="truncate font-semibold">{title}</span>
+          <TruncatedText text={title} className="font-semibold" />
           <span className="shrink-0 text-xs text-muted-foreground">
             {decks.length === 1
               ? t('decks.subjectAreas.summaryOne', { cards })

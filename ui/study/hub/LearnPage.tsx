@@ -29,11 +29,11 @@ export function LearnPage() {
     );
   }
   if (overview.loading || hub.loading) {
-    return <p className="p-8 text-sm text-muted-foreground">{t('learning.page.loading')}</p>;
+    return <p className="text-sm text-muted-foreground">{t('learning.page.loading')}</p>;
   }
   if (!overview.overview || overview.error || !hub.preferences) {
     return (
-      <div className="p-8">
+      <div>
         <div
           role="alert"
           className="rounded-2xl border border-destructive/40 bg-destructive/10 p-4 text-sm text-destructive"

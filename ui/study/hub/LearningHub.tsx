@@ -2,6 +2,7 @@ import { BookOpen, Play, Search, Zap, type LucideIcon } from 'lucide-react';
 import { useId, useMemo, useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
+import { TruncatedText } from '@/components/ui/truncated-text';
 import type { SubjectArea } from '@/decks/model';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { DeckSummary } from '@/overview/learningOverview';
@@ -53,7 +54,7 @@ export function LearningHub({
 
   if (!area) {
     return (
-      <div className="mx-auto flex max-w-4xl flex-col gap-6 p-8">
+      <div className="mx-auto flex max-w-4xl flex-col gap-6">
         {header}
         <div className="flex flex-col items-center gap-3 rounded-3xl border border-dashed p-10 text-center">
           <BookOpen className="size-8 text-muted-foreground" aria-hidden="true" />
@@ -85,7 +86,7 @@ export function LearningHub({
   };
 
   return (
-    <div className="mx-auto flex max-w-4xl flex-col gap-6 p-8">
+    <div className="mx-auto flex max-w-4xl flex-col gap-6">
       {header}
 
       <section className="flex flex-col gap-2 rounded-3xl border bg-card/70 p-5">
@@ -153,7 +154,7 @@ export function LearningHub({
                   onChange={() => toggleDeck(deck.id)}
                   className="size-4 accent-brand"
                 />
-                <span className="min-w-0 flex-1 truncate">{deck.name}</span>
+                <TruncatedText text={deck.name} className="flex-1" />
                 <span className="shrink-0 text-xs text-muted-foreground">
                   {`${deck.dueCount} ${t('common.due')}`}
                 </span>

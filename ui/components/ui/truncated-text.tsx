@@ -1,0 +1,33 @@
+// A name that may be longer than its room: cut with an ellipsis where it does not fit, the whole
+// of it on hover, and the whole of it to assistive technology (the cut is only drawn).
+import type { ElementType } from 'react';
+import { cn } from './cn';
+
+export interface TruncatedTextProps {
+  text: string;
+  /** Lines before the cut. */
+  lines?: 1 | 2;
+  /** The element it is, e.g. a heading; a span by default. */
+  as?: ElementType;
+  className?: string;
+}
+
+export function TruncatedText({
+  text,
+  lines = 1,
+  as: Tag = 'span',
+  className,
+}: TruncatedTextProps) {
+  return (
+    <Tag
+      title={text}
+      className={cn(
+        'min-w-0',
+        lines === 1 ? 'truncate' : 'line-clamp-2 [overflow-wrap:anywhere]',
+        className,
+      )}
+    >
+      {text}
+    </Tag>
+  );
+}
