@@ -55,6 +55,8 @@ const dashboard = {
   'dashboard.error': 'Dashboard konnte nicht geladen werden.',
   'dashboard.quick.continue': 'Weiterlernen',
   'dashboard.quick.waiting': '{{count}} fällige Karten warten auf dich',
+  'dashboard.quick.waitingOne': '1 fällige Karte wartet auf dich',
+  'dashboard.quick.waitingMany': '{{count}} fällige Karten warten auf dich',
   'dashboard.quick.noneDue': 'Gerade ist nichts fällig – übe frei oder wähle ein Deck.',
   'dashboard.quick.addContent': 'Lerninhalt hinzufügen',
   'dashboard.quick.createContent': 'Erstelle ein Deck oder neue Karten.',
@@ -100,6 +102,8 @@ const rightPanel = {
   'calendar.previousMonth': 'Vorheriger Monat',
   'calendar.nextMonth': 'Nächster Monat',
   'calendar.reviews': '{{count}} Wiederholungen',
+  'calendar.reviewsOne': '1 Wiederholung',
+  'calendar.reviewsMany': '{{count}} Wiederholungen',
   'calendar.studyDay': 'Lerntag',
   'calendar.currentStreak': 'Aktuelle Serie',
   'progress.title': 'Lernfortschritt',
@@ -202,6 +206,10 @@ const decks = {
   'decks.learningItem.imageOcclusionVariantHint':
     'Wähle eine Verdeckung aus, um den markierten Bereich zu prüfen.',
   'decks.learningItem.reverseTwo': 'Beidseitig · 2 Lernkarten',
+  'decks.bulk.cards.countOne': '{{visible}} von {{total}} Karte',
+  'decks.bulk.cards.countMany': '{{visible}} von {{total}} Karten',
+  'decks.bulk.cards.selectedOne': '{{count}} Karte ausgewählt',
+  'decks.bulk.cards.selectedMany': '{{count}} Karten ausgewählt',
   'decks.bulk.learningItems.countOne': '{{visible}} von {{total}} Lerninhalt',
   'decks.bulk.learningItems.countMany': '{{visible}} von {{total}} Lerninhalten',
   'decks.bulk.learningItems.selectedOne': '{{count}} Lerninhalt ausgewählt',
@@ -250,6 +258,8 @@ const subjectAreas = {
   'decks.subjectAreas.searchDragHint': 'Während der Suche ist Drag & Drop deaktiviert.',
   'decks.subjectAreas.noResults': 'Keine passenden Decks oder Fachgebiete gefunden.',
   'decks.subjectAreas.deckCount': '{{count}} Decks',
+  'decks.subjectAreas.deckCountOne': '1 Deck',
+  'decks.subjectAreas.deckCountMany': '{{count}} Decks',
   'decks.subjectAreas.none': 'Ohne Fachgebiet',
   'decks.subjectAreas.field': 'Fachgebiet',
   'decks.subjectAreas.description': 'Beschreibung',
@@ -543,6 +553,10 @@ const reviewSession = {
   'reviewSession.practice.empty': 'In diesem Deck gibt es noch keine Karten.',
   'reviewSession.practice.completed':
     'Du hast {{count}} Karten frei geübt. Die FSRS-Planung bleibt unverändert.',
+  'reviewSession.practice.completedOne':
+    'Du hast 1 Karte frei geübt. Die FSRS-Planung bleibt unverändert.',
+  'reviewSession.practice.completedMany':
+    'Du hast {{count}} Karten frei geübt. Die FSRS-Planung bleibt unverändert.',
   'reviewSession.practice.back': 'Zurück zum FSRS-Lernen',
   'reviewSession.practice.again': 'Nochmal zeigen',
   'reviewSession.practice.next': 'Weiter',
@@ -588,6 +602,7 @@ const reviewSession = {
 };
 
 const markdownToolbar = {
+  'markdown.footnotes': 'Fußnoten',
   'markdown.undo': 'Rückgängig',
   'markdown.redo': 'Wiederholen',
   'markdown.bold': 'Fett',

@@ -58,6 +58,8 @@ const dashboard = {
   'dashboard.error': 'Dashboard could not be loaded.',
   'dashboard.quick.continue': 'Continue studying',
   'dashboard.quick.waiting': '{{count}} due cards are waiting for you',
+  'dashboard.quick.waitingOne': '1 due card is waiting for you',
+  'dashboard.quick.waitingMany': '{{count}} due cards are waiting for you',
   'dashboard.quick.noneDue': 'Nothing is due right now – practise freely or pick a deck.',
   'dashboard.quick.addContent': 'Add learning content',
   'dashboard.quick.createContent': 'Create a deck or new cards.',
@@ -103,6 +105,8 @@ const rightPanel = {
   'calendar.previousMonth': 'Previous month',
   'calendar.nextMonth': 'Next month',
   'calendar.reviews': '{{count}} reviews',
+  'calendar.reviewsOne': '1 review',
+  'calendar.reviewsMany': '{{count}} reviews',
   'calendar.studyDay': 'Study day',
   'calendar.currentStreak': 'Current streak',
   'progress.title': 'Learning progress',
@@ -203,6 +207,10 @@ const decks = {
   'decks.learningItem.imageOcclusionMany': 'Image occlusion · {{count}} study cards',
   'decks.learningItem.imageOcclusionVariantHint': 'Select an occlusion to inspect its marked area.',
   'decks.learningItem.reverseTwo': 'Bidirectional · 2 study cards',
+  'decks.bulk.cards.countOne': '{{visible}} of {{total}} card',
+  'decks.bulk.cards.countMany': '{{visible}} of {{total}} cards',
+  'decks.bulk.cards.selectedOne': '{{count}} card selected',
+  'decks.bulk.cards.selectedMany': '{{count}} cards selected',
   'decks.bulk.learningItems.countOne': '{{visible}} of {{total}} learning item',
   'decks.bulk.learningItems.countMany': '{{visible}} of {{total}} learning items',
   'decks.bulk.learningItems.selectedOne': '{{count}} learning item selected',
@@ -249,6 +257,8 @@ const subjectAreas = {
   'decks.subjectAreas.searchDragHint': 'Drag and drop is disabled while searching.',
   'decks.subjectAreas.noResults': 'No matching decks or subject areas found.',
   'decks.subjectAreas.deckCount': '{{count}} decks',
+  'decks.subjectAreas.deckCountOne': '1 deck',
+  'decks.subjectAreas.deckCountMany': '{{count}} decks',
   'decks.subjectAreas.none': 'No subject area',
   'decks.subjectAreas.field': 'Subject area',
   'decks.subjectAreas.description': 'Description',
@@ -537,6 +547,10 @@ const reviewSession = {
   'reviewSession.practice.empty': 'This deck has no cards yet.',
   'reviewSession.practice.completed':
     'You freely practised {{count}} cards. Your FSRS schedule is unchanged.',
+  'reviewSession.practice.completedOne':
+    'You freely practised 1 card. Your FSRS schedule is unchanged.',
+  'reviewSession.practice.completedMany':
+    'You freely practised {{count}} cards. Your FSRS schedule is unchanged.',
   'reviewSession.practice.back': 'Back to FSRS study',
   'reviewSession.practice.again': 'Show again',
   'reviewSession.practice.next': 'Next',
@@ -581,6 +595,7 @@ const reviewSession = {
 } satisfies AreaMap;
 
 const markdownToolbar = {
+  'markdown.footnotes': 'Footnotes',
   'markdown.undo': 'Undo',
   'markdown.redo': 'Redo',
   'markdown.bold': 'Bold',

@@ -98,7 +98,7 @@ describe('DashboardPage', () => {
     expect(tiles[0].textContent).toContain('Study now');
     expect(tiles[1].textContent).not.toContain('due');
     expect(tiles[1].textContent).toContain('All done');
-    fireEvent.click(screen.getByRole('button', { name: /1 due cards are waiting for you/ }));
+    fireEvent.click(screen.getByRole('button', { name: /1 due card is waiting for you/ }));
     expect(onOpenLearn).toHaveBeenCalledTimes(1);
 
     await db.execute(

@@ -75,7 +75,9 @@ function QuickActions({
         title={t('dashboard.quick.continue')}
         subtitle={
           dueCards > 0
-            ? t('dashboard.quick.waiting', { count: dueCards })
+            ? dueCards === 1
+              ? t('dashboard.quick.waitingOne')
+              : t('dashboard.quick.waitingMany', { count: dueCards })
             : t('dashboard.quick.noneDue')
         }
         onClick={onOpenLearn}

@@ -20,6 +20,8 @@ function monthTitle(year: number, monthIndex: number, language: string): string 
 /** One month with the study days and the current streak. */
 export function StudyCalendarCard() {
   const { t, language } = useI18n();
+  const reviewsText = (count: number) =>
+    count === 1 ? t('calendar.reviewsOne') : t('calendar.reviewsMany', { count });
   const calendar = useStudyCalendar();
   const todayKey = toLocalDateKey(calendar.today);
 
@@ -80,7 +82,7 @@ export function StudyCalendarCard() {
               data-date={key}
               data-streak={streak || undefined}
               data-today={today || undefined}
-              title={activity ? t('calendar.reviews', { count: activity.reviews }) : undefined}
+              title={activity ? reviewsText(activity.reviews) : undefined}
               className="relative grid aspect-square place-items-center"
             >
               <span

@@ -97,7 +97,9 @@ export function SessionCompleteScreen({
   const { t } = useI18n();
   const text =
     mode === 'practice'
-      ? t('reviewSession.practice.completed', { count: total })
+      ? total === 1
+        ? t('reviewSession.practice.completedOne')
+        : t('reviewSession.practice.completedMany', { count: total })
       : total === 1
         ? t('reviewSession.processedOne')
         : t('reviewSession.processedMany', { count: total });

@@ -112,6 +112,8 @@ describe('MarkdownContent', () => {
     );
     expect(view.querySelector('sup a')?.getAttribute('href')).toContain('fn-1');
     expect(view.querySelector('section[data-footnotes]')?.textContent).toContain('Source.');
+    // Guards: the library's English heading in the German interface (the document's language).
+    expect(view.querySelector('section[data-footnotes] h2')?.textContent).toBe('Fußnoten');
     expect([...view.querySelectorAll('del')].map((del) => del.textContent)).toEqual(['old', 'new']);
     const boxes = [...view.querySelectorAll<HTMLInputElement>('input[type=checkbox]')];
     expect(boxes.map((box) => box.checked)).toEqual([true, false]);

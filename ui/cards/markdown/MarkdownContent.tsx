@@ -4,6 +4,7 @@ import rehypeKatex from 'rehype-katex';
 import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
 import { cn } from '@/components/ui/cn';
+import { translateOutsideReact } from '@/i18n/documentLanguage';
 import { CodeBlock } from './CodeBlock';
 
 // Raw HTML reaches the page as text (react-markdown's default without a raw-HTML plug-in), and
@@ -81,7 +82,13 @@ export interface MarkdownContentProps {
 export function MarkdownContent({ content, className = '' }: MarkdownContentProps) {
   return (
     <div className={cn('korvan-learn-markdown min-w-0 break-words', className)}>
-      <Markdown remarkPlugins={remarkPlugins} rehypePlugins={rehypePlugins} components={components}>
+      <Markdown
+        remarkPlugins={remarkPlugins}
+        rehypePlugins={rehypePlugins}
+        // The footnotes' heading in the interface's language (the library's own is English).
+        remarkRehypeOptions={{ footnoteLabel: translateOutsideReact('markdown.footnotes') }}
+        components={components}
+      >
         {content}
       </Markdown>
     </div>

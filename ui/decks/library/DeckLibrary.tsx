@@ -94,7 +94,9 @@ export function DeckLibrary(props: DeckLibraryProps) {
             />
           </label>
           <span className="shrink-0 text-sm text-muted-foreground">
-            {t('decks.subjectAreas.deckCount', { count: decks.length })}
+            {decks.length === 1
+              ? t('decks.subjectAreas.deckCountOne')
+              : t('decks.subjectAreas.deckCountMany', { count: decks.length })}
           </span>
         </div>
         {searching && (

@@ -106,7 +106,8 @@ describe('decks page dialogs', () => {
   it('lists a deck whose area is unknown under "No subject area", where it can still be opened and deleted', async () => {
     await createDeck({ name: 'Orphan', description: '', subjectAreaId: 'no-such-area' });
     await renderPage();
-    expect(screen.getByText('1 decks')).toBeTruthy();
+    // Guards: "1 decks", a count without its singular.
+    expect(screen.getByText('1 deck')).toBeTruthy();
     expand('No subject area');
     expect(deckNamesIn('No subject area')).toEqual(['Orphan']);
     // The edit dialog shows no area for it, and saving stores exactly that.
