@@ -124,6 +124,11 @@ describe('image occlusion in the card editor dialog', { timeout: 30_000 }, () =>
     await waitFor(() => expect(wired.deck.cards).toHaveLength(2));
     act(() => wired.controller.openEdit(wired.deck.cards[0]));
     await waitFor(() => expect(screen.getAllByTestId('occlusion-mask')).toHaveLength(2));
+    // Guards: a note opened right after another draft showing no mask selected.
+    const selected = screen
+      .getAllByTestId('occlusion-mask')
+      .filter((mask) => mask.getAttribute('aria-pressed') === 'true');
+    expect(selected.map((mask) => mask.textContent)).toEqual(['1']);
     pickImage(pngFile('herz-neu.png'));
     expect(screen.queryAllByTestId('occlusion-mask')).toHaveLength(0);
     expect(submitButton().disabled).toBe(true);
