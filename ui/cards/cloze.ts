@@ -85,15 +85,13 @@ export function parseClozeAt(text: string, position: number): ClozeDeletion | nu
 /** Every deletion, left to right; an unterminated one stays text, so one inside it is found. */
 export function parseClozes(text: string): ClozeDeletion[] {
   const deletions: ClozeDeletion[] = [];
-  let position = 0;
-  while (position < text.length) {
+  // Only where "{{c" stands can a deletion start: the search jumps there instead of trying every
+  // position, which keeps a keystroke in a long note cheap.
+  let position = text.indexOf('{{c');
+  while (position !== -1) {
     const deletion = parseClozeAt(text, position);
-    if (deletion) {
-      deletions.push(deletion);
-      position = deletion.end;
-    } else {
-      position++;
-    }
+    if (deletion) deletions.push(deletion);
+    position = text.indexOf('{{c', deletion ? deletion.end : position + 1);
   }
   return deletions;
 }
