@@ -131,6 +131,8 @@ const learning = {
   'learning.hub.fsrsHint': 'Fällige Karten nach deinem FSRS-Plan wiederholen.',
   'learning.hub.practiceHint': 'Alle Karten frei üben, ohne den Plan zu ändern.',
   'learning.hub.summary': '{{decks}} Decks · {{cards}} Karten · {{due}} fällig',
+  'learning.hub.summaryOne': '1 Deck · {{cards}} Karten · {{due}} fällig',
+  'learning.hub.summaryMany': '{{decks}} Decks · {{cards}} Karten · {{due}} fällig',
   'learning.hub.startFsrs': 'Lernen starten',
   'learning.hub.startPractice': 'Freies Üben starten',
   'learning.hub.noDue':

@@ -134,6 +134,8 @@ const learning = {
   'learning.hub.fsrsHint': 'Review due cards following your FSRS schedule.',
   'learning.hub.practiceHint': 'Practise all cards freely without changing the schedule.',
   'learning.hub.summary': '{{decks}} decks · {{cards}} cards · {{due}} due',
+  'learning.hub.summaryOne': '1 deck · {{cards}} cards · {{due}} due',
+  'learning.hub.summaryMany': '{{decks}} decks · {{cards}} cards · {{due}} due',
   'learning.hub.startFsrs': 'Start studying',
   'learning.hub.startPractice': 'Start free practice',
   'learning.hub.noDue':

@@ -109,7 +109,7 @@ describe('LearnPage', () => {
     const view = renderPage();
     await screen.findByRole('heading', { name: 'Study' });
     fireEvent.change(subjectSelect(), { target: { value: ids.history } });
-    expect(screen.getByText('1 decks · 2 cards · 0 due')).toBeTruthy();
+    expect(screen.getByText('1 deck · 2 cards · 0 due')).toBeTruthy();
     expect(startButton().disabled).toBe(true);
     expect(screen.getByText(/Nothing is due in the selected decks/)).toBeTruthy();
 

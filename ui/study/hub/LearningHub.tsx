@@ -190,11 +190,13 @@ export function LearningHub({
       <section className="flex flex-col gap-2 rounded-3xl border bg-card/70 p-5">
         <div className="flex flex-wrap items-center justify-between gap-4">
           <p className="text-sm text-muted-foreground">
-            {t('learning.hub.summary', {
-              decks: figures.decks,
-              cards: figures.cards,
-              due: figures.due,
-            })}
+            {figures.decks === 1
+              ? t('learning.hub.summaryOne', { cards: figures.cards, due: figures.due })
+              : t('learning.hub.summaryMany', {
+                  decks: figures.decks,
+                  cards: figures.cards,
+                  due: figures.due,
+                })}
           </p>
           <Button size="lg" disabled={!start} onClick={() => start && onStart(start)}>
             <Play data-icon="inline-start" aria-hidden="true" />
