@@ -149,59 +149,61 @@ export function ImportExportDialog() {
       backdropClassName="bg-black/60"
       className="max-h-[88vh] max-w-[48rem] gap-0 overflow-hidden rounded-3xl p-0 shadow-2xl"
     >
-      <header className="flex items-start justify-between gap-4 border-b px-6 py-5">
-        <div>
-          <h2 id="import-export-title" className="text-lg font-semibold">
-            {importOnly ? t('importExport.importOnly.title') : t('importExport.title')}
-          </h2>
-          <p className="text-sm text-muted-foreground">
-            {importOnly ? t('importExport.importOnly.subtitle') : t('importExport.subtitle')}
-          </p>
+      <div className="flex min-h-0 flex-1 flex-col">
+        <header className="flex items-start justify-between gap-4 border-b px-6 py-5">
+          <div>
+            <h2 id="import-export-title" className="text-lg font-semibold">
+              {importOnly ? t('importExport.importOnly.title') : t('importExport.title')}
+            </h2>
+            <p className="text-sm text-muted-foreground">
+              {importOnly ? t('importExport.importOnly.subtitle') : t('importExport.subtitle')}
+            </p>
+          </div>
+          <Button
+            variant="ghost"
+            size="icon"
+            title={t('importExport.close')}
+            aria-label={t('importExport.close')}
+            disabled={busy}
+            onClick={close}
+          >
+            <X />
+          </Button>
+        </header>
+        <div className="flex min-h-0 flex-1 flex-col gap-4 overflow-y-auto px-6 py-5">
+          <ImportSection
+            document={importDocument}
+            busy={busy}
+            onChooseFile={chooseFile}
+            onImport={startImport}
+          />
+          <RestoreSection
+            document={backupDocument}
+            busy={busy}
+            onChoose={chooseBackup}
+            onRestore={startRestore}
+          />
+          {!importOnly && <ExportSection busy={busy} onExport={startExport} />}
+          {error && (
+            <Box tone="danger" role="alert">
+              {error}
+            </Box>
+          )}
+          {success && (
+            <Box tone="success" role="status">
+              {success}
+            </Box>
+          )}
         </div>
-        <Button
-          variant="ghost"
-          size="icon"
-          title={t('importExport.close')}
-          aria-label={t('importExport.close')}
-          disabled={busy}
-          onClick={close}
-        >
-          <X />
-        </Button>
-      </header>
-      <div className="flex min-h-0 flex-1 flex-col gap-4 overflow-y-auto px-6 py-5">
-        <ImportSection
-          document={importDocument}
-          busy={busy}
-          onChooseFile={chooseFile}
-          onImport={startImport}
-        />
-        <RestoreSection
-          document={backupDocument}
-          busy={busy}
-          onChoose={chooseBackup}
-          onRestore={startRestore}
-        />
-        {!importOnly && <ExportSection busy={busy} onExport={startExport} />}
-        {error && (
-          <Box tone="danger" role="alert">
-            {error}
-          </Box>
-        )}
-        {success && (
-          <Box tone="success" role="status">
-            {success}
-          </Box>
-        )}
+        <footer className="flex items-center justify-between gap-4 border-t px-6 py-4">
+          {!importOnly && (
+            <span className="text-xs text-muted-foreground">{t('importExport.footer')}</span>
+          )}
+          <Button variant="outline" className="ml-auto" disabled={busy} onClick={close}>
+            {t('importExport.close')}
+          </Button>
+        </footer>
       </div>
-      <footer className="flex items-center justify-between gap-4 border-t px-6 py-4">
-        {!importOnly && (
-          <span className="text-xs text-muted-foreground">{t('importExport.footer')}</span>
-        )}
-        <Button variant="outline" className="ml-auto" disabled={busy} onClick={close}>
-          {t('importExport.close')}
-        </Button>
-      </footer>
     </Modal>
   );
 }
