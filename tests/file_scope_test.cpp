@@ -131,6 +131,7 @@ TEST(FileScope, ChosenDataRootIsReachableFromTheStart) {
       {R"({"dataRoot": 7})", false},
       {"{not json", false},
   };
+  write_text(home.path() / "Storage" / "korvan-learn.db", "");  // the storage layout is there
   for (const auto& c : cases) {
     write_text(data / korvan::kStorageBootstrapFile, c.bootstrap);
     PluginHarness harness({});
@@ -143,6 +144,7 @@ TEST(FileScope, StorageFolderRestoredAtStartIsNotSavedAsAnExtension) {
   TempHome home;
   const fs::path data = shell::resolve_user_folders(korvan::kIdentifier).data;
   const fs::path storage = home.path() / "Storage";
+  write_text(storage / "korvan-learn.db", "");
   write_text(data / korvan::kStorageBootstrapFile,
              R"({"dataRoot": ")" + storage.string() + R"("})");
   PluginHarness harness(korvan::testing::plugins<shell::PersistedScopePlugin>());

@@ -53,6 +53,7 @@ class SqlPlugin : public ::testing::Test {
     return ok("select", {{"db", db}, {"query", query}, {"values", values}});
   }
   fs::path config() const { return home.path() / ".config/app.korvan.dedod"; }
+  fs::path cache() const { return home.path() / ".cache/app.korvan.dedod"; }
 
   korvan::testing::TempHome home;
   korvan::testing::PluginHarness harness{korvan::testing::plugins<shell::SqlPlugin>()};
@@ -215,9 +216,12 @@ TEST_F(SqlPlugin, BareNameLivesInConfigFolderAndLoadingAgainReusesTheConnection)
   EXPECT_EQ(load(absolute), json(absolute).dump());
   EXPECT_EQ(select(absolute, "SELECT count(*) AS n FROM scratch"), R"([{"n":0}])");
 
+  // Without a gate of the program's own, a file outside the file scope is not opened, nor made.
   const auto elsewhere = home.path() / "elsewhere.db";
-  load("sqlite:" + elsewhere.string());
-  EXPECT_TRUE(fs::exists(elsewhere));
+  const auto refused = call("load", {{"db", "sqlite:" + elsewhere.string()}});
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.body, "forbidden path: " + elsewhere.string());
+  EXPECT_FALSE(fs::exists(elsewhere));
 }
 
 TEST_F(SqlPlugin, RejectsWithClearErrorsAndKeepsAnswering) {
@@ -225,17 +229,16 @@ TEST_F(SqlPlugin, RejectsWithClearErrorsAndKeepsAnswering) {
   struct Case {
     const char* command;
     json args;
-    const char* error;
+    std::string error;
   };
+  const auto absent = "sqlite:" + (cache() / "nonexistent-dir/x.db").string();
   const Case cases[] = {
       {"load",
        {{"db", "deck.db"}},
        R"(invalid database "deck.db": expected "sqlite:" followed by a file name or an absolute path)"},
-      {"load", {{"db", "sqlite:/nonexistent-dir/x.db"}}, "unable to open database file"},
+      {"load", {{"db", absent}}, "unable to open database file"},
       // The failed open left nothing behind.
-      {"select",
-       {{"db", "sqlite:/nonexistent-dir/x.db"}, {"query", "SELECT 1"}},
-       "database sqlite:/nonexistent-dir/x.db is not loaded"},
+      {"select", {{"db", absent}, {"query", "SELECT 1"}}, "database " + absent + " is not loaded"},
       {"execute",
        {{"db", "sqlite:deck.db"}, {"query", "SELEC 1"}},
        R"(near "SELEC": syntax error)"},
@@ -248,13 +251,13 @@ TEST_F(SqlPlugin, RejectsWithClearErrorsAndKeepsAnswering) {
     EXPECT_FALSE(reply.ok) << c.args.dump();
     EXPECT_EQ(reply.body, c.error) << c.args.dump();
   }
-  EXPECT_EQ(ok("close", {{"db", "sqlite:/nonexistent-dir/x.db"}}), "false");
+  EXPECT_EQ(ok("close", {{"db", absent}}), "false");
   EXPECT_EQ(select("sqlite:deck.db", "SELECT 1 AS one"), R"([{"one":1}])");
 
   // A failed open is not remembered: once its folder exists, the same file opens.
-  const auto later = "sqlite:" + (home.path() / "later/x.db").string();
+  const auto later = "sqlite:" + (cache() / "later/x.db").string();
   EXPECT_FALSE(call("load", {{"db", later}}).ok);
-  fs::create_directories(home.path() / "later");
+  fs::create_directories(cache() / "later");
   EXPECT_EQ(load(later), json(later).dump());
 }
 
