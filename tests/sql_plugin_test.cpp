@@ -328,3 +328,54 @@ TEST_F(SqlPlugin, QueuedCallsRunInOrderWhileTheMainThreadGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Guards: the page reading or writing any file through SQL (ATTACH '/any/path', VACUUM INTO
+// '/any/path', DETACH of what another statement attached, SQLite's temporary files moved
+// elsewhere), on every connection; while the statements of the program's own flows still run.
+TEST_F(SqlPlugin, TheAuthorizerKeepsEveryStatementOnItsOwnDatabaseFile) {
+  load("sqlite:deck.db");
+  execute("sqlite:deck.db", "CREATE TABLE t(v); INSERT INTO t VALUES (1)");
+  const auto elsewhere = cache() / "elsewhere.db";
+  fs::create_directories(cache());
+  const std::string quoted = "'" + elsewhere.string() + "'";
+  const struct {
+    std::string query;
+    std::string error;
+  } refused[] = {
+      {"ATTACH " + quoted + " AS other", "not authorized: ATTACH and VACUUM INTO are refused"},
+      {"ATTACH ':memory:' AS other", "not authorized: ATTACH and VACUUM INTO are refused"},
+      {"VACUUM INTO " + quoted, "not authorized: ATTACH and VACUUM INTO are refused"},
+      {"DETACH temp", "not authorized: DETACH is refused"},
+      {"PRAGMA temp_store_directory = '/tmp'",
+       "not authorized: PRAGMA temp_store_directory is refused"},
+      {"pragma Data_Store_Directory = '/tmp'",
+       "not authorized: PRAGMA Data_Store_Directory is refused"},
+  };
+  for (const auto& c : refused) {
+    for (const char* command : {"execute", "select"}) {
+      const auto reply = call(command, {{"db", "sqlite:deck.db"}, {"query", c.query}});
+      EXPECT_FALSE(reply.ok) << c.query;
+      EXPECT_EQ(reply.body, c.error) << command << ": " << c.query;
+    }
+    EXPECT_FALSE(fs::exists(elsewhere)) << c.query;
+  }
+  // Later in a script, too; the statements before it have run, as with any failing statement.
+  const auto script = call(
+      "execute", {{"db", "sqlite:deck.db"}, {"query", "SELECT 1; ATTACH " + quoted + " AS o"}});
+  EXPECT_EQ(script.body, "not authorized: ATTACH and VACUUM INTO are refused");
+  EXPECT_FALSE(fs::exists(elsewhere));
+  // What the program itself runs keeps working: pragmas of its own, plain VACUUM, table-valued
+  // pragmas.
+  EXPECT_EQ(select("sqlite:deck.db", "PRAGMA integrity_check"), R"([{"integrity_check":"ok"}])");
+  execute("sqlite:deck.db", "PRAGMA foreign_keys = OFF; PRAGMA foreign_keys = ON");
+  execute("sqlite:deck.db", "VACUUM");
+  EXPECT_EQ(select("sqlite:deck.db", "SELECT name FROM pragma_table_info('t')"),
+            R"([{"name":"v"}])");
+  EXPECT_EQ(select("sqlite:deck.db", "SELECT v FROM t"), R"([{"v":1}])");
+  EXPECT_EQ(select("sqlite:deck.db", "SELECT name FROM pragma_database_list"),
+            R"([{"name":"main"},{"name":"temp"}])");
+}
+
+}  // namespace

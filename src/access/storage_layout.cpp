@@ -99,7 +99,11 @@ StoredRoot stored_data_root(const shell::UserFolders& folders) {
   const auto& text = root->get_ref<const std::string&>();
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
   if (auto refused = unusable_data_root(fs::path(text), folders)) {
-    return {std::nullopt, "dataRoot \"" + shell::valid_utf8(text) + "\": " + *refused};
+    std::string shown = shell::valid_utf8(text);
+    for (auto at = shown.find('\0'); at != std::string::npos; at = shown.find('\0', at)) {
+      shown.replace(at, 1, "\\0");
+    }
+    return {std::nullopt, "dataRoot \"" + shown + "\": " + *refused};
   }
   return {fs::path(text).lexically_normal(), {}};
 }
