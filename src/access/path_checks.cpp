@@ -73,13 +73,15 @@ Result<fs::path> layout_part(const std::string& path, Part part, bool default_on
 
 }  // namespace
 
-PageReach::PageReach(const shell::Application& app) {
+PageReach::PageReach(const shell::Application& app) : PageReach(app.file_scope(), app.folders()) {}
+
+PageReach::PageReach(const shell::FileScope& scope, const shell::UserFolders& folders) {
   auto& state = attached();
   std::unique_lock lock(state.mutex);
   previous_scope_ = state.scope;
   previous_folders_ = state.folders;
-  state.scope = &app.file_scope();
-  state.folders = app.folders();
+  state.scope = &scope;
+  state.folders = folders;
 }
 
 PageReach::~PageReach() {

@@ -24,6 +24,8 @@ namespace korvan::access {
 class PageReach {
  public:
   explicit PageReach(const shell::Application& app);
+  // The same for a file scope and folders of one's own (a benchmark has no application).
+  PageReach(const shell::FileScope& scope, const shell::UserFolders& folders);
   ~PageReach();
   PageReach(const PageReach&) = delete;
   PageReach& operator=(const PageReach&) = delete;
