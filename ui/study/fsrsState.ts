@@ -23,6 +23,9 @@ export interface FsrsStateReading {
 
 /** The library's smallest stability (days); a rated card below it has no memory model. */
 const MIN_STABILITY = 0.001;
+/** A rated card's difficulty lies in 1–10. */
+const MIN_DIFFICULTY = 1;
+const MAX_DIFFICULTY = 10;
 /** Years 0000 to 9999: the times that keep the 24-character ISO form when written back. */
 const MIN_DATE_MS = Date.parse('0000-01-01T00:00:00.000Z');
 const MAX_DATE_MS = Date.parse('9999-12-31T23:59:59.999Z');
@@ -88,9 +91,10 @@ function newCard(now: Date, extra: Record<string, unknown>): FsrsCard {
 /**
  * A stored state as a card. Nothing stored: a new card due at `now`. Repairs: numbers held as
  * text become numbers, state names become their numbers, a counter that is missing or negative
- * becomes 0 and a fractional one is rounded, a `due` in milliseconds becomes its time and a
+ * becomes 0 and a fractional one is rounded, a rated card's difficulty is clamped into 1–10, a `due` in milliseconds becomes its time and a
  * missing or unreadable one `now` (the card is studied at once rather than never), a
- * `last_review` that is not ISO text is dropped (the next rating counts no elapsed days). A
+ * `last_review` that is not ISO text is dropped (the next rating counts no elapsed days) and
+ * one after `now` becomes `now`. A
  * state that is not a JSON object, has no known state, or is a rated state without a positive
  * stability and a difficulty is read as a new card due at `now`; keys beyond the record survive.
  */
@@ -130,22 +134,22 @@ export function readFsrsState(
 
   const stability = numberOf(stored.stability);
   const difficulty = numberOf(stored.difficulty);
-  if (state === State.New) {
-    // The scheduler starts a new card from its own initial values: stored ones are unused.
-    card.stability = stability !== null && stability >= 0 ? stability : 0;
-    card.difficulty = difficulty !== null && difficulty >= 0 ? difficulty : 0;
+  const memory = stability !== null && stability >= MIN_STABILITY && difficulty !== null;
+  if (state === State.New && !memory) {
+    // The scheduler starts a new card from its initial values when both are 0.
+    card.stability = 0;
+    card.difficulty = 0;
   } else {
-    if (stability === null || stability < MIN_STABILITY || difficulty === null) {
+    if (!memory) {
       return {
         card: newCard(now, extra),
         verdict: 'reset',
         problems: ['rated state without stability or difficulty'],
       };
     }
-    // The scheduler clamps both into its ranges when it rates; they are kept as stored, which
-    // is also how the statistics read them.
-    card.stability = stability;
-    card.difficulty = difficulty;
+    // The scheduler refuses a difficulty below 1 and clamps one above 10 itself.
+    card.stability = stability!;
+    card.difficulty = Math.min(Math.max(difficulty!, MIN_DIFFICULTY), MAX_DIFFICULTY);
   }
   if (!sameValue(card.stability, stored.stability)) problems.push('stability');
   if (!sameValue(card.difficulty, stored.difficulty)) problems.push('difficulty');
@@ -157,7 +161,10 @@ export function readFsrsState(
   // Only ISO text: the statistics, which read the state in SQL too, take nothing else.
   const lastReview = dateOf(stored.last_review);
   if (lastReview !== null) {
-    card.last_review = lastReview;
+    // A rating after `now` (another machine's clock) would give negative elapsed days, which
+    // the scheduler refuses: it counts as a rating now.
+    card.last_review = lastReview.getTime() > now.getTime() ? now : lastReview;
+    if (card.last_review !== lastReview) problems.push('last_review');
   } else if (!(
     stored.last_review === null ||
     stored.last_review === '' ||
