@@ -139,6 +139,30 @@ describe('cards from outside', { timeout: 240_000 }, () => {
     }
     assert.equal(studied, 2);
 
+    // The deck's preview and the editor, with its own preview, show the image card too.
+    await clickWhenReady(driver, 'Zurück zum Deck');
+    const imageRow = `[...document.querySelectorAll('[role="listbox"] [role="option"]')]
+      .find((row) => row.textContent.includes('Wer ist das'))`;
+    await driver.waitFor(`Boolean(${imageRow})`, {
+      timeout: 30_000,
+      message: 'the image card row',
+    });
+    await driver.execute(`${imageRow}.click();`);
+    const preview = `document.querySelector('[data-testid="learning-item-preview"]')`;
+    await driver.waitFor(`${preview}?.textContent.includes('Wer ist das')`, {
+      message: 'the image card in the preview',
+    });
+    await clickWhenReady(driver, 'Bearbeiten', '[data-testid="learning-item-preview"]');
+    await driver.waitFor(`${DIALOG} !== null`, { message: 'the card editor' });
+    await clickWhenReady(driver, 'Vorschau', '[role="dialog"]');
+    await driver.waitFor(`${DIALOG}?.textContent.includes('<${remote}/katze.png>')`, {
+      message: 'the editor preview showing the image address as text',
+    });
+    assert.equal(
+      await driver.execute(`return document.querySelectorAll('img[src^="http"]').length;`),
+      0,
+    );
+
     // The page itself cannot reach the server either: the policy refuses loads and requests.
     const tried = await driver.executeAsync(
       `const [remote, done] = arguments;
