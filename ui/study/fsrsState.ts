@@ -80,23 +80,19 @@ function isPlainObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-function sameValue(a: unknown, b: unknown): boolean {
-  return a === b;
-}
-
 function newCard(now: Date, extra: Record<string, unknown>): FsrsCard {
   return { ...extra, ...createEmptyCard(now) } as FsrsCard;
 }
 
 /**
- * A stored state as a card. Nothing stored: a new card due at `now`. Repairs: numbers held as
- * text become numbers, state names become their numbers, a counter that is missing or negative
- * becomes 0 and a fractional one is rounded, a rated card's difficulty is clamped into 1–10, a `due` in milliseconds becomes its time and a
- * missing or unreadable one `now` (the card is studied at once rather than never), a
- * `last_review` that is not ISO text is dropped (the next rating counts no elapsed days) and
- * one after `now` becomes `now`. A
- * state that is not a JSON object, has no known state, or is a rated state without a positive
- * stability and a difficulty is read as a new card due at `now`; keys beyond the record survive.
+ * A stored state as a card, with what was wrong with it. Nothing stored: a new card due at
+ * `now`. Repairs: numbers held as text become numbers, state names their numbers; a counter
+ * that is missing or negative becomes 0, a fractional one is rounded; a rated card's difficulty
+ * is clamped into 1–10; a `due` in milliseconds becomes its time, a missing or unreadable one
+ * `now` (the card is studied at once rather than never); a `last_review` that is not a readable
+ * text is dropped (the next rating counts no elapsed days), one after `now` becomes `now`.
+ * Reset to a new card due at `now`: text that is not a JSON object, an unknown state, a rated
+ * state without a stability of at least 0.001 and a difficulty. Keys beyond the record survive.
  */
 export function readFsrsState(
   text: string | null | undefined,
@@ -122,13 +118,13 @@ export function readFsrsState(
   if (state === null) {
     return { card: newCard(now, extra), verdict: 'reset', problems: ['unknown state'] };
   }
-  if (!sameValue(state, stored.state)) problems.push('state');
+  if (state !== stored.state) problems.push('state');
 
   const card: Record<string, unknown> = { ...extra, state };
   for (const key of COUNTERS) {
     const number = numberOf(stored[key]);
     const repaired = number === null || number < 0 ? 0 : Math.round(number);
-    if (!sameValue(repaired, stored[key])) problems.push(key);
+    if (repaired !== stored[key]) problems.push(key);
     card[key] = repaired;
   }
 
@@ -151,14 +147,14 @@ export function readFsrsState(
     card.stability = stability!;
     card.difficulty = Math.min(Math.max(difficulty!, MIN_DIFFICULTY), MAX_DIFFICULTY);
   }
-  if (!sameValue(card.stability, stored.stability)) problems.push('stability');
-  if (!sameValue(card.difficulty, stored.difficulty)) problems.push('difficulty');
+  if (card.stability !== stored.stability) problems.push('stability');
+  if (card.difficulty !== stored.difficulty) problems.push('difficulty');
 
   const due = dateOf(stored.due, true);
   if (due === null || typeof stored.due !== 'string') problems.push('due');
   card.due = due ?? now;
 
-  // Only ISO text: the statistics, which read the state in SQL too, take nothing else.
+  // Only text: a number here could count seconds as well as milliseconds.
   const lastReview = dateOf(stored.last_review);
   if (lastReview !== null) {
     // A rating after `now` (another machine's clock) would give negative elapsed days, which
