@@ -338,6 +338,34 @@ describe('the right panel', () => {
       ),
     ).toEqual(['–', '–', '–', '–', '2×', '1×', '–']);
 
+    // Guards: labels spread over a taller box than the lines (100 % plotted on the "75" line).
+    const plot = document.querySelector('[data-slot="progress-chart"]') as SVGElement;
+    const axis = document.querySelector('[data-slot="progress-axis"]') as HTMLElement;
+    const box = (element: Element) =>
+      element
+        .getAttribute('class')
+        ?.split(' ')
+        .filter((name) => /^(h-|bottom-|top-|inset)/.test(name));
+    expect(box(axis)).toEqual(box(plot));
+    const viewHeight = Number(plot.getAttribute('viewBox')?.split(' ')[3]);
+    const lines = [...plot.querySelectorAll('[data-slot="progress-grid-line"]')];
+    const labels = [...axis.querySelectorAll<HTMLElement>('[data-slot="progress-axis-label"]')];
+    expect(labels.map((label) => label.textContent)).toEqual(['100%', '75', '50', '25', '0']);
+    for (const label of labels) expect(label.className).toContain('-translate-y-1/2');
+    expect(labels.map((label) => parseFloat(label.style.top))).toEqual(
+      lines.map((line) => (Number(line.getAttribute('y1')) / viewHeight) * 100),
+    );
+    const accuracyLine = (percent: number) =>
+      Number(
+        lines[
+          labels.findIndex((label) => parseInt(label.textContent ?? '') === percent)
+        ]?.getAttribute('y1'),
+      );
+    expect(circles.map((circle) => Number(circle.getAttribute('cy')))).toEqual([
+      accuracyLine(50),
+      accuracyLine(100),
+    ]);
+
     await waitFor(() =>
       expect(document.querySelectorAll('[data-streak]').length).toBeGreaterThan(0),
     );
