@@ -25,6 +25,7 @@ const onboarding = {
 } satisfies AreaMap;
 
 const common = {
+  'common.image': 'Image',
   'common.cards': 'cards',
   'common.due': 'due',
 };

@@ -2,6 +2,7 @@ import { ArrowRight } from 'lucide-react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
+import { cardSideText } from './cardText';
 import { dueDotClass, formatDueIn } from './dueLabels';
 import { PanelCard } from './PanelCard';
 import { StudyCalendarCard } from './StudyCalendarCard';
@@ -63,7 +64,9 @@ function NextDueCard({ onOpenLearn }: { onOpenLearn: () => void }) {
                 <span className="block truncate text-[11px] text-muted-foreground">
                   {card.deckName}
                 </span>
-                <span className="line-clamp-1 text-xs font-medium">{card.front}</span>
+                <span className="line-clamp-1 text-xs font-medium">
+                  {cardSideText(card.front, t)}
+                </span>
               </span>
               <span data-slot="due-in" className="shrink-0 text-[11px] text-muted-foreground">
                 {formatDueIn(card.dueAt, loadedAt, t)}

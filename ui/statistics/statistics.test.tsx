@@ -401,4 +401,35 @@ describe('the right panel', () => {
     await waitFor(() => expect(todayColumn()).toBe('1×'));
     expect(document.querySelector('[data-slot="progress-badge"]')?.textContent).toBe('0 %');
   });
+
+  it('names the cards of its lists in plain text, and an image-only side "Image"', async () => {
+    const db = await getDatabase();
+    const setFront = (id: string, front: string) =>
+      db.execute('UPDATE cards SET front = ? WHERE id = ?', [front, id]);
+    // Guards: list rows that showed the stored markdown, and an empty line for an image.
+    await setFront('a1', '**H₂O** ist `[…]` bei $\\frac{1}{2}$');
+    await setFront('a2', '');
+    try {
+      renderIn(
+        <>
+          <RightPanel onOpenLearn={() => undefined} />
+          <StatisticsPage onOpenLearn={() => undefined} />
+        </>,
+      );
+      const rows = await screen.findAllByRole('button', { name: /H₂O|Image|Front/ });
+      expect(rows.slice(0, 2).map((row) => row.textContent)).toEqual([
+        'AlphaH₂O ist […] bei 1 / 2now',
+        'AlphaImagenow',
+      ]);
+      const problem = await waitFor(() => {
+        const row = document.querySelector('[data-slot="problem-row"]');
+        expect(row).toBeTruthy();
+        return row as HTMLElement;
+      });
+      expect(problem.textContent).toMatch(/^ImageAlpha/);
+    } finally {
+      await setFront('a1', 'Front a1');
+      await setFront('a2', 'Front a2');
+    }
+  });
 });
