@@ -379,27 +379,33 @@ describe('the right panel', () => {
     );
   });
 
-  it('reloads the chart on window focus only, not on a stored rating', async () => {
+  it('reloads the chart on a stored rating without focus, and on focus', async () => {
     renderIn(<RightPanel onOpenLearn={() => undefined} />);
     await waitFor(() =>
       expect(document.querySelector('[data-slot="progress-badge"]')).toBeTruthy(),
     );
-    await rateNow('a3', 1);
     const todayColumn = () =>
       document.querySelectorAll('[data-slot="progress-day"]')[6]?.lastChild?.textContent;
+    expect(todayColumn()).toBe('–');
+    await rateNow('a3', 1);
     act(() => fireWindowEvent(REVIEW_SAVED));
-    // The calendar reloads on the rating: today becomes a streak day.
+    // Guards: "no reviews yet" beside a session of several, until the window lost its focus.
+    await waitFor(() => expect(todayColumn()).toBe('1×'));
+    expect(document.querySelector('[data-slot="progress-badge"]')?.textContent).toBe('0 %');
+    // The calendar follows the same rating: today becomes a streak day.
     await waitFor(() =>
       expect(document.querySelector(`[data-date="${key(0)}"]`)?.hasAttribute('data-streak')).toBe(
         true,
       ),
     );
-    expect(todayColumn()).toBe('–');
+
+    // A change the page was not told of shows at the next focus.
+    await rateNow('a3', 4);
     act(() => {
       window.dispatchEvent(new Event('focus'));
     });
-    await waitFor(() => expect(todayColumn()).toBe('1×'));
-    expect(document.querySelector('[data-slot="progress-badge"]')?.textContent).toBe('0 %');
+    await waitFor(() => expect(todayColumn()).toBe('2×'));
+    expect(document.querySelector('[data-slot="progress-badge"]')?.textContent).toBe('50 %');
   });
 
   it('names the cards of its lists in plain text, and an image-only side "Image"', async () => {

@@ -1,6 +1,8 @@
 // The card list of one deck with its loading, deleting and error state and the list actions.
-// Card writes fire no window event: whoever shows cards reloads through this hook.
+// Each write through it fires the content-changed event, so that the screens showing figures
+// and card lists beside it (the right panel, the dashboard, the statistics) follow.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { notifyContentChanged } from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
 import {
   createCardOfType,
@@ -78,6 +80,7 @@ export function useDeckCards(deckId: string): DeckCardsState {
       const [first] = created;
       if (!first) throw new Error(NO_CARD_CREATED);
       setCards((current) => [...current, ...created]);
+      notifyContentChanged();
       return first;
     },
     [deckId],
@@ -86,6 +89,7 @@ export function useDeckCards(deckId: string): DeckCardsState {
   const updateCard = useCallback(
     async (cardId: string, front: string, back: string, options: CardOfTypeOptions) => {
       await updateCardOfType(cardsRef.current, cardId, front, back, options);
+      notifyContentChanged();
       await refresh();
     },
     [refresh],
@@ -99,11 +103,14 @@ export function useDeckCards(deckId: string): DeckCardsState {
       setError(null);
       try {
         for (const id of ids) await deleteStoredCard(id);
+        notifyContentChanged();
         const gone = new Set(ids);
         setCards((current) => current.filter((card) => !gone.has(card.id)));
       } catch (caught) {
         console.error(caught);
         await reloadAfterFailure();
+        // Some may be gone all the same.
+        notifyContentChanged();
         setError(t('decks.errors.deleteCards'));
         throw caught;
       } finally {
@@ -122,6 +129,7 @@ export function useDeckCards(deckId: string): DeckCardsState {
       setError(null);
       try {
         await moveStoredCards(ids, targetDeckId);
+        notifyContentChanged();
         const moved = new Set(ids);
         setCards((current) => current.filter((card) => !moved.has(card.id)));
       } catch (caught) {
