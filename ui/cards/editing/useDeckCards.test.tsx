@@ -2,6 +2,7 @@ import { act, configure, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
+import { CONTENT_CHANGED, listenWindowEvent } from '@/data/windowEvents';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import { createCardOfType } from '../cardRepository';
 import { makeDeck, rows, run } from '../testSupport';
@@ -127,9 +128,14 @@ describe('useDeckCards', { timeout: 30_000 }, () => {
     rerender({ id: second });
     expect(result.current.cards).toBe(secondList);
 
-    // A card moved into the second deck: its kept list is stale, so it is read again.
+    // A card moved into the second deck: its kept list is stale, so it is read again. The
+    // move tells the other screens (the panel, the dashboard) too.
     rerender({ id: first });
+    let told = 0;
+    const stop = listenWindowEvent(CONTENT_CHANGED, () => (told += 1));
     await act(() => result.current.moveCards([firstList[0].id], second));
+    stop();
+    expect(told).toBe(1);
     expect(result.current.cards).toEqual([]);
     rerender({ id: second });
     await waitFor(() => expect(fronts()).toEqual(['A', 'C']));
