@@ -122,7 +122,6 @@ export function useStudyCalendar(): StudyCalendarState {
   const loadRun = useRef(0);
   const load = useCallback(async () => {
     const run = ++loadRun.current;
-    setLoading(true);
     try {
       const next = await loadCalendarMonth(year, monthIndex);
       if (mounted.current && run === loadRun.current) setMonth(next);
@@ -132,7 +131,9 @@ export function useStudyCalendar(): StudyCalendarState {
       if (mounted.current && run === loadRun.current) setLoading(false);
     }
   }, [mounted, year, monthIndex]);
+  // Dimmed while another month loads; a reload of the same month (a rating, focus) is silent.
   useEffect(() => {
+    setLoading(true);
     void load();
   }, [load]);
   useReloadOnChanges(load);
