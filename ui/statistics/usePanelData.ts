@@ -15,32 +15,41 @@ import {
   type UpcomingCard,
 } from './panelQueries';
 
-/** True while the component that called it is mounted. */
-function useMounted(): { current: boolean } {
+/**
+ * Loads may overlap (an event and a focus at once): each one calls `begin()` and may keep its
+ * result only while the check it got holds, that is while it is the latest load of a mounted
+ * component.
+ */
+function useLatestLoad(): () => () => boolean {
   const mounted = useRef(false);
+  const latest = useRef(0);
   useEffect(() => {
     mounted.current = true;
     return () => {
       mounted.current = false;
     };
   }, []);
-  return mounted;
+  return useCallback(() => {
+    const run = ++latest.current;
+    return () => mounted.current && run === latest.current;
+  }, []);
 }
 
 export function useWeeklyProgress(): { data: ProgressDay[]; loading: boolean } {
   const [data, setData] = useState<ProgressDay[]>([]);
   const [loading, setLoading] = useState(true);
-  const mounted = useMounted();
+  const begin = useLatestLoad();
   const load = useCallback(async () => {
+    const current = begin();
     try {
       const days = await loadWeeklyProgress();
-      if (mounted.current) setData(days);
+      if (current()) setData(days);
     } catch (error) {
       console.error('[KORVAN Dedod] Weekly learning progress could not be loaded:', error);
     } finally {
-      if (mounted.current) setLoading(false);
+      if (current()) setLoading(false);
     }
-  }, [mounted]);
+  }, [begin]);
   useEffect(() => {
     void load();
   }, [load]);
@@ -61,19 +70,20 @@ export function useUpcomingCards(): UpcomingCardsState {
   const [cards, setCards] = useState<UpcomingCard[]>([]);
   const [loading, setLoading] = useState(true);
   const [now, setNow] = useState(() => Date.now());
-  const mounted = useMounted();
+  const begin = useLatestLoad();
   const load = useCallback(async () => {
+    const current = begin();
     try {
       const next = await loadUpcomingCards(PANEL_CARD_LIMIT);
-      if (!mounted.current) return;
+      if (!current()) return;
       setCards(next);
       setNow(Date.now());
     } catch (error) {
       console.error('[KORVAN Dedod] Could not load due cards:', error);
     } finally {
-      if (mounted.current) setLoading(false);
+      if (current()) setLoading(false);
     }
-  }, [mounted]);
+  }, [begin]);
   useEffect(() => {
     void load();
   }, [load]);
@@ -117,20 +127,19 @@ export function useStudyCalendar(): StudyCalendarState {
   const year = shown.getFullYear();
   const monthIndex = shown.getMonth();
 
-  const mounted = useMounted();
   // Only the latest load may fill the month (a change of month can overtake a reload).
-  const loadRun = useRef(0);
+  const begin = useLatestLoad();
   const load = useCallback(async () => {
-    const run = ++loadRun.current;
+    const current = begin();
     try {
       const next = await loadCalendarMonth(year, monthIndex);
-      if (mounted.current && run === loadRun.current) setMonth(next);
+      if (current()) setMonth(next);
     } catch (error) {
       console.error('[KORVAN Dedod] Study calendar could not be loaded:', error);
     } finally {
-      if (mounted.current && run === loadRun.current) setLoading(false);
+      if (current()) setLoading(false);
     }
-  }, [mounted, year, monthIndex]);
+  }, [begin, year, monthIndex]);
   // Dimmed while another month loads; a reload of the same month (a rating, focus) is silent.
   useEffect(() => {
     setLoading(true);
