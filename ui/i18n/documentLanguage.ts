@@ -31,7 +31,7 @@ function subscribeToDocumentLanguage(onChange: () => void): () => void {
  * step with the settings. Components re-render when it changes.
  */
 export function useDocumentLanguage(): SupportedLanguage {
-  return useSyncExternalStore(subscribeToDocumentLanguage, () =>
-    normalizeLanguage(documentLanguage()),
-  );
+  const current = () => normalizeLanguage(documentLanguage());
+  // The same reading serves a render without a window (a benchmark's static markup).
+  return useSyncExternalStore(subscribeToDocumentLanguage, current, current);
 }

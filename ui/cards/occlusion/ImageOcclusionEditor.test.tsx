@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { I18nProvider } from '@/i18n/I18nProvider';
@@ -223,7 +223,7 @@ describe('image-occlusion editor', () => {
   });
 
   // Guards: a 600 × 400 image replacing a 120 × 80 one squeezed into the old canvas size.
-  it('measures the canvas from each image once it has loaded', () => {
+  it('measures the canvas from each image once it has loaded', async () => {
     let made = 0;
     URL.createObjectURL = () => `blob:image-${(made += 1)}`;
     renderEditor();
@@ -242,8 +242,8 @@ describe('image-occlusion editor', () => {
         target: { files: [pngFile('gross.png')] },
       });
     });
-    // While the new image loads, the old size holds nothing.
-    expect(size(canvas())).toEqual(['', '']);
+    // Taken once its bytes were read; while it loads, the old size holds nothing.
+    await waitFor(() => expect(size(canvas())).toEqual(['', '']));
     load(600, 400);
     expect(size(canvas())).toEqual(['600px', '400px']);
     // The scroll area's wrapper follows, zoomed.
@@ -251,7 +251,7 @@ describe('image-occlusion editor', () => {
     expect(size(canvas().parentElement!)).toEqual(['750px', '500px']);
   });
 
-  it('a new image replaces the picked one and clears the masks; the mode is written', () => {
+  it('a new image replaces the picked one and clears the masks; the mode is written', async () => {
     const editor = renderEditor();
     draw([0, 0], [40, 40]);
     draw([100, 0], [140, 40]);
@@ -264,10 +264,24 @@ describe('image-occlusion editor', () => {
         target: { files: [replacement] },
       });
     });
-    expect(editor.draft().files).toEqual([replacement]);
+    // Taken once its bytes were read.
+    await waitFor(() => expect(editor.draft().files).toEqual([replacement]));
     expect(editor.content().masks).toEqual([]);
     expect(editor.content().mode).toBe('hide-one');
     expect(screen.getByTestId('occlusion-status').textContent).toBe('0 Lernkarten werden erzeugt.');
     expect(screen.getByText('Noch kein Bereich angelegt.')).toBeTruthy();
+  });
+
+  it('refuses a text file named as a PNG with the image text, keeping the image it had', async () => {
+    // Guards: a file that only claims to be an image shown as a broken strip, with no message.
+    const editor = renderEditor();
+    draw([0, 0], [40, 40]);
+    const fake = new File(['kein Bild'], 'fake.png', { type: 'image/png' });
+    fireEvent.change(screen.getByTestId('occlusion-file-input'), { target: { files: [fake] } });
+    expect((await screen.findByRole('alert')).textContent).toBe(
+      'Nur PNG, JPEG und WebP werden unterstützt.',
+    );
+    expect(editor.draft().files).not.toContain(fake);
+    expect(editor.content().masks).toHaveLength(1);
   });
 });
