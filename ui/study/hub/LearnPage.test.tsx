@@ -177,7 +177,7 @@ describe('LearnPage', () => {
     await screen.findByRole('heading', { name: 'Study' });
     fireEvent.change(subjectSelect(), { target: { value: area.id } });
     fireEvent.change(screen.getByLabelText('Search decks'), { target: { value: 'sä' } });
-    expect(screen.getByText('1 decks · 1 cards · 0 due')).toBeTruthy();
+    expect(screen.getByText('1 deck · 1 cards · 0 due')).toBeTruthy();
 
     // A second card of a learning step, due in a few seconds; an edit tells the screens.
     const db = await getDatabase();
@@ -187,10 +187,10 @@ describe('LearnPage', () => {
       [deck.id, new Date(Date.now() + 4_000).toISOString()],
     );
     act(() => notifyContentChanged());
-    await waitFor(() => expect(screen.getByText('1 decks · 2 cards · 0 due')).toBeTruthy());
+    await waitFor(() => expect(screen.getByText('1 deck · 2 cards · 0 due')).toBeTruthy());
     expect(startButton().disabled).toBe(true);
     // Guards: "0 due" and a disabled start until the user switches sections.
-    await waitFor(() => expect(screen.getByText('1 decks · 2 cards · 1 due')).toBeTruthy(), {
+    await waitFor(() => expect(screen.getByText('1 deck · 2 cards · 1 due')).toBeTruthy(), {
       timeout: 20_000,
     });
     expect(startButton().disabled).toBe(false);
