@@ -151,8 +151,10 @@ TEST_F(BackupReader, EntriesAreScreenedBeforeAnythingIsRead) {
       {"manifest.json over 1 MiB",
        [](auto& entries) { entries[0].declared_size = backup::kMaxManifestBytes + 1; },
        "Backup-Eintrag ist zu gross: manifest.json"},
-      {"data.json over 256 MiB",
-       [](auto& entries) { entries[1].declared_size = backup::kMaxDataBytes + 1; },
+      {"data.json over 3 GiB",
+       [](auto& entries) {
+         entries[1].declared_size = static_cast<std::uint32_t>(backup::kMaxDataBytes + 1);
+       },
        "Backup-Eintrag ist zu gross: data.json"},
       {"no manifest.json", [](auto& entries) { entries.erase(entries.begin()); },
        "Backup-Datei enthaelt manifest.json nicht."},
@@ -218,10 +220,13 @@ TEST_F(BackupReader, SizeLimitsAreInclusive) {
   auto reply = preview(entries);
   EXPECT_TRUE(reply.ok) << "manifest.json of exactly 1 MiB: " << reply.body;
 
+  // data.json declaring exactly 3 GiB passes the size check and is read, here to its short end
+  // (3 GiB of text would cost the test seconds to inflate; the bombs above show that reading
+  // stops at the declared size).
   entries = BackupFixture::sample().entries();
-  entries[1].data.resize(backup::kMaxDataBytes, ' ');
-  reply = preview(entries);
-  EXPECT_TRUE(reply.ok) << "data.json of exactly 256 MiB: " << reply.body;
+  entries[1].declared_size = static_cast<std::uint32_t>(backup::kMaxDataBytes);
+  expect_answer(preview(entries), "Backup-Eintrag konnte nicht gelesen werden (data.json): …",
+                "data.json declaring exactly 3 GiB");
 
   // Declared sizes only (nothing is inflated while screening): 2 × (4 GiB − 2) + 2 + 2 bytes is
   // exactly 8 GiB and passes on to reading the manifest, whose two bytes are no manifest.

@@ -191,13 +191,9 @@ struct BackupData {
   bool operator==(const BackupData&) const = default;
 };
 
-struct BackupCounts;
-
-// The text of data.json.
+// The text of data.json, laid out as data_text.h shows.
 std::string print_backup_data(const BackupData& data);
-// data.json's bytes back into records, or the reader's error text (with its position). The
-// manifest's `counts` only size the lists beforehand; they never change what is read.
-Result<BackupData> read_backup_data(std::string_view text, const BackupCounts& counts);
+// data.json's bytes back into records, or the reader's error text (with its position).
 Result<BackupData> read_backup_data(std::string_view text);
 
 // Two subject areas may not share a name under this key. It must be the database's own rule,
