@@ -1,7 +1,9 @@
 // Backup restore of the export benchmark's large collection (backup_collection.h) through the
-// command path, into a new, empty collection, against `unzip` of the same archive into an empty
-// folder. The restore also validates, writes its safety backup of the (empty) collection,
-// snapshots the live folders and writes every row.
+// command path, into a new, empty collection, in a process of its own so that its peak memory
+// is measured, against what it does at the least: `unzip` of the same archive into an empty
+// folder, and the same rows inserted into another new collection in one transaction by the
+// sqlite3 shell. The restore also validates, writes its safety backup of the (empty)
+// collection, snapshots the live folders and writes every row.
 //
 // A split follows, from a second restore into another new collection: the preview command
 // (reading and checking the archive, as the restore begins), and the moments the restore has
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
@@ -23,6 +26,7 @@
 #include "backup/export.h"
 #include "backup/restore.h"
 #include "backup_collection.h"
+#include "measured_child.h"
 #include "dispatcher.h"
 #include "json/writer.h"
 #include "schema.h"
@@ -103,19 +107,36 @@ void print_split(const fs::path& archive, const fs::path& root) {
       previewed, written, applied, finished);
 }
 
-double unzip_command(const fs::path& archive, const fs::path& out) {
-  const std::string command = "unzip -q '" + archive.string() + "' -d '" + out.string() + "'";
-  const auto start = Clock::now();
-  const int status = std::system(command.c_str());
-  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("unzip failed (is it installed?)");
+bench::Measured unzip_command(const fs::path& archive, const fs::path& out) {
+  return bench::run_command("exec unzip -q '" + archive.string() + "' -d '" + out.string() + "'");
+}
+
+// The rows of the seven tables as INSERT statements in one transaction, written by the sqlite3
+// shell from the source collection.
+void write_insert_script(const fs::path& database, const fs::path& script) {
+  std::string command = "sqlite3 '" + database.string() + "'";
+  for (const char* table : {"subject_areas", "decks", "card_notes", "cards", "reviews",
+                            "card_media", "note_media"}) {
+    command += std::string(" '.mode insert ") + table + "' 'SELECT * FROM " + table + "'";
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  std::ofstream(script) << "BEGIN;\n";
+  command = "(" + command + " && echo 'COMMIT;') >> '" + script.string() + "'";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("sqlite3 failed (installed?)");
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The measured step itself: `--restore <archive> <root>` prints its seconds.
+  if (argc == 4 && std::string(argv[1]) == "--restore") {
+    try {
+      std::printf("%.6f\n", restore_through_command(argv[2], argv[3]));
+      return 0;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "backup_restore_bench: %s\n", error.what());
+      return 1;
+    }
+  }
   try {
     const fs::path folder =
         fs::temp_directory_path() / ("backup_restore_bench." + std::to_string(::getpid()));
@@ -131,17 +152,28 @@ int main() {
         !exported) {
       throw std::runtime_error("export: " + exported.error().text);
     }
+    const fs::path script = folder / "rows.sql";
+    write_insert_script(source / "korvan.db", script);
     fs::remove_all(source);
 
-    const double restored = restore_through_command(archive, new_collection(folder / "target"));
-    const double unzipped = unzip_command(archive, folder / "unzipped");
+    const bench::Measured restored = bench::run_self(
+        {"--restore", archive.string(), new_collection(folder / "target").string()});
+    const bench::Measured unzipped = unzip_command(archive, folder / "unzipped");
+    const fs::path shell_root = new_collection(folder / "shell");
+    const bench::Measured inserted = bench::run_command(
+        "exec sqlite3 '" + (shell_root / "korvan.db").string() + "' < '" + script.string() + "'");
 
     std::printf("%d cards, %d reviews, %d images of %zu bytes; archive %ju bytes\n", bench::kCards,
-                bench::kCards, bench::kImages, bench::kImageBytes,
+                bench::kReviews, bench::kImages, bench::kImageBytes,
                 static_cast<std::uintmax_t>(fs::file_size(archive)));
-    std::printf("restore_korvan_learn_backup: %8.3f s\n", restored);
-    std::printf("unzip:                       %8.3f s\n", unzipped);
-    std::printf("ratio restore / unzip: %.2f (goal <= 1.2)\n", restored / unzipped);
+    std::printf("restore_korvan_learn_backup: %8.3f s  peak %7.1f MiB (goal <= 1024)\n",
+                restored.seconds, bench::mib(restored.peak_kib));
+    std::printf("unzip:                       %8.3f s  peak %7.1f MiB\n", unzipped.seconds,
+                bench::mib(unzipped.peak_kib));
+    std::printf("sqlite3 shell, one INSERT transaction: %8.3f s  peak %7.1f MiB\n",
+                inserted.seconds, bench::mib(inserted.peak_kib));
+    std::printf("ratio restore / (unzip + sqlite3): %.2f (goal <= 1.5)\n",
+                restored.seconds / (unzipped.seconds + inserted.seconds));
     print_split(archive, new_collection(folder / "split"));
     fs::remove_all(folder);
     return 0;
