@@ -194,7 +194,8 @@ Result<ScreenedArchive> screen_entries(ZipHandle opened) {
       return message("Backup-Groesse ist ungueltig.");
     }
     if (total > kMaxArchiveBytes) return message("Backup ist zu gross.");
-    screened.entries.emplace(std::move(name), ScreenedArchive::Entry{index, stat.size});
+    const std::uint32_t crc = (stat.valid & ZIP_STAT_CRC) != 0 ? stat.crc : 0;
+    screened.entries.emplace(std::move(name), ScreenedArchive::Entry{index, stat.size, crc});
   }
   return screened;
 }
@@ -235,6 +236,32 @@ Result<EntryBuffer> read_entry_limited(ScreenedArchive& archive, const std::stri
   return bytes;
 }
 
+namespace {
+
+// data.json read as it inflates, its text never held whole: the entry's own failure as the
+// error, or the reading's answer (which the caller words).
+Result<Result<void>> read_data(ScreenedArchive& screened, BackupDataSinks& sinks) {
+  const auto found = screened.entries.find("data.json");
+  ZipFileHandle file;
+  if (found != screened.entries.end()) {
+    file.reset(zip_fopen_index(screened.archive.get(), found->second.index, 0));
+  }
+  if (!file) return message("Backup-Datei enthaelt data.json nicht.");
+  if (found->second.size > kMaxDataBytes) return message("Backup-Eintrag ist zu gross: data.json");
+  EntryFeed feed(file.get(), found->second.size);
+  json::Reader reader(feed, json::Form::document);
+  auto data_read = json::read_value(reader, sinks);
+  if (data_read) data_read = reader.finish();
+  if (!data_read) feed.drain();
+  if (const auto& failure = feed.failure()) {
+    if (failure->oversized) return message("Backup-Eintrag ist zu gross: data.json");
+    return message("Backup-Eintrag konnte nicht gelesen werden (data.json): " + failure->text);
+  }
+  return data_read;
+}
+
+}  // namespace
+
 Result<RawBackupArchive> read_backup_archive(const std::string& path) {
   auto screened = screen_archive(path);
   if (!screened) return screened.error();
@@ -242,35 +269,44 @@ Result<RawBackupArchive> read_backup_archive(const std::string& path) {
   if (!manifest_bytes) return manifest_bytes.error();
   auto manifest = read_manifest(manifest_bytes.value().view());
 
-  // data.json is read as it inflates: its text is never held whole.
-  const auto found = screened.value().entries.find("data.json");
-  ZipFileHandle file;
-  if (found != screened.value().entries.end()) {
-    file.reset(zip_fopen_index(screened.value().archive.get(), found->second.index, 0));
-  }
-  if (!file) return message("Backup-Datei enthaelt data.json nicht.");
-  if (found->second.size > kMaxDataBytes) return message("Backup-Eintrag ist zu gross: data.json");
-  EntryFeed feed(file.get(), found->second.size);
-  BackupData data;
-  json::Reader reader(feed, json::Form::document);
-  auto data_read = json::read_value(reader, data);
-  if (data_read) data_read = reader.finish();
-  if (!data_read) feed.drain();
-  if (const auto& failure = feed.failure()) {
-    if (failure->oversized) return message("Backup-Eintrag ist zu gross: data.json");
-    return message("Backup-Eintrag konnte nicht gelesen werden (data.json): " + failure->text);
-  }
-
   RawBackupArchive raw;
-  for (const auto& entry : screened.value().entries) raw.entry_names.insert(entry.first);
-  file.reset();
+  BackupDataSinks sinks = sinks_into(raw.data);
+  sinks.reviews.take = [&](BackupReview&& review) -> Result<void> {
+    raw.reviews.add(review);
+    return {};
+  };
+  auto data_read = read_data(screened.value(), sinks);
+  if (!data_read) return data_read.error();
+  const auto& entry = screened.value().entries.at("data.json");
+  raw.data_size = entry.size;
+  raw.data_crc = entry.crc;
+  for (const auto& each : screened.value().entries) raw.entry_names.insert(each.first);
   screened.value().archive.reset();  // the file is closed before the records are settled
 
   if (!manifest) return message("Backup-Manifest ist ungueltig: " + manifest.error().text);
-  if (!data_read) return message("Backup-Daten sind ungueltig: " + data_read.error().text);
+  if (!data_read.value()) {
+    return message("Backup-Daten sind ungueltig: " + data_read.value().error().text);
+  }
   raw.manifest = std::move(manifest).value();
-  raw.data = std::move(data);
   return raw;
+}
+
+Result<void> read_backup_reviews(const std::string& path, std::uint64_t data_size,
+                                 std::uint32_t data_crc,
+                                 const std::function<Result<void>(BackupReview&&)>& take) {
+  auto screened = screen_archive(path);
+  if (!screened) return screened.error();
+  const auto found = screened.value().entries.find("data.json");
+  if (found == screened.value().entries.end() || found->second.size != data_size ||
+      found->second.crc != data_crc) {
+    return message("Backup-Datei wurde waehrend des Restores veraendert.");
+  }
+  BackupDataSinks sinks;
+  sinks.reviews.take = take;
+  auto data_read = read_data(screened.value(), sinks);
+  if (!data_read) return data_read.error();
+  if (!data_read.value()) return data_read.value().error();
+  return {};
 }
 
 Result<std::filesystem::path> safe_relative_path(std::string_view value, std::string_view prefix) {

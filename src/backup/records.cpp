@@ -1,5 +1,8 @@
 #include "backup/records.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "backup/data_text.h"
 
 namespace korvan::backup {
@@ -18,6 +21,24 @@ std::string print_backup_data(const BackupData& data) {
   });
   close_document(out);
   return out;
+}
+
+BackupDataSinks sinks_into(BackupData& data) {
+  const auto into = [](auto& list) {
+    using Record = typename std::remove_cvref_t<decltype(list)>::value_type;
+    return json::ListSink<Record>{[&list](Record&& record) -> Result<void> {
+      list.push_back(std::move(record));
+      return {};
+    }};
+  };
+  BackupDataSinks sinks;
+  sinks.subject_areas = into(data.subject_areas);
+  sinks.decks = into(data.decks);
+  sinks.notes = into(data.notes);
+  sinks.cards = into(data.cards);
+  sinks.card_media = into(data.card_media);
+  sinks.note_media = into(data.note_media);
+  return sinks;
 }
 
 Result<BackupData> read_backup_data(std::string_view text) {

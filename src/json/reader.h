@@ -59,6 +59,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -266,6 +267,29 @@ Result<void> read_value(Reader& reader, std::vector<T>& out) {
     if (!more) return more.error();
     if (!more.value()) return {};
     if (auto read = read_value(reader, out.emplace_back()); !read) return read;
+  }
+}
+
+// A list read by the rules of std::vector<T> whose elements are handed over one by one as they
+// are read and not kept: what `take` answers other than success ends the reading with it.
+template <typename T>
+struct ListSink {
+  std::function<Result<void>(T&&)> take;
+};
+
+template <typename T>
+Result<void> read_value(Reader& reader, ListSink<T>& out) {
+  if (reader.peek() != '[') return reader.invalid_type("a sequence");
+  reader.open();
+  for (bool first = true;;) {
+    auto more = reader.next_element(first);
+    if (!more) return more.error();
+    if (!more.value()) return {};
+    T element{};
+    if (auto read = read_value(reader, element); !read) return read;
+    if (out.take) {
+      if (auto taken = out.take(std::move(element)); !taken) return taken;
+    }
   }
 }
 
