@@ -21,8 +21,10 @@ Value text_or_null(const std::optional<std::string>& value) {
 // Records go in by many rows per INSERT: each statement run has a fixed cost (cursors on every
 // index, the trigger program) that one row alone would pay in full.
 constexpr std::size_t kRowsPerInsert = 64;
-// Reviews read back from the archive go in by batches of this many.
+// Reviews read back from the archive go in by batches of this many, or fewer when their logs
+// are long.
 constexpr std::size_t kReviewBatch = 4096;
+constexpr std::size_t kReviewBatchBytes = 8 * 1024 * 1024;
 
 // "<head>(?, ?), (?, ?)" for `rows` rows of `columns` values.
 std::string insert_sql(std::string_view head, std::size_t columns, std::size_t rows) {
@@ -247,6 +249,7 @@ Result<void> insert_backup_data(database::Connection& connection, const Validate
   // kept only what its checks need of them.
   std::vector<BackupReview> batch;
   batch.reserve(kReviewBatch);
+  std::size_t batch_bytes = 0;
   const auto flush = [&] {
     auto inserted = insert_all(
         connection,
@@ -258,14 +261,19 @@ Result<void> insert_backup_data(database::Connection& connection, const Validate
                       r.state_after, r.log_json});
         });
     batch.clear();
+    batch_bytes = 0;
     return inserted;
   };
   std::uint64_t read = 0;
   auto reviews = read_backup_reviews(backup.source_path, backup.data_size, backup.data_crc,
                                      [&](BackupReview&& review) -> Result<void> {
                                        ++read;
+                                       batch_bytes += review.log_json.size();
                                        batch.push_back(std::move(review));
-                                       if (batch.size() < kReviewBatch) return {};
+                                       if (batch.size() < kReviewBatch &&
+                                           batch_bytes < kReviewBatchBytes) {
+                                         return {};
+                                       }
                                        return flush();
                                      });
   if (reviews) reviews = flush();
