@@ -81,8 +81,7 @@ inline void fill_collection(const fs::path& path) {
                       "INSERT INTO cards (id, deck_id, front, back, created_at, fsrs_state, "
                       "next_review_at, last_review_at, note_id, template_key) VALUES "
                       "(?1, ?2, ?3, ?4, ?5, ?6, ?5, ?5, ?7, 'basic')");
-  auto review =
-      prepare(db.get(), "INSERT INTO reviews VALUES (?1, ?2, ?3, ?4, ?5, 2, 2, ?6)");
+  auto review = prepare(db.get(), "INSERT INTO reviews VALUES (?1, ?2, ?3, ?4, ?5, 2, 2, ?6)");
   auto media = prepare(
       db.get(), "INSERT INTO card_media VALUES (?1, ?2, 'front', ?3, 'image/png', 'bild.png', 0)");
   for (int i = 0; i < kCards; ++i) {

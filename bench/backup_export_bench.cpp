@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "backup_collection.h"
-#include "measured_child.h"
 #include "dispatcher.h"
 #include "json/writer.h"
+#include "measured_child.h"
 #include "schema.h"
 #include "shell/command.h"
 

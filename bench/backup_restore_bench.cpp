@@ -3,7 +3,8 @@
 // is measured, against what it does at the least: `unzip` of the same archive into an empty
 // folder, and the same rows inserted into another new collection in one transaction by the
 // sqlite3 shell. The restore also validates, writes its safety backup of the (empty)
-// collection, snapshots the live folders and writes every row.
+// collection, snapshots the live folders and writes every row; the rows it wrote are then
+// compared with the source's.
 //
 // A split follows, from a second restore into another new collection: the preview command
 // (reading and checking the archive, as the restore begins), and the moments the restore has
@@ -26,9 +27,9 @@
 #include "backup/export.h"
 #include "backup/restore.h"
 #include "backup_collection.h"
-#include "measured_child.h"
 #include "dispatcher.h"
 #include "json/writer.h"
+#include "measured_child.h"
 #include "schema.h"
 #include "shell/command.h"
 
@@ -115,13 +116,30 @@ bench::Measured unzip_command(const fs::path& archive, const fs::path& out) {
 // shell from the source collection.
 void write_insert_script(const fs::path& database, const fs::path& script) {
   std::string command = "sqlite3 '" + database.string() + "'";
-  for (const char* table : {"subject_areas", "decks", "card_notes", "cards", "reviews",
-                            "card_media", "note_media"}) {
+  for (const char* table :
+       {"subject_areas", "decks", "card_notes", "cards", "reviews", "card_media", "note_media"}) {
     command += std::string(" '.mode insert ") + table + "' 'SELECT * FROM " + table + "'";
   }
   std::ofstream(script) << "BEGIN;\n";
   command = "(" + command + " && echo 'COMMIT;') >> '" + script.string() + "'";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("sqlite3 failed (installed?)");
+}
+
+// The restored rows are the source's, every one: the same number in each table and none
+// missing.
+void check_rows(const fs::path& restored, const fs::path& source) {
+  std::string sql = "ATTACH '" + source.string() + "' AS source; SELECT 1";
+  for (const char* table :
+       {"subject_areas", "decks", "card_notes", "cards", "reviews", "card_media", "note_media"}) {
+    sql += std::string(" AND (SELECT count(*) FROM ") + table +
+           ") = (SELECT count(*) FROM source." + table + ") AND NOT EXISTS (SELECT * FROM source." +
+           table + " EXCEPT SELECT * FROM " + table + ")";
+  }
+  const std::string command =
+      "test \"$(sqlite3 '" + restored.string() + "' \"" + sql + ";\")\" = 1";
+  if (std::system(command.c_str()) != 0) {
+    throw std::runtime_error("the restored rows differ from the source's");
+  }
 }
 
 }  // namespace
@@ -154,10 +172,11 @@ int main(int argc, char** argv) {
     }
     const fs::path script = folder / "rows.sql";
     write_insert_script(source / "korvan.db", script);
-    fs::remove_all(source);
+    fs::remove_all(source / "media");
 
     const bench::Measured restored = bench::run_self(
         {"--restore", archive.string(), new_collection(folder / "target").string()});
+    check_rows(folder / "target" / "korvan.db", source / "korvan.db");
     const bench::Measured unzipped = unzip_command(archive, folder / "unzipped");
     const fs::path shell_root = new_collection(folder / "shell");
     const bench::Measured inserted = bench::run_command(
@@ -172,7 +191,7 @@ int main(int argc, char** argv) {
                 bench::mib(unzipped.peak_kib));
     std::printf("sqlite3 shell, one INSERT transaction: %8.3f s  peak %7.1f MiB\n",
                 inserted.seconds, bench::mib(inserted.peak_kib));
-    std::printf("ratio restore / (unzip + sqlite3): %.2f (goal <= 1.5)\n",
+    std::printf("ratio restore / (unzip + sqlite3): %.2f (goal <= 1.5); every row restored\n",
                 restored.seconds / (unzipped.seconds + inserted.seconds));
     print_split(archive, new_collection(folder / "split"));
     fs::remove_all(folder);

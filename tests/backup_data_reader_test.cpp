@@ -52,7 +52,7 @@ class Pieces final : public korvan::json::TextFeed {
   std::size_t count_ = 0;
 };
 
-Result<backup::BackupData> read_in_pieces(const std::string& text, Pieces& pieces) {
+Result<backup::BackupData> read_in_pieces(Pieces& pieces) {
   korvan::json::Reader reader(pieces, korvan::json::Form::document);
   backup::BackupData data;
   auto read = korvan::json::read_value(reader, data);
@@ -108,7 +108,7 @@ TEST(BackupDataReader, AnswersAsTheOnePassReader) {
   for (const auto& c : cases) {
     const auto expected = korvan::json::read_json<backup::BackupData>(c.text);
     Pieces pieces(c.text);
-    expect_same(read_in_pieces(c.text, pieces), expected, c.label);
+    expect_same(read_in_pieces(pieces), expected, c.label);
   }
 }
 
@@ -117,7 +117,7 @@ TEST(BackupDataReader, AnswersAsTheOnePassReader) {
 TEST(BackupDataReader, KeepsAWindowNotTheText) {
   const std::string text = backup::print_backup_data(korvan::testing::BackupFixture::large().data);
   Pieces pieces(text);
-  ASSERT_TRUE(read_in_pieces(text, pieces));
+  ASSERT_TRUE(read_in_pieces(pieces));
   EXPECT_LT(pieces.largest_window, 1280u * 1024u) << "of " << text.size() << " bytes";
 }
 

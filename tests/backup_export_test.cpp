@@ -1,9 +1,9 @@
 // Backup export: called as the page calls it, against real database files made by the UI's
 // schema steps and real image folders; the archives are read back byte for byte.
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <zip.h>
+#include <algorithm>
 
 #include <cstdint>
 #include <filesystem>

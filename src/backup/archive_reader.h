@@ -23,8 +23,8 @@ namespace korvan::backup {
 
 struct RawBackupArchive {
   BackupManifestFile manifest;
-  BackupData data;       // every list but the reviews
-  ReviewDigest reviews;  // what the checks need of them
+  BackupData data;                    // every list but the reviews
+  ReviewDigest reviews;               // what the checks need of them
   std::set<std::string> entry_names;  // every entry, the two JSON entries included
   // data.json as read, so that the reviews read again are known to be the same.
   std::uint64_t data_size = 0;

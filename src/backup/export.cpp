@@ -85,8 +85,8 @@ Result<BackupExportResult> export_backup(const std::string& database_path,
     transaction.reset();
   };
   try {
-    if (auto written = write_backup_archive(target_path, card_media_path, deck_cover_path,
-                                            manifest, lists.value(), text);
+    if (auto written = write_backup_archive(target_path, card_media_path, deck_cover_path, manifest,
+                                            lists.value(), text);
         !written) {
       return written.error();
     }

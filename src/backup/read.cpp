@@ -210,7 +210,7 @@ Result<void> QueriedDataText::produce() {
     }
     Result<void> step;
     json::detail::each_field(BackupData::record_fields(), [&](std::size_t index,
-                                                               const auto& field) {
+                                                              const auto& field) {
       if (index != list_) return true;
       using Record = typename std::remove_cvref_t<decltype(short_lists_.*field.member)>::value_type;
       const Read& read = *kReads[index];

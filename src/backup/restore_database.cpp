@@ -265,17 +265,17 @@ Result<void> insert_backup_data(database::Connection& connection, const Validate
     return inserted;
   };
   std::uint64_t read = 0;
-  auto reviews = read_backup_reviews(backup.source_path, backup.data_size, backup.data_crc,
-                                     [&](BackupReview&& review) -> Result<void> {
-                                       ++read;
-                                       batch_bytes += review.log_json.size();
-                                       batch.push_back(std::move(review));
-                                       if (batch.size() < kReviewBatch &&
-                                           batch_bytes < kReviewBatchBytes) {
-                                         return {};
-                                       }
-                                       return flush();
-                                     });
+  auto reviews =
+      read_backup_reviews(backup.source_path, backup.data_size, backup.data_crc,
+                          [&](BackupReview&& review) -> Result<void> {
+                            ++read;
+                            batch_bytes += review.log_json.size();
+                            batch.push_back(std::move(review));
+                            if (batch.size() < kReviewBatch && batch_bytes < kReviewBatchBytes) {
+                              return {};
+                            }
+                            return flush();
+                          });
   if (reviews) reviews = flush();
   if (reviews && read != backup.review_count) {
     reviews = message("Backup-Datei wurde waehrend des Restores veraendert.");

@@ -60,8 +60,7 @@ Result<void> ReviewDigest::cards_and_logs(
   for (std::size_t i = 0; i < cards_.size(); ++i) known[i] = card_ids.contains(cards_[i]);
   for (std::size_t i = 0; i < review_cards_.size(); ++i) {
     if (!known[review_cards_[i]]) {
-      return Error{"Wiederholung " + std::string(ids_[i]) +
-                   " verweist auf eine unbekannte Karte."};
+      return Error{"Wiederholung " + std::string(ids_[i]) + " verweist auf eine unbekannte Karte."};
     }
     if (bad_log_ == i) {
       json::Reader reader(bad_log_text_, json::Form::document);

@@ -43,7 +43,7 @@ class ReviewDigest {
   std::unordered_set<std::string_view> seen_ids_;
   std::optional<Error> id_problem_;
   std::unordered_map<std::string_view, std::uint32_t> card_numbers_;
-  std::vector<std::string_view> cards_;       // by number
+  std::vector<std::string_view> cards_;      // by number
   std::vector<std::uint32_t> review_cards_;  // by review
   std::optional<std::size_t> bad_log_;
   std::string bad_log_text_;

@@ -136,10 +136,9 @@ Result<void> validate_relations(const BackupData& data, const ReviewDigest& revi
   // The work on the three large lists runs side by side for a large backup (where threads are
   // to be had); every answer is still taken in the order below, so the first failing check
   // stays the answer.
-  const auto policy =
-      data.notes.size() + data.cards.size() >= kParallelRecords
-          ? std::launch::async | std::launch::deferred
-          : std::launch::deferred;
+  const auto policy = data.notes.size() + data.cards.size() >= kParallelRecords
+                          ? std::launch::async | std::launch::deferred
+                          : std::launch::deferred;
   auto note_ids_ahead = std::async(policy, [&] { return unique_ids("Notizen", data.notes); });
   auto card_ids_ahead = std::async(policy, [&] { return unique_ids("Karten", data.cards); });
   auto note_decks_ahead = std::async(policy, [&] {
@@ -258,12 +257,9 @@ Result<ValidatedBackup> read_validated_backup(const std::string& path) {
       !related) {
     return related.error();
   }
-  return ValidatedBackup{std::move(raw.value().manifest),
-                         std::move(raw.value().data),
-                         reviews.count(),
-                         path,
-                         raw.value().data_size,
-                         raw.value().data_crc};
+  return ValidatedBackup{
+      std::move(raw.value().manifest), std::move(raw.value().data), reviews.count(), path,
+      raw.value().data_size,           raw.value().data_crc};
 }
 
 }  // namespace korvan::backup

@@ -179,7 +179,7 @@ class Reader {
   TextFeed* feed_ = nullptr;
   std::string window_;
   std::size_t dropped_ = 0;
-  std::size_t dropped_lines_ = 0;      // line feeds in the dropped bytes
+  std::size_t dropped_lines_ = 0;       // line feeds in the dropped bytes
   std::size_t dropped_line_start_ = 0;  // where the last of their lines began, in the document
 };
 
