@@ -52,8 +52,8 @@ class Pieces final : public korvan::json::TextFeed {
   std::size_t count_ = 0;
 };
 
-Result<backup::BackupData> read_in_pieces(Pieces& pieces) {
-  korvan::json::Reader reader(pieces, korvan::json::Form::document);
+Result<backup::BackupData> read_in_pieces(Pieces& pieces, std::size_t kept_bytes = 1024 * 1024) {
+  korvan::json::Reader reader(pieces, korvan::json::Form::document, kept_bytes);
   backup::BackupData data;
   auto read = korvan::json::read_value(reader, data);
   if (read) read = reader.finish();
@@ -109,6 +109,9 @@ TEST(BackupDataReader, AnswersAsTheOnePassReader) {
     const auto expected = korvan::json::read_json<backup::BackupData>(c.text);
     Pieces pieces(c.text);
     expect_same(read_in_pieces(pieces), expected, c.label);
+    // Read text let go of almost at once: every place is told across windows.
+    Pieces small_windows(c.text);
+    expect_same(read_in_pieces(small_windows, 100), expected, c.label + ", small windows");
   }
 }
 

@@ -167,8 +167,7 @@ bool Reader::fetch(std::size_t count) {
 }
 
 void Reader::release() {
-  constexpr std::size_t kKeptBytes = 1024 * 1024;
-  if (feed_ == nullptr || position_ < kKeptBytes) return;
+  if (feed_ == nullptr || position_ < kept_bytes_) return;
   const std::string_view gone = text_.substr(0, position_);
   const std::size_t lines = static_cast<std::size_t>(std::count(gone.begin(), gone.end(), '\n'));
   if (lines > 0) {

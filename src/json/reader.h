@@ -99,7 +99,9 @@ class Reader {
   // member of an object, what was read before is let go once it runs to a megabyte, so a
   // document costs a window about as large as its largest record; errors are placed as in the
   // whole text.
-  Reader(TextFeed& feed, Form form) : form_(form), feed_(&feed) {}
+  // `kept_bytes`: how much read text may pile up before it is let go (lowered by tests).
+  Reader(TextFeed& feed, Form form, std::size_t kept_bytes = 1024 * 1024)
+      : form_(form), feed_(&feed), kept_bytes_(kept_bytes) {}
 
   Form form() const { return form_; }
 
@@ -177,6 +179,7 @@ class Reader {
   bool collected_ = false;
   // A feed's reader: `text_` views `window_`, which starts `dropped_` bytes into the document.
   TextFeed* feed_ = nullptr;
+  std::size_t kept_bytes_ = 0;
   std::string window_;
   std::size_t dropped_ = 0;
   std::size_t dropped_lines_ = 0;       // line feeds in the dropped bytes

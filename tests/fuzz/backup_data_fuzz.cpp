@@ -1,6 +1,6 @@
 // Any bytes as data.json, read the way a backup's is (through a feed, the bytes arriving in
-// pieces and let go of as reading moves on): the answer must be the one-pass reader's own, the
-// same records or the same error text, and never a crash or a hang.
+// pieces and let go of as reading moves on, here after a few bytes already): the answer must be the
+// one-pass reader's own, the same records or the same error text, and never a crash or a hang.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +36,8 @@ class Pieces final : public korvan::json::TextFeed {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   Pieces pieces(text);
-  korvan::json::Reader reader(pieces, korvan::json::Form::document);
+  // Read text is let go of from 8 bytes on, so that places are told across many windows.
+  korvan::json::Reader reader(pieces, korvan::json::Form::document, 8);
   korvan::backup::BackupData read;
   auto result = korvan::json::read_value(reader, read);
   if (result) result = reader.finish();
