@@ -240,6 +240,35 @@ TEST_F(BackupReader, SizeLimitsAreInclusive) {
   expect_answer(preview(total(3)), "Backup ist zu gross.", "8 GiB and one byte");
 }
 
+// The restore reads the reviews a second time while it writes them; what it reads must be the
+// data.json that was checked.
+TEST_F(BackupReader, ReviewsAreReadAgainOnlyFromTheSameDocument) {
+  const auto fixture = BackupFixture::large();
+  korvan::testing::write_zip(archive_, fixture.entries());
+  auto raw = backup::read_backup_archive(archive_.string());
+  ASSERT_TRUE(raw) << raw.error().text;
+  EXPECT_TRUE(raw.value().data.reviews.empty());  // not kept: only their digest
+  EXPECT_EQ(raw.value().reviews.count(), fixture.data.reviews.size());
+
+  std::vector<backup::BackupReview> again;
+  const auto take = [&](backup::BackupReview&& review) -> korvan::Result<void> {
+    again.push_back(std::move(review));
+    return {};
+  };
+  auto read = backup::read_backup_reviews(archive_.string(), raw.value().data_size,
+                                          raw.value().data_crc, take);
+  ASSERT_TRUE(read) << read.error().text;
+  EXPECT_EQ(again, fixture.data.reviews);
+
+  auto changed = fixture;
+  changed.data.reviews[17].rating = 4;
+  korvan::testing::write_zip(archive_, changed.entries());
+  read = backup::read_backup_reviews(archive_.string(), raw.value().data_size, raw.value().data_crc,
+                                     take);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().text, "Backup-Datei wurde waehrend des Restores veraendert.");
+}
+
 TEST_F(BackupReader, EntryCountLimit) {
   std::vector<ZipEntry> entries;
   for (std::uint64_t i = 0; i < backup::kMaxArchiveEntries; ++i) {
