@@ -2,7 +2,8 @@
 // command path, into a new, empty collection, in a process of its own so that its peak memory
 // is measured, against what it does at the least: `unzip` of the same archive into an empty
 // folder, and the same rows inserted into another new collection in one transaction by the
-// sqlite3 shell. The restore also validates, writes its safety backup of the (empty)
+// sqlite3 shell (also with the review summary's trigger suspended as the restore suspends it,
+// the stricter comparison). The restore also validates, writes its safety backup of the (empty)
 // collection, snapshots the live folders and writes every row; the rows it wrote are then
 // compared with the source's.
 //
@@ -20,9 +21,11 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "backup/export.h"
 #include "backup/restore.h"
@@ -112,17 +115,49 @@ bench::Measured unzip_command(const fs::path& archive, const fs::path& out) {
   return bench::run_command("exec unzip -q '" + archive.string() + "' -d '" + out.string() + "'");
 }
 
+// The schema step whose statement begins with `head`.
+std::string schema_statement(std::string_view head) {
+  std::ifstream file(KORVAN_SCHEMA_STEPS);
+  for (const auto& step : nlohmann::json::parse(file)) {
+    if (step.contains("sql") && step["sql"].get<std::string>().starts_with(head)) {
+      return step["sql"].get<std::string>();
+    }
+  }
+  throw std::runtime_error("no schema step " + std::string(head));
+}
+
 // The rows of the seven tables as INSERT statements in one transaction, written by the sqlite3
-// shell from the source collection.
-void write_insert_script(const fs::path& database, const fs::path& script) {
+// shell from the source collection: as they come, and with the review summary's trigger
+// suspended and the summaries built in one statement after the reviews, as the restore does.
+void write_insert_scripts(const fs::path& database, const fs::path& plain,
+                          const fs::path& suspended) {
+  const fs::path rows = plain.parent_path() / "rows.sql";
   std::string command = "sqlite3 '" + database.string() + "'";
   for (const char* table :
        {"subject_areas", "decks", "card_notes", "cards", "reviews", "card_media", "note_media"}) {
     command += std::string(" '.mode insert ") + table + "' 'SELECT * FROM " + table + "'";
   }
-  std::ofstream(script) << "BEGIN;\n";
-  command = "(" + command + " && echo 'COMMIT;') >> '" + script.string() + "'";
+  command += " > '" + rows.string() + "'";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("sqlite3 failed (installed?)");
+  std::ofstream(plain.string() + ".head") << "BEGIN;\n";
+  std::ofstream(suspended.string() + ".head")
+      << "BEGIN;\nDROP TRIGGER trg_reviews_summary_insert;\n";
+  std::ofstream(plain.string() + ".tail") << "COMMIT;\n";
+  std::ofstream(suspended.string() + ".tail")
+      << schema_statement("INSERT INTO card_review_summary") << ";\n"
+      << schema_statement("CREATE TRIGGER IF NOT EXISTS trg_reviews_summary_insert") << ";\n"
+      << "COMMIT;\n";
+  for (const auto& script : {plain, suspended}) {
+    const std::string join = "cat '" + script.string() + ".head' '" + rows.string() + "' '" +
+                             script.string() + ".tail' > '" + script.string() + "'";
+    if (std::system(join.c_str()) != 0) throw std::runtime_error("cannot write " + script.string());
+  }
+  fs::remove(rows);
+}
+
+bench::Measured shell_insert(const fs::path& root, const fs::path& script) {
+  return bench::run_command("exec sqlite3 '" + (root / "korvan.db").string() + "' < '" +
+                            script.string() + "'");
 }
 
 // The restored rows are the source's, every one: the same number in each table and none
@@ -170,17 +205,19 @@ int main(int argc, char** argv) {
         !exported) {
       throw std::runtime_error("export: " + exported.error().text);
     }
-    const fs::path script = folder / "rows.sql";
-    write_insert_script(source / "korvan.db", script);
+    const fs::path plain_script = folder / "plain.sql";
+    const fs::path suspended_script = folder / "suspended.sql";
+    write_insert_scripts(source / "korvan.db", plain_script, suspended_script);
     fs::remove_all(source / "media");
 
     const bench::Measured restored = bench::run_self(
         {"--restore", archive.string(), new_collection(folder / "target").string()});
     check_rows(folder / "target" / "korvan.db", source / "korvan.db");
     const bench::Measured unzipped = unzip_command(archive, folder / "unzipped");
-    const fs::path shell_root = new_collection(folder / "shell");
-    const bench::Measured inserted = bench::run_command(
-        "exec sqlite3 '" + (shell_root / "korvan.db").string() + "' < '" + script.string() + "'");
+    const bench::Measured inserted = shell_insert(new_collection(folder / "shell"), plain_script);
+    const bench::Measured inserted_suspended =
+        shell_insert(new_collection(folder / "shell-suspended"), suspended_script);
+    check_rows(folder / "shell-suspended" / "korvan.db", source / "korvan.db");
 
     std::printf("%d cards, %d reviews, %d images of %zu bytes; archive %ju bytes\n", bench::kCards,
                 bench::kReviews, bench::kImages, bench::kImageBytes,
@@ -191,8 +228,14 @@ int main(int argc, char** argv) {
                 bench::mib(unzipped.peak_kib));
     std::printf("sqlite3 shell, one INSERT transaction: %8.3f s  peak %7.1f MiB\n",
                 inserted.seconds, bench::mib(inserted.peak_kib));
+    std::printf(
+        "sqlite3 shell, the same with the summary trigger suspended as the restore does: "
+        "%8.3f s\n",
+        inserted_suspended.seconds);
     std::printf("ratio restore / (unzip + sqlite3): %.2f (goal <= 1.5); every row restored\n",
                 restored.seconds / (unzipped.seconds + inserted.seconds));
+    std::printf("ratio restore / (unzip + sqlite3 with the trigger suspended): %.2f\n",
+                restored.seconds / (unzipped.seconds + inserted_suspended.seconds));
     print_split(archive, new_collection(folder / "split"));
     fs::remove_all(folder);
     return 0;
