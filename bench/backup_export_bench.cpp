@@ -22,6 +22,7 @@
 #include "dispatcher.h"
 #include "json/writer.h"
 #include "measured_child.h"
+#include "page_reach.h"
 #include "schema.h"
 #include "shell/command.h"
 
@@ -39,7 +40,7 @@ using bench::write_images;
 
 double export_through_command(const fs::path& root, const fs::path& target) {
   const std::string args = korvan::json::ObjectWriter()
-                               .text("databasePath", (root / "korvan.db").string())
+                               .text("databasePath", (root / "korvan-learn.db").string())
                                .text("cardMediaPath", (root / "media").string())
                                .text("deckCoverPath", (root / "deck-covers").string())
                                .text("targetPath", target.string())
@@ -84,7 +85,11 @@ int main(int argc, char** argv) {
   // The measured step itself: `--export <root> <archive>` prints its seconds.
   if (argc == 4 && std::string(argv[1]) == "--export") {
     try {
-      std::printf("%.6f\n", export_through_command(argv[2], argv[3]));
+      const fs::path archive = argv[3];
+      // The collection is the storage location in force; the target lies where the user picked
+      // it.
+      const bench::StorageRoot reach(argv[2], {archive.parent_path()});
+      std::printf("%.6f\n", export_through_command(argv[2], archive));
       return 0;
     } catch (const std::exception& error) {
       std::fprintf(stderr, "backup_export_bench: %s\n", error.what());
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
         fs::temp_directory_path() / ("backup_export_bench." + std::to_string(::getpid()));
     const fs::path root = folder / "KORVAN Dedod";
     fs::create_directories(root / "deck-covers");
-    fill_collection(root / "korvan.db");
+    fill_collection(root / "korvan-learn.db");
     write_images(root / "media");
 
     const fs::path archive = folder / "backup.korvan";

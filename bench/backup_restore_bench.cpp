@@ -33,6 +33,7 @@
 #include "dispatcher.h"
 #include "json/writer.h"
 #include "measured_child.h"
+#include "page_reach.h"
 #include "schema.h"
 #include "shell/command.h"
 
@@ -44,7 +45,7 @@ using Clock = std::chrono::steady_clock;
 double restore_through_command(const fs::path& archive, const fs::path& root) {
   const std::string args = korvan::json::ObjectWriter()
                                .text("sourcePath", archive.string())
-                               .text("databasePath", (root / "korvan.db").string())
+                               .text("databasePath", (root / "korvan-learn.db").string())
                                .text("cardMediaPath", (root / "media").string())
                                .text("deckCoverPath", (root / "deck-covers").string())
                                .text("safetyExportedAt", "2024-05-02T10:00:00.000Z")
@@ -77,7 +78,7 @@ double preview_through_command(const fs::path& archive) {
 fs::path new_collection(const fs::path& root) {
   fs::create_directories(root / "media");
   fs::create_directories(root / "deck-covers");
-  bench::create_schema(root / "korvan.db");
+  bench::create_schema(root / "korvan-learn.db");
   return root;
 }
 
@@ -100,7 +101,7 @@ void print_split(const fs::path& archive, const fs::path& root) {
     return std::optional<std::string>();
   };
   auto restored = korvan::backup::restore_backup(
-      {archive.string(), (root / "korvan.db").string(), (root / "media").string(),
+      {archive.string(), (root / "korvan-learn.db").string(), (root / "media").string(),
        (root / "deck-covers").string(), "2024-05-02T10:00:00.000Z"},
       marks);
   if (!restored) throw std::runtime_error("restore_backup: " + restored.error().text);
@@ -156,7 +157,7 @@ void write_insert_scripts(const fs::path& database, const fs::path& plain,
 }
 
 bench::Measured shell_insert(const fs::path& root, const fs::path& script) {
-  return bench::run_command("exec sqlite3 '" + (root / "korvan.db").string() + "' < '" +
+  return bench::run_command("exec sqlite3 '" + (root / "korvan-learn.db").string() + "' < '" +
                             script.string() + "'");
 }
 
@@ -183,7 +184,11 @@ int main(int argc, char** argv) {
   // The measured step itself: `--restore <archive> <root>` prints its seconds.
   if (argc == 4 && std::string(argv[1]) == "--restore") {
     try {
-      std::printf("%.6f\n", restore_through_command(argv[2], argv[3]));
+      const fs::path archive = argv[2];
+      // The new collection is the storage location in force; the archive lies where the user
+      // picked it.
+      const bench::StorageRoot reach(argv[3], {archive.parent_path()});
+      std::printf("%.6f\n", restore_through_command(archive, argv[3]));
       return 0;
     } catch (const std::exception& error) {
       std::fprintf(stderr, "backup_restore_bench: %s\n", error.what());
@@ -212,12 +217,12 @@ int main(int argc, char** argv) {
 
     const bench::Measured restored = bench::run_self(
         {"--restore", archive.string(), new_collection(folder / "target").string()});
-    check_rows(folder / "target" / "korvan.db", source / "korvan.db");
+    check_rows(folder / "target" / "korvan-learn.db", source / "korvan.db");
     const bench::Measured unzipped = unzip_command(archive, folder / "unzipped");
     const bench::Measured inserted = shell_insert(new_collection(folder / "shell"), plain_script);
     const bench::Measured inserted_suspended =
         shell_insert(new_collection(folder / "shell-suspended"), suspended_script);
-    check_rows(folder / "shell-suspended" / "korvan.db", source / "korvan.db");
+    check_rows(folder / "shell-suspended" / "korvan-learn.db", source / "korvan.db");
 
     std::printf("%d cards, %d reviews, %d images of %zu bytes; archive %ju bytes\n", bench::kCards,
                 bench::kReviews, bench::kImages, bench::kImageBytes,
