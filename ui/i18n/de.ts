@@ -658,6 +658,8 @@ const importExport = {
   'importExport.success.deckMany': '{{count}} neue Decks erstellt',
   'importExport.success.export': 'CSV-Export wurde erfolgreich gespeichert.',
   'importExport.success.backupExport': 'KORVAN Dedod-Backup wurde erfolgreich gespeichert.',
+  'importExport.success.skippedOne': '1 Karte ohne Text wurde nicht exportiert.',
+  'importExport.success.skippedMany': '{{count}} Karten ohne Text wurden nicht exportiert.',
   'importExport.export.title': 'Exportieren',
   'importExport.export.description':
     'Decks als CSV oder als vollständiges KORVAN Dedod-Backup exportieren.',

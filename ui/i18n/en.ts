@@ -651,6 +651,8 @@ const importExport = {
   'importExport.success.deckMany': '{{count}} new decks created',
   'importExport.success.export': 'CSV export was saved successfully.',
   'importExport.success.backupExport': 'The KORVAN Dedod backup was saved successfully.',
+  'importExport.success.skippedOne': '1 card without text was not exported.',
+  'importExport.success.skippedMany': '{{count}} cards without text were not exported.',
   'importExport.export.title': 'Export',
   'importExport.export.description': 'Export decks as CSV or as a complete KORVAN Dedod backup.',
   'importExport.export.button': 'Export',

@@ -43,3 +43,14 @@ export function importSuccessMessage(
       : t('importExport.success.deckMany', { count: result.createdDecks });
   return `${cards} · ${decks}`;
 }
+
+/** The CSV export's success, and how many cards it left out for want of text. */
+export function exportSuccessMessage(skippedCards: number, t: Translate): string {
+  const saved = t('importExport.success.export');
+  if (skippedCards === 0) return saved;
+  const skipped =
+    skippedCards === 1
+      ? t('importExport.success.skippedOne')
+      : t('importExport.success.skippedMany', { count: skippedCards });
+  return `${saved} ${skipped}`;
+}
