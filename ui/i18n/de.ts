@@ -335,6 +335,14 @@ const cardEditor = {
     'Nach dem Speichern kannst du direkt den nächsten Lerninhalt schreiben. Strg+Enter speichert.',
   'cardEditor.createAndContinue': 'Erstellen und weiter',
   'cardEditor.done': 'Fertig',
+  'cardEditor.typeSwitchLost':
+    'Nicht alles passt in den neuen Kartentyp: Einige Inhalte werden nicht übernommen.',
+  'cardEditor.typeSwitchUndo': 'Wechsel rückgängig machen',
+  'cardEditor.discardTitle': 'Änderungen verwerfen?',
+  'cardEditor.discardDescription':
+    'Der Entwurf enthält ungespeicherte Änderungen. Beim Schließen gehen sie verloren.',
+  'cardEditor.keepEditing': 'Weiter bearbeiten',
+  'cardEditor.discard': 'Verwerfen',
   'cardEditor.cloze.text': 'Lückentext',
   'cardEditor.cloze.placeholder': 'Die {{c1::Seine}} fließt durch Paris.',
   'cardEditor.cloze.help':

@@ -331,6 +331,14 @@ const cardEditor = {
     'After saving you can write the next learning item right away. Ctrl+Enter saves.',
   'cardEditor.createAndContinue': 'Create and continue',
   'cardEditor.done': 'Done',
+  'cardEditor.typeSwitchLost':
+    'Not everything fits the new card type: some content is not carried over.',
+  'cardEditor.typeSwitchUndo': 'Undo the switch',
+  'cardEditor.discardTitle': 'Discard changes?',
+  'cardEditor.discardDescription':
+    'This draft has unsaved changes. They will be lost if you close the editor.',
+  'cardEditor.keepEditing': 'Keep editing',
+  'cardEditor.discard': 'Discard',
   'cardEditor.cloze.text': 'Cloze text',
   'cardEditor.cloze.placeholder': 'The {{c1::Seine}} flows through Paris.',
   'cardEditor.cloze.help':
