@@ -298,6 +298,16 @@ describe('exportCsv', { timeout: 30_000 }, () => {
     expect(await importRecords(parsed.records)).toEqual({ importedCards: 2, createdDecks: 0 });
   });
 
+  it('refuses a scope whose cards all lack text, counting them', async () => {
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Nur Bilder', 't')`);
+    await createBasicCard('d', '', 'Antwort');
+    await createBasicCard('d', 'Frage', '');
+    await expect(
+      exportCsv({ format: 'csv', scope: { kind: 'all' } }, 'Export'),
+    ).rejects.toMatchObject({ code: 'no-export-cards', skippedCards: 2 });
+    expect(save).not.toHaveBeenCalled();
+  });
+
   it('names a deck export after the deck and writes nothing when the dialog is cancelled', async () => {
     await run(
       `INSERT INTO decks (id, name, created_at) VALUES ('d', 'Biologie: Zellen / Teil 1', 't')`,

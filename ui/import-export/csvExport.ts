@@ -173,7 +173,7 @@ export async function exportCsv(
 ): Promise<CsvExportResult | undefined> {
   const all = await queryExportRecords(exportDeckId(request));
   const records = all.filter(isImportable);
-  if (records.length === 0) throw new ImportExportError('no-export-cards');
+  if (records.length === 0) throw new ImportExportError('no-export-cards', all.length);
   const path = await save({
     title,
     defaultPath: `korvan-learn-${exportFileSlug(request)}.csv`,
