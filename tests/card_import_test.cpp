@@ -80,7 +80,10 @@ std::string import_args(const std::string& path, const std::vector<Note>& notes)
 class CardImport : public ::testing::Test {
  protected:
   void SetUp() override {
+    fs::create_directories(db_path_.parent_path());
     korvan::testing::create_schema(db_path_);
+    // The command runs on the database file of the storage layout in force, and on no other.
+    harness_.use_storage_root(db_path_.parent_path());
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(db_path_.c_str(), &raw), SQLITE_OK);
     sqlite3_exec(raw, "INSERT INTO decks (id, name, created_at) VALUES ('old', 'Alt', 't0')",
@@ -93,7 +96,7 @@ class CardImport : public ::testing::Test {
 
   korvan::testing::TempHome home_;
   korvan::testing::PluginHarness harness_{{}, korvan::dispatch_command};
-  fs::path db_path_ = home_.path() / "korvan-learn.db";
+  fs::path db_path_ = home_.path() / "Storage" / "korvan-learn.db";
 };
 
 TEST_F(CardImport, WritesAreasDecksNotesAndCardsInOneGo) {
@@ -223,8 +226,12 @@ std::string opened_state(const fs::path& database) {
 TEST(CardImportKilled, LeavesTheCollectionBeforeOrAfter) {
   korvan::testing::TempHome home;
   const fs::path pristine = home.path() / "pristine.db";
-  const fs::path live = home.path() / "korvan-learn.db";
+  const fs::path live = home.path() / "Storage" / "korvan-learn.db";
+  fs::create_directories(live.parent_path());
   korvan::testing::create_schema(pristine);
+  fs::copy_file(pristine, live);
+  korvan::testing::PluginHarness harness({}, korvan::dispatch_command);
+  harness.use_storage_root(live.parent_path());
   std::vector<Note> notes;
   for (int i = 0; i < 2000; ++i) {
     notes.push_back({"c" + std::to_string(i), i % 2 == 0 ? "d1" : "d2", "basic",
