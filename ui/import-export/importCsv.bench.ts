@@ -67,6 +67,7 @@ function shellScript(): string {
 
 const text = csvText();
 const scriptFile = join(tmpdir(), `import-bench-${process.pid}.sql`);
+const schemaFile = join(tmpdir(), `import-bench-schema-${process.pid}.sql`);
 const shellFile = join(tmpdir(), `import-bench-${process.pid}.db`);
 writeFileSync(scriptFile, shellScript());
 const timings = { dialog: [] as number[], shell: [] as number[] };
@@ -80,9 +81,16 @@ async function importOnce(): Promise<void> {
   const db = await getDatabase();
   await db.execute('DELETE FROM decks');
   await db.execute('DELETE FROM subject_areas');
-  // The shell's database: the same schema, empty, made fresh for each run.
+  // The shell's database: the same schema (tables, indexes, triggers), empty, made fresh for
+  // each run.
+  const schema = await db.select<Array<{ sql: string }>>(
+    `SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' ORDER BY rowid`,
+  );
+  writeFileSync(schemaFile, schema.map((row) => `${row.sql};`).join('\n'));
   rmSync(shellFile, { force: true });
-  await db.execute(`VACUUM INTO ${sqlText(shellFile)}`);
+  execFileSync('sqlite3', [shellFile, `.read ${schemaFile}`], {
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
 
   // The dialog's road: the file's text parsed into the preview's document, then the import.
   const start = performance.now();
@@ -117,6 +125,7 @@ function report(_task: unknown, mode?: 'warmup' | 'run') {
   );
   rmSync(shellFile, { force: true });
   rmSync(scriptFile, { force: true });
+  rmSync(schemaFile, { force: true });
 }
 
 describe('CSV import', () => {
