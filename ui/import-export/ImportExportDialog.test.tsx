@@ -73,7 +73,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-describe('opening and closing', { timeout: 30_000 }, () => {
+describe('opening and closing', () => {
   it('shows nothing until asked, then the import-only dialog without its export part', async () => {
     renderDialog();
     expect(screen.queryByRole('dialog')).toBeNull();
@@ -103,7 +103,7 @@ describe('opening and closing', { timeout: 30_000 }, () => {
   });
 });
 
-describe('import', { timeout: 30_000 }, () => {
+describe('import', () => {
   it.each([
     { issues: 4, shown: 4, more: null },
     { issues: 6, shown: 5, more: '+1 weiteres Problem' },
@@ -200,7 +200,7 @@ describe('import', { timeout: 30_000 }, () => {
   });
 });
 
-describe('export', { timeout: 30_000 }, () => {
+describe('export', () => {
   it('disables scope and button without decks', async () => {
     renderDialog();
     await openDialog();
@@ -285,7 +285,7 @@ describe('export', { timeout: 30_000 }, () => {
   });
 });
 
-describe('restore', { timeout: 30_000 }, () => {
+describe('restore', () => {
   it('shows the invalid-backup message for an archive that is not a backup', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const path = importFile('bad.korvan', 'not a zip');

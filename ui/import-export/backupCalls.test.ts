@@ -64,14 +64,14 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-it('lists the decks for the export by name, case-insensitively', { timeout: 30_000 }, async () => {
+it('lists the decks for the export by name, case-insensitively', async () => {
   expect(await listExportDecks()).toEqual([
     { id: 'd2', name: 'Alpha' },
     { id: 'd1', name: 'beta' },
   ]);
 });
 
-describe('exportBackup', { timeout: 30_000 }, () => {
+describe('exportBackup', () => {
   it('proposes a dated name and writes the archive the user chose', async () => {
     vi.useFakeTimers({ toFake: ['Date'], now: new Date('2026-03-03T23:30:00Z') });
     const target = join(makeRoot('backups'), 'chosen.korvan');
@@ -101,7 +101,7 @@ describe('exportBackup', { timeout: 30_000 }, () => {
   });
 });
 
-describe('restoreBackup', { timeout: 30_000 }, () => {
+describe('restoreBackup', () => {
   it('holds the busy flag from before the connection closes, and reopens it when the restore fails', async () => {
     const notABackup = join(makeRoot('backups'), 'not-a-backup.korvan');
     writeFileSync(notABackup, 'plain text');

@@ -18,7 +18,7 @@ function writeImportFile(name: string, bytes: Uint8Array | string): string {
   return path;
 }
 
-describe('decodeUtf8Strict', { timeout: 30_000 }, () => {
+describe('decodeUtf8Strict', () => {
   it.each([
     { bytes: [0xef, 0xbb, 0xbf, 0x61], text: 'a', case: 'a byte order mark is dropped' },
     { bytes: [0xc3, 0xa4], text: 'ä', case: 'UTF-8' },
@@ -36,7 +36,7 @@ describe('decodeUtf8Strict', { timeout: 30_000 }, () => {
   });
 });
 
-describe('chooseImportFile', { timeout: 30_000 }, () => {
+describe('chooseImportFile', () => {
   it('reads and parses the chosen file into a document', async () => {
     const path = writeImportFile(
       'karten.csv',

@@ -49,7 +49,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe('sanitizeFileName', { timeout: 30_000 }, () => {
+describe('sanitizeFileName', () => {
   it.each([
     ['Biologie: Zellen / Teil 1', 'Biologie-Zellen-Teil-1'],
     [' . . ', 'deck'],
@@ -67,7 +67,7 @@ describe('sanitizeFileName', { timeout: 30_000 }, () => {
   });
 });
 
-describe('serializeCsv', { timeout: 30_000 }, () => {
+describe('serializeCsv', () => {
   it('quotes every field, doubles quotes, joins rows with CR LF and ends without a line end', () => {
     const text = serializeCsv([
       record({
@@ -135,7 +135,7 @@ describe('serializeCsv', { timeout: 30_000 }, () => {
   });
 });
 
-describe('queryExportRecords', { timeout: 30_000 }, () => {
+describe('queryExportRecords', () => {
   it('exports basic and typed-recall cards in area, deck and creation order', async () => {
     await run(
       `INSERT INTO subject_areas (id, name, sort_order, created_at) VALUES
@@ -217,7 +217,7 @@ describe('queryExportRecords', { timeout: 30_000 }, () => {
   });
 });
 
-describe('exportCsv', { timeout: 30_000 }, () => {
+describe('exportCsv', () => {
   it('writes the file the import reads back into the same decks and areas', async () => {
     await run(
       `INSERT INTO subject_areas (id, name, sort_order, created_at) VALUES ('a', 'Physik', 3, 't')`,

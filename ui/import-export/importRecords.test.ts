@@ -46,7 +46,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe('runImport', { timeout: 30_000 }, () => {
+describe('runImport', () => {
   const document = (text: string): ImportDocument => ({
     sourceName: 'x.csv',
     ...parseImportText(text),
@@ -62,7 +62,7 @@ describe('runImport', { timeout: 30_000 }, () => {
   });
 });
 
-describe('importRecords', { timeout: 30_000 }, () => {
+describe('importRecords', () => {
   it('matches decks and areas by name, creates the rest with their orders, and writes each card', async () => {
     await run(
       `INSERT INTO subject_areas (id, name, sort_order, created_at) VALUES
@@ -246,7 +246,7 @@ describe('importRecords', { timeout: 30_000 }, () => {
   });
 });
 
-describe('the import and the backend agree on blank sides', { timeout: 30_000 }, () => {
+describe('the import and the backend agree on blank sides', () => {
   // Guards against a U+0085 question passing the import's check (JavaScript's trim() keeps it)
   // and being stored by the backend, whose trim takes it off, as an empty, invisible card.
   it.each([

@@ -38,7 +38,7 @@ describe('files through the fs plugin', () => {
     { size: 2, what: 'a part group of 2 bytes' },
     { size: 3, what: 'one whole group' },
     { size: 10 * 1024 * 1024, what: '10 MiB' },
-  ])('round-trips $what through writeFile and readFile', { timeout: 30_000 }, async ({ size }) => {
+  ])('round-trips $what through writeFile and readFile', async ({ size }) => {
     // Guards: bytes sent as a JSON array of numbers (the plugin takes base64 only), a last
     // group of 1 or 2 bytes lost or padded wrongly, and bytes above 0x7f mangled.
     const bytes = noise(size);

@@ -53,7 +53,7 @@ async function reviewCount(cardIds: readonly string[]): Promise<number> {
   return Number(row?.n ?? 0);
 }
 
-describe('a scheduled session', { timeout: 30_000 }, () => {
+describe('a scheduled session', () => {
   it('studies three new cards to the end, storing each rating', async () => {
     const deck = await deckWith(['Eins', 'Zwei', 'Drei']);
     const saved = vi.fn();
@@ -157,7 +157,7 @@ describe('a scheduled session', { timeout: 30_000 }, () => {
   });
 });
 
-describe('free practice', { timeout: 30_000 }, () => {
+describe('free practice', () => {
   it('stores nothing and sends no event', async () => {
     const deck = await deckWith(['P1', 'P2']);
     const saved = vi.fn();
@@ -188,7 +188,7 @@ function wrapper({ children }: { children: ReactNode }) {
   return <I18nProvider language="de">{children}</I18nProvider>;
 }
 
-describe('the waiting timer', { timeout: 30_000 }, () => {
+describe('the waiting timer', () => {
   it('brings a card rated Again back as current once its minute has passed', async () => {
     const deck = await deckWith(['Gleich wieder']);
     const { result } = renderHook(() => useReviewSession(deck.id, 'scheduled', null), { wrapper });
@@ -212,7 +212,7 @@ describe('the waiting timer', { timeout: 30_000 }, () => {
   });
 });
 
-describe('after an edit', { timeout: 30_000 }, () => {
+describe('after an edit', () => {
   it('drops a card the edit deleted, so the session goes on', async () => {
     const deckId = await makeDeck(`Cloze ${crypto.randomUUID()}`);
     const { records } = await createClozeNote(deckId, '{{c1::Paris}} liegt an der {{c2::Seine}}.');

@@ -59,36 +59,32 @@ function isoTime(value: unknown): boolean {
 describe('the stored-state reader', () => {
   // Guards: a state from a backup or an older file throwing in the study screen's render, or a
   // rating storing a null, a text or a non-finite number back into the schedule.
-  it(
-    'reads any mix of field values into a card the scheduler previews and rates soundly',
-    { timeout: 30_000 },
-    () => {
-      const next = random(31);
-      for (let round = 0; round < 3_000; round += 1) {
-        const stored: Record<string, unknown> = {};
-        for (const key of KEYS) {
-          if (next() < 0.15) continue;
-          stored[key] = next() < 0.5 ? goodValue(key) : VALUES[Math.floor(next() * VALUES.length)];
-        }
-        const text = JSON.stringify(stored);
-        const { card } = readFsrsState(text, NOW);
-        const previews = previewDueDates(card, 0.9, NOW);
-        expect(
-          previews.every((preview) => Number.isFinite(preview.due.getTime())),
-          text,
-        ).toBe(true);
-        for (const rating of REVIEW_RATINGS) {
-          const written = JSON.parse(
-            serializeFsrsCard(applyRating(card, rating, 0.9, NOW).nextCard),
-          ) as Record<string, unknown>;
-          expect(isoTime(written.due) && isoTime(written.last_review), text).toBe(true);
-          for (const key of KEYS.slice(1, 9)) {
-            expect(Number.isFinite(written[key]), `${key} of ${text}`).toBe(true);
-          }
+  it('reads any mix of field values into a card the scheduler previews and rates soundly', () => {
+    const next = random(31);
+    for (let round = 0; round < 3_000; round += 1) {
+      const stored: Record<string, unknown> = {};
+      for (const key of KEYS) {
+        if (next() < 0.15) continue;
+        stored[key] = next() < 0.5 ? goodValue(key) : VALUES[Math.floor(next() * VALUES.length)];
+      }
+      const text = JSON.stringify(stored);
+      const { card } = readFsrsState(text, NOW);
+      const previews = previewDueDates(card, 0.9, NOW);
+      expect(
+        previews.every((preview) => Number.isFinite(preview.due.getTime())),
+        text,
+      ).toBe(true);
+      for (const rating of REVIEW_RATINGS) {
+        const written = JSON.parse(
+          serializeFsrsCard(applyRating(card, rating, 0.9, NOW).nextCard),
+        ) as Record<string, unknown>;
+        expect(isoTime(written.due) && isoTime(written.last_review), text).toBe(true);
+        for (const key of KEYS.slice(1, 9)) {
+          expect(Number.isFinite(written[key]), `${key} of ${text}`).toBe(true);
         }
       }
-    },
-  );
+    }
+  });
 
   it.each([
     ['a numeric text', { reps: '3' }, { reps: 3 }, 'repaired'],

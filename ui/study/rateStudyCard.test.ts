@@ -68,7 +68,7 @@ afterEach(async () => {
   await setRetention(0.9);
 });
 
-describe('saving a rating', { timeout: 30_000 }, () => {
+describe('saving a rating', () => {
   it('stores the first Good as learning step 1, due ten minutes later, with its review row', async () => {
     const [card] = await newCards(1);
     const at = new Date('2025-06-02T08:00:00.000Z');
@@ -218,7 +218,7 @@ describe('saving a rating', { timeout: 30_000 }, () => {
   });
 });
 
-describe('loading study cards', { timeout: 30_000 }, () => {
+describe('loading study cards', () => {
   it('loads a repeated deck once and the decks in the order of their ids', async () => {
     const decks: string[] = [];
     for (let index = 0; index < 13; index += 1) {

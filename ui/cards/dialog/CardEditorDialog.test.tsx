@@ -49,7 +49,7 @@ async function submitAndWait(button = CREATE) {
   );
 }
 
-describe('creating each note type through the dialog', { timeout: 30_000 }, () => {
+describe('creating each note type through the dialog', () => {
   it('basic: texts and images of both sides, then an empty draft of the same type', async () => {
     const deckId = await makeDeck('Basis');
     const wired = await renderWired(deckId);
@@ -290,7 +290,7 @@ describe('creating each note type through the dialog', { timeout: 30_000 }, () =
   });
 });
 
-describe('editing and failures', { timeout: 30_000 }, () => {
+describe('editing and failures', () => {
   it('an edit replaces a removed stored image by a picked one and closes', async () => {
     const deckId = await makeDeck('Bearbeiten');
     const wired = await renderWired(deckId);

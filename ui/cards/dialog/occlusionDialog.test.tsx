@@ -81,7 +81,7 @@ async function imageRows(noteId: string) {
   );
 }
 
-describe('image occlusion in the card editor dialog', { timeout: 30_000 }, () => {
+describe('image occlusion in the card editor dialog', () => {
   it('two masks drawn on a picked image make two cards; replacing the image swaps the file', async () => {
     const deckId = await makeDeck('Anatomie');
     const wired = await renderWired(deckId);

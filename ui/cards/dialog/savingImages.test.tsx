@@ -47,7 +47,7 @@ async function refuseImage(deckId: string, name: string) {
   return () => run('DROP TRIGGER refuse_image');
 }
 
-describe('images of a save', { timeout: 30_000 }, () => {
+describe('images of a save', () => {
   it('a too-large image is refused before the note is written; the retry without it saves once', async () => {
     const deckId = await makeDeck('Zu groß');
     const wired = await renderWired(deckId);

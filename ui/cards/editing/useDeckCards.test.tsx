@@ -31,7 +31,7 @@ async function deckCardIds(deckId: string): Promise<string[]> {
   ).map((row) => row.id);
 }
 
-describe('useDeckCards', { timeout: 30_000 }, () => {
+describe('useDeckCards', () => {
   it('creates, appending every new card at once and answering the first', async () => {
     const deckId = await makeDeck('Liste');
     const { result } = mount(deckId);

@@ -26,7 +26,7 @@ function renderEditor(initial: string) {
   return screen.getByRole('textbox') as HTMLTextAreaElement;
 }
 
-describe('cloze editor', { timeout: 30_000 }, () => {
+describe('cloze editor', () => {
   it.each([
     {
       name: 'an empty text',

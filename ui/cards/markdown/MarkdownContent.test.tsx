@@ -152,7 +152,7 @@ describe('MarkdownContent', () => {
     ).toContain('text-lg');
   });
 
-  it('renders a very long text in full', { timeout: 30_000 }, () => {
+  it('renders a very long text in full', () => {
     // Guards: long pasted cards being cut off or hanging the view.
     const paragraphs = Array.from(
       { length: 2000 },

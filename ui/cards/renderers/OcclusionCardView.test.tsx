@@ -62,7 +62,7 @@ function show(card: NoteCard, revealed: boolean) {
 const looks = () =>
   screen.getAllByTestId('occlusion-box').map((item) => `${item.textContent}:${item.dataset.look}`);
 
-describe('occlusion study view', { timeout: 30_000 }, () => {
+describe('occlusion study view', () => {
   it('reads the stored image and covers by the card mask, its mode and the state', async () => {
     const [, second] = await occlusionCards('hide-one');
     const view = show(second, false);
