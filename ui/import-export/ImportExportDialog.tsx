@@ -4,7 +4,12 @@
 import { X } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { Button } from '@/components/ui/button';
-import { listenWindowEvent, OPEN_IMPORT_EXPORT, type ImportExportMode } from '@/data/windowEvents';
+import {
+  listenWindowEvent,
+  OPEN_IMPORT_EXPORT,
+  type ImportExportMode,
+  type OpenImportExportDetail,
+} from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { TranslationKey } from '@/i18n/translate';
 import { reloadWindow } from '@/settings/reloadWindow';
@@ -24,10 +29,18 @@ export const RELOAD_DELAY_MS = 500;
 /** `undefined`: the operation reported nothing (a dialog was cancelled). */
 type Outcome = string | undefined;
 
-export function ImportExportDialog() {
+export interface ImportExportDialogProps {
+  /** The request that had the dialog loaded: it mounts open in that request's mode. */
+  openedWith?: OpenImportExportDetail;
+}
+
+const modeOf = (detail: OpenImportExportDetail | undefined): ImportExportMode =>
+  detail?.mode === 'import-only' ? 'import-only' : 'full';
+
+export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
   const { t } = useI18n();
-  const [open, setOpen] = useState(false);
-  const [mode, setMode] = useState<ImportExportMode>('full');
+  const [open, setOpen] = useState(openedWith !== undefined);
+  const [mode, setMode] = useState<ImportExportMode>(() => modeOf(openedWith));
   const [importDocument, setImportDocument] = useState<ImportDocument | null>(null);
   const [backupDocument, setBackupDocument] = useState<BackupDocument | null>(null);
   const [busy, setBusy] = useState(false);
@@ -39,7 +52,7 @@ export function ImportExportDialog() {
   useEffect(
     () =>
       listenWindowEvent(OPEN_IMPORT_EXPORT, (detail) => {
-        setMode(detail?.mode === 'import-only' ? 'import-only' : 'full');
+        setMode(modeOf(detail));
         setOpen(true);
         setError(null);
         setSuccess(null);

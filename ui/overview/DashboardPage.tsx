@@ -1,9 +1,14 @@
 import { useState } from 'react';
+import { onDemand, OnDemandPart } from '@/components/ui/onDemand';
 import { useI18n } from '@/i18n/I18nProvider';
-import { StudySession } from '@/study/StudySession';
 import { DashboardView } from './DashboardView';
 import type { DeckSummary } from './learningOverview';
 import { useLearningOverview } from './useLearningOverview';
+
+// A session (its card views, markdown and KaTeX) is loaded when a deck tile is first studied.
+const studySession = onDemand(() =>
+  import('@/study/StudySession').then((module) => module.StudySession),
+);
 
 export interface DashboardPageProps {
   onOpenLearn: () => void;
@@ -19,7 +24,12 @@ export function DashboardPage({ onOpenLearn, onOpenDecks }: DashboardPageProps) 
 
   if (studyDeck) {
     // A deck tile studies that one deck, scheduled.
-    return <StudySession deck={studyDeck} onBack={() => setStudyDeck(null)} />;
+    return (
+      <OnDemandPart
+        part={studySession}
+        props={{ deck: studyDeck, onBack: () => setStudyDeck(null) }}
+      />
+    );
   }
   if (loading) {
     return <p className="p-8 text-sm text-muted-foreground">{t('dashboard.loading')}</p>;

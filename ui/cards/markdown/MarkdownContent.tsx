@@ -5,6 +5,8 @@ import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
 import { cn } from '@/components/ui/cn';
 import { CodeBlock } from './CodeBlock';
+// KaTeX's style sheet and fonts travel with the markdown view's chunk, not the first paint.
+import 'katex/dist/katex.min.css';
 
 // Raw HTML reaches the page as text (react-markdown's default without a raw-HTML plug-in), and
 // link and image addresses keep only http(s), irc(s), mailto, xmpp or no scheme (its default
