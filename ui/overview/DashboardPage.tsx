@@ -18,9 +18,13 @@ export interface DashboardPageProps {
 /** The overview section: today's figures, the nearest decks and the week's activity. */
 export function DashboardPage({ onOpenLearn, onOpenDecks }: DashboardPageProps) {
   const { t } = useI18n();
-  // The overview stays loaded (and reloads on saved ratings) while a session runs on top.
-  const { overview, loading, error } = useLearningOverview(t('dashboard.error'));
   const [studyDeck, setStudyDeck] = useState<DeckSummary | null>(null);
+  // The overview stays loaded while a session runs on top, and reloads once the session ends
+  // when ratings or edits changed it meanwhile.
+  const { overview, loading, error } = useLearningOverview(
+    t('dashboard.error'),
+    studyDeck !== null,
+  );
 
   if (studyDeck) {
     // A deck tile studies that one deck, scheduled.

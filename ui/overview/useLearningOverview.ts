@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { CONTENT_CHANGED, listenWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
 import type { LearningOverview } from './learningOverview';
 import { loadLearningOverview } from './overviewQueries';
@@ -16,14 +16,22 @@ const DEFAULT_ERROR = 'Die Lerndaten konnten nicht geladen werden.';
 /**
  * The learning overview, loaded on mount and again whenever content changes or a review is
  * saved. `errorMessage` is what `error` says after a failed load (callers pass it translated,
- * so a language change loads once more).
+ * so a language change loads once more). While `paused` (a session runs on top of the screen),
+ * changes only mark it stale, and it loads once when the pause ends: its queries would
+ * otherwise hold the connection after every rating, in front of the session's next write.
  */
-export function useLearningOverview(errorMessage: string = DEFAULT_ERROR): LearningOverviewState {
+export function useLearningOverview(
+  errorMessage: string = DEFAULT_ERROR,
+  paused = false,
+): LearningOverviewState {
   const [overview, setOverview] = useState<LearningOverview | null>(null);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
+  const pausedRef = useRef(paused);
+  const stale = useRef(false);
 
   const refresh = useCallback(async () => {
+    stale.current = false;
     setLoading(true);
     setError(null);
     try {
@@ -38,7 +46,10 @@ export function useLearningOverview(errorMessage: string = DEFAULT_ERROR): Learn
 
   useEffect(() => {
     void refresh();
-    const reload = () => void refresh();
+    const reload = () => {
+      if (pausedRef.current) stale.current = true;
+      else void refresh();
+    };
     const stopContent = listenWindowEvent(CONTENT_CHANGED, reload);
     const stopReviews = listenWindowEvent(REVIEW_SAVED, reload);
     return () => {
@@ -46,6 +57,11 @@ export function useLearningOverview(errorMessage: string = DEFAULT_ERROR): Learn
       stopReviews();
     };
   }, [refresh]);
+
+  useEffect(() => {
+    pausedRef.current = paused;
+    if (!paused && stale.current) void refresh();
+  }, [paused, refresh]);
 
   return { overview, loading, error, refresh };
 }
