@@ -3,7 +3,7 @@ import { createBasicCard, createClozeNote } from '@/cards/noteCalls';
 import { makeDeck, rows, run } from '@/cards/testSupport';
 import { getDatabase } from '@/data/database';
 import { listenWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
-import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
+import { loadSettings, saveSettings } from '@/settings/settings';
 import { rateStudyCard } from './rateStudyCard';
 import { Rating, State } from './scheduling';
 import { loadStudyCards, type StudyCard } from './studyCards';
