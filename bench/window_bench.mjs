@@ -139,6 +139,50 @@ async function measure(driver, act, ready) {
   return result;
 }
 
+const RATING_BATCH = 20;
+
+/** In the page: `count` ratings of the running session; resolves with each one's times. */
+const RATE_IN_PAGE = `
+const [count, done] = arguments;
+const reveal = () => document.querySelector('main button:has(svg.lucide-eye)');
+const good = () =>
+  [...document.querySelectorAll('main button')].find((b) => b.textContent.startsWith('Good'));
+const counter = () => document.querySelector('[data-testid=session-counter]')?.textContent ?? '';
+const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+const until = async (check) => {
+  const deadline = performance.now() + 20000;
+  while (!check()) {
+    if (performance.now() > deadline) throw new Error('timed out');
+    await new Promise((resolve) => {
+      const observer = new MutationObserver(() => { observer.disconnect(); resolve(); });
+      observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+      setTimeout(() => { observer.disconnect(); resolve(); }, 100);
+    });
+  }
+};
+(async () => {
+  const times = [];
+  for (let i = 0; i < count; i += 1) {
+    await until(reveal);
+    reveal().click();
+    await until(good);
+    await frame();
+    const before = counter();
+    const start = performance.now();
+    good().click();
+    await until(() => counter() !== before && reveal() !== null);
+    const dom = performance.now() - start;
+    await frame();
+    await frame();
+    times.push({ dom, painted: performance.now() - start });
+  }
+  return times;
+})().then(
+  (times) => done({ times }),
+  (error) => done({ error: String(error), text: (document.querySelector('main')?.innerText ?? '').slice(0, 400) }),
+);
+`;
+
 const clickNav = (label) =>
   `[...document.querySelectorAll('nav button')].find((b) => b.textContent.trim() === ${JSON.stringify(label)}).click();`;
 const present = (selector) => `return document.querySelector(${JSON.stringify(selector)}) !== null;`;
@@ -238,6 +282,18 @@ async function memoryOf(root) {
   return rows;
 }
 
+/**
+ * The memory once the page has been idle for a few seconds: WebKit collects garbage and hands
+ * freed pages back on timers, so a reading right after the last click counts what is already
+ * garbage.
+ */
+async function settledMemoryOf(root) {
+  await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+  return memoryOf(root);
+}
+
+const SETTLE_MS = 10_000;
+
 const total = (rows, key) => rows.reduce((sum, row) => sum + row[key], 0);
 
 // ---- the run ----
@@ -291,7 +347,7 @@ async function main() {
         if (!calls.has(screen.name)) calls.set(screen.name, result.calls);
       }
     }
-    const afterScreens = await memoryOf(program);
+    const afterScreens = await settledMemoryOf(program);
 
     // The deck detail and the two search fields against a bare input in the same page.
     await measure(driver, clickNav('Decks'), SCREENS[2].ready);
@@ -350,26 +406,15 @@ async function main() {
       `document.querySelector('main [data-slot=deck-tile]').click();`,
       present('main button:has(svg.lucide-eye)'),
     );
+    // In the page, a batch at a time: each card revealed, then rated Good, timed from the click
+    // to the next card's question painted.
     const ratings = [];
-    for (let rating = 0; rating < RATINGS; rating += 1) {
-      await measure(
-        driver,
-        `document.querySelector('main button:has(svg.lucide-eye)').click();`,
-        `return [...document.querySelectorAll('main button')].some((b) => b.textContent.startsWith('Good'));`,
-      );
-      const before = await driver.execute(
-        `return document.querySelector('[data-testid=session-counter]')?.textContent ?? '';`,
-      );
-      const next = await measure(
-        driver,
-        `[...document.querySelectorAll('main button')].find((b) => b.textContent.startsWith('Good')).click();`,
-        `const counter = document.querySelector('[data-testid=session-counter]')?.textContent;
-         return counter !== ${JSON.stringify(before)} &&
-           document.querySelector('main button:has(svg.lucide-eye)') !== null;`,
-      );
-      ratings.push(next);
+    for (let batch = 0; batch < RATINGS / RATING_BATCH; batch += 1) {
+      const result = await driver.executeAsync(RATE_IN_PAGE, [RATING_BATCH]);
+      if (result.error) throw new Error(`${result.error}; the screen showed: ${result.text}`);
+      ratings.push(...result.times);
     }
-    const afterRatings = await memoryOf(program);
+    const afterRatings = await settledMemoryOf(program);
     await driver.stop();
     driver = undefined;
 
@@ -417,8 +462,9 @@ async function main() {
       const ms = median(values);
       out(`  ${name.padEnd(14)} ${ms.toFixed(0)} ms, ${(ms / bareMs).toFixed(2)}× the bare input`);
     }
-    out('memory of the program and its WebKit processes (MB; PSS shares pages with any other');
-    out('WebKit process on the machine, USS counts the pages of these processes alone)');
+    out(`memory of the program and its WebKit processes, ${SETTLE_MS / 1000} s after the last step`);
+    out('(MB; PSS shares pages with any other WebKit process on the machine, USS counts the');
+    out('pages of these processes alone)');
     for (const [when, rows] of [
       ['after the screens', afterScreens],
       [`after ${RATINGS} ratings`, afterRatings],

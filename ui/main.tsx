@@ -1,7 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from '@/app/App';
-import { preloadScreensWhenIdle } from '@/app/screens';
+import { preloadScreensAfterStart } from '@/app/screens';
 import './styles.css';
 
 const container = document.getElementById('root');
@@ -17,4 +17,4 @@ createRoot(container).render(
 
 // The page, not the root component, decides to fetch the other screens ahead: tests that render
 // the root load each screen when they open it.
-preloadScreensWhenIdle();
+preloadScreensAfterStart();

@@ -20,7 +20,7 @@ export const settingsScreen = onDemand(() =>
 const PRELOAD_AFTER_MS = 1500;
 
 /** Fetches every screen's chunk a while after the start; answers a cancel. */
-export function preloadScreensWhenIdle(): () => void {
+export function preloadScreensAfterStart(): () => void {
   const timer = window.setTimeout(() => {
     for (const screen of [learnScreen, decksScreen, statisticsScreen, settingsScreen]) {
       screen.load().catch((error: unknown) => {
