@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "access/path_checks.h"
 #include "context/application_context.h"
 #include "context/storage_scope.h"
 #include "dispatcher.h"
@@ -115,7 +116,7 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
       .plugin(std::make_unique<shell::gtk::OpenerPlugin>())
       .plugin(std::make_unique<shell::FsPlugin>())
       .plugin(std::make_unique<shell::PersistedScopePlugin>())
-      .plugin(std::make_unique<shell::SqlPlugin>())
+      .plugin(std::make_unique<shell::SqlPlugin>(access::page_database_gate))
       .plugin(std::make_unique<shell::PathPlugin>())
       .setup([](shell::Application& app) -> std::optional<std::string> {
         auto done = setup_app(app);
@@ -132,6 +133,8 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
     fail("error while running KORVAN Dedod: " + *error);
   }
   auto app = std::move(std::get<std::unique_ptr<shell::Application>>(built));
+  // The backend's path checks measure against this application until it goes.
+  const access::PageReach reach(*app);
   if (auto failure = shell::gtk::run_event_loop(*app, hooks)) fail(*failure);
 }
 

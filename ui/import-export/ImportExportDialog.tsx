@@ -6,6 +6,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { Button } from '@/components/ui/button';
 import {
   listenWindowEvent,
+  notifyContentChanged,
   OPEN_IMPORT_EXPORT,
   type ImportExportMode,
   type OpenImportExportDetail,
@@ -132,6 +133,8 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
         if (!backupDocument) return undefined;
         await restoreBackup(backupDocument);
         setBackupDocument(null);
+        // The screens show the restored collection until the window reloads.
+        notifyContentChanged();
         window.setTimeout(reloadWindow, RELOAD_DELAY_MS);
         return t('importExport.restore.success');
       },

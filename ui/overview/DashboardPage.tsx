@@ -35,7 +35,8 @@ export function DashboardPage({ onOpenLearn, onOpenDecks }: DashboardPageProps) 
       />
     );
   }
-  if (loading) {
+  // A reload (a rating, the clock) keeps the figures shown until the new ones are there.
+  if (loading && !overview) {
     return <p className="p-8 text-sm text-muted-foreground">{t('dashboard.loading')}</p>;
   }
   if (!overview || error) {

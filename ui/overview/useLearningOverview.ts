@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { CONTENT_CHANGED, listenWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
 import type { LearningOverview } from './learningOverview';
+import { useRefreshWhenDue, useReloadOnChanges } from './liveFigures';
 import { loadLearningOverview } from './overviewQueries';
 
 export interface LearningOverviewState {
@@ -14,10 +14,11 @@ export interface LearningOverviewState {
 const DEFAULT_ERROR = 'Die Lerndaten konnten nicht geladen werden.';
 
 /**
- * The learning overview, loaded on mount and again whenever content changes or a review is
- * saved. `errorMessage` is what `error` says after a failed load (callers pass it translated,
+ * The learning overview, loaded on mount and again whenever the collection changes (a saved
+ * review, an edit, an import, a restore), the window gains focus, a card comes due or the day
+ * ends. `errorMessage` is what `error` says after a failed load (callers pass it translated,
  * so a language change loads once more). While `paused` (a session runs on top of the screen),
- * changes only mark it stale, and it loads once when the pause ends: its queries would
+ * those triggers only mark it stale, and it loads once when the pause ends: its queries would
  * otherwise hold the connection after every rating, in front of the session's next write.
  */
 export function useLearningOverview(
@@ -27,6 +28,7 @@ export function useLearningOverview(
   const [overview, setOverview] = useState<LearningOverview | null>(null);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
+  const [loadedAt, setLoadedAt] = useState(0);
   const pausedRef = useRef(paused);
   const stale = useRef(false);
 
@@ -41,22 +43,19 @@ export function useLearningOverview(
       setError(errorMessage);
     } finally {
       setLoading(false);
+      setLoadedAt(Date.now());
     }
   }, [errorMessage]);
 
   useEffect(() => {
     void refresh();
-    const reload = () => {
-      if (pausedRef.current) stale.current = true;
-      else void refresh();
-    };
-    const stopContent = listenWindowEvent(CONTENT_CHANGED, reload);
-    const stopReviews = listenWindowEvent(REVIEW_SAVED, reload);
-    return () => {
-      stopContent();
-      stopReviews();
-    };
   }, [refresh]);
+  const reloadUnlessPaused = useCallback(() => {
+    if (pausedRef.current) stale.current = true;
+    else void refresh();
+  }, [refresh]);
+  useReloadOnChanges(reloadUnlessPaused);
+  useRefreshWhenDue(reloadUnlessPaused, loadedAt);
 
   useEffect(() => {
     pausedRef.current = paused;
