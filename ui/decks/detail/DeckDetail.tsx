@@ -1,7 +1,8 @@
 // The screen of one deck: its notes as learning items to search, browse by keyboard, edit,
 // create, move and delete (one or in bulk), and the deck's study session and free practice.
 import { useCallback, useMemo, useState } from 'react';
-import { CardEditorDialog, useCardEditorController, useDeckCards } from '@/cards';
+import { useCardEditorController, useDeckCards } from '@/cards';
+import { CardEditorDialogOnDemand } from '@/cards/dialog/CardEditorDialogOnDemand';
 import { useConfirm } from '@/components/ui/confirm';
 import { useI18n } from '@/i18n/I18nProvider';
 import {
@@ -199,7 +200,7 @@ export function DeckDetail({ deck, decks, onBack, onDecksChanged }: DeckDetailPr
         />
       )}
       {confirm.dialog}
-      <CardEditorDialog
+      <CardEditorDialogOnDemand
         open={editor.editorOpen}
         card={editor.editingCard}
         onClose={editor.closeEditor}
