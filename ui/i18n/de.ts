@@ -22,8 +22,12 @@ const onboarding = {
 };
 
 const common = {
+  'common.image': 'Bild',
   'common.cards': 'Karten',
   'common.due': 'fällig',
+  'common.regionError': 'Dieser Bereich konnte nicht angezeigt werden.',
+  'common.regionErrorBack': 'Zur Übersicht',
+  'common.regionErrorRetry': 'Erneut versuchen',
 };
 
 const sharedAndSidebar = {
@@ -335,6 +339,14 @@ const cardEditor = {
     'Nach dem Speichern kannst du direkt den nächsten Lerninhalt schreiben. Strg+Enter speichert.',
   'cardEditor.createAndContinue': 'Erstellen und weiter',
   'cardEditor.done': 'Fertig',
+  'cardEditor.typeSwitchLost':
+    'Nicht alles passt in den neuen Kartentyp: Einige Inhalte werden nicht übernommen.',
+  'cardEditor.typeSwitchUndo': 'Wechsel rückgängig machen',
+  'cardEditor.discardTitle': 'Änderungen verwerfen?',
+  'cardEditor.discardDescription':
+    'Der Entwurf enthält ungespeicherte Änderungen. Beim Schließen gehen sie verloren.',
+  'cardEditor.keepEditing': 'Weiter bearbeiten',
+  'cardEditor.discard': 'Verwerfen',
   'cardEditor.cloze.text': 'Lückentext',
   'cardEditor.cloze.placeholder': 'Die {{c1::Seine}} fließt durch Paris.',
   'cardEditor.cloze.help':
@@ -584,6 +596,12 @@ const reviewSession = {
   'reviewSession.multipleChoice.incorrect': 'Nicht ganz richtig',
 };
 
+const markdownView = {
+  'markdown.plainText':
+    'Dieser Text ist zu groß oder zu tief verschachtelt zum Formatieren und wird als reiner Text gezeigt.',
+  'markdown.cut': 'Gezeigt werden die ersten {{shown}} von {{total}} Zeichen.',
+};
+
 const markdownToolbar = {
   'markdown.undo': 'Rückgängig',
   'markdown.redo': 'Wiederholen',
@@ -658,6 +676,8 @@ const importExport = {
   'importExport.success.deckMany': '{{count}} neue Decks erstellt',
   'importExport.success.export': 'CSV-Export wurde erfolgreich gespeichert.',
   'importExport.success.backupExport': 'KORVAN Dedod-Backup wurde erfolgreich gespeichert.',
+  'importExport.success.skippedOne': '1 Karte ohne Text wurde nicht exportiert.',
+  'importExport.success.skippedMany': '{{count}} Karten ohne Text wurden nicht exportiert.',
   'importExport.export.title': 'Exportieren',
   'importExport.export.description':
     'Decks als CSV oder als vollständiges KORVAN Dedod-Backup exportieren.',
@@ -799,6 +819,7 @@ export const DICTIONARY_DE = Object.freeze({
   ...settings,
   ...reviewSession,
   ...importExport,
+  ...markdownView,
   ...markdownToolbar,
   ...statistics,
 });
