@@ -9,6 +9,7 @@ import {
   notifyContentChanged,
   OPEN_IMPORT_EXPORT,
   type ImportExportMode,
+  type OpenImportExportDetail,
 } from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { TranslationKey } from '@/i18n/translate';
@@ -19,8 +20,8 @@ import type { ExportRequest } from './csvExport';
 import { ExportSection } from './ExportSection';
 import { ImportSection } from './ImportSection';
 import { runImport } from './importRecords';
-import { errorMessage, importSuccessMessage } from './messages';
-import { Box } from './parts';
+import { errorMessage, exportSuccessMessage, importSuccessMessage } from './messages';
+import { Box, FailureBox } from './parts';
 import { RestoreSection } from './RestoreSection';
 
 /** After a restore the window starts anew on the restored files. */
@@ -29,22 +30,36 @@ export const RELOAD_DELAY_MS = 500;
 /** `undefined`: the operation reported nothing (a dialog was cancelled). */
 type Outcome = string | undefined;
 
-export function ImportExportDialog() {
+/** A failure's text and where it shows: an import's in its preview, any other at the bottom. */
+interface Failure {
+  text: string;
+  at: 'import' | 'dialog';
+}
+
+export interface ImportExportDialogProps {
+  /** The request that had the dialog loaded: it mounts open in that request's mode. */
+  openedWith?: OpenImportExportDetail;
+}
+
+const modeOf = (detail: OpenImportExportDetail | undefined): ImportExportMode =>
+  detail?.mode === 'import-only' ? 'import-only' : 'full';
+
+export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
   const { t } = useI18n();
-  const [open, setOpen] = useState(false);
-  const [mode, setMode] = useState<ImportExportMode>('full');
+  const [open, setOpen] = useState(openedWith !== undefined);
+  const [mode, setMode] = useState<ImportExportMode>(() => modeOf(openedWith));
   const [importDocument, setImportDocument] = useState<ImportDocument | null>(null);
   const [backupDocument, setBackupDocument] = useState<BackupDocument | null>(null);
   const [busy, setBusy] = useState(false);
   const [success, setSuccess] = useState<string | null>(null);
-  const [error, setError] = useState<string | null>(null);
+  const [error, setError] = useState<Failure | null>(null);
   // The flag as the handlers see it now, not as of their render.
   const busyRef = useRef(false);
 
   useEffect(
     () =>
       listenWindowEvent(OPEN_IMPORT_EXPORT, (detail) => {
-        setMode(detail?.mode === 'import-only' ? 'import-only' : 'full');
+        setMode(modeOf(detail));
         setOpen(true);
         setError(null);
         setSuccess(null);
@@ -64,7 +79,11 @@ export function ImportExportDialog() {
 
   /** Runs one operation: busy throughout, messages cleared first, a failure logged and shown. */
   const operate = useCallback(
-    async (work: () => Promise<Outcome>, failure: (error: unknown) => string) => {
+    async (
+      work: () => Promise<Outcome>,
+      failure: (error: unknown) => string,
+      at: Failure['at'] = 'dialog',
+    ) => {
       if (busyRef.current) return;
       busyRef.current = true;
       setBusy(true);
@@ -75,7 +94,7 @@ export function ImportExportDialog() {
         if (message !== undefined) setSuccess(message);
       } catch (caught) {
         console.error(caught);
-        setError(failure(caught));
+        setError({ text: failure(caught), at });
       } finally {
         busyRef.current = false;
         setBusy(false);
@@ -98,12 +117,16 @@ export function ImportExportDialog() {
     }, failWith('importExport.errors.readFile'));
 
   const startImport = () =>
-    operate(async () => {
-      if (!importDocument) return undefined;
-      const result = await runImport(importDocument);
-      setImportDocument(null);
-      return importSuccessMessage(result, t);
-    }, failWith('importExport.errors.importFailed'));
+    operate(
+      async () => {
+        if (!importDocument) return undefined;
+        const result = await runImport(importDocument);
+        setImportDocument(null);
+        return importSuccessMessage(result, t);
+      },
+      failWith('importExport.errors.importFailed'),
+      'import',
+    );
 
   const chooseBackup = () =>
     operate(
@@ -134,15 +157,14 @@ export function ImportExportDialog() {
 
   const startExport = (request: ExportRequest) =>
     operate(async () => {
-      const path = await runExport(
+      const written = await runExport(
         request,
         t('importExport.dialog.exportFileTitle'),
         t('importExport.dialog.backupFileTitle'),
       );
-      if (!path) return undefined;
-      return request.format === 'backup'
-        ? t('importExport.success.backupExport')
-        : t('importExport.success.export');
+      if (!written) return undefined;
+      if (request.format === 'backup') return t('importExport.success.backupExport');
+      return exportSuccessMessage(written.skippedCards, t);
     }, failWith('importExport.errors.exportFailed'));
 
   if (!open) return null;
@@ -184,6 +206,7 @@ export function ImportExportDialog() {
             busy={busy}
             onChooseFile={chooseFile}
             onImport={startImport}
+            failure={error?.at === 'import' ? error.text : null}
           />
           <RestoreSection
             document={backupDocument}
@@ -192,11 +215,7 @@ export function ImportExportDialog() {
             onRestore={startRestore}
           />
           {!importOnly && <ExportSection busy={busy} onExport={startExport} />}
-          {error && (
-            <Box tone="danger" role="alert">
-              {error}
-            </Box>
-          )}
+          {error?.at === 'dialog' && <FailureBox text={error.text} />}
           {success && (
             <Box tone="success" role="status">
               {success}
