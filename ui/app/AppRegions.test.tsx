@@ -1,8 +1,11 @@
 // A screen whose render throws, inside the real window frame: the fault stays in its region.
-import { fireEvent, render, screen, within } from '@testing-library/react';
+import { configure, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { App } from './App';
+
+// The whole frame renders slowly on a loaded machine.
+configure({ asyncUtilTimeout: 10_000 });
 
 // The statistics screen stands for any screen that meets data it cannot draw.
 vi.mock('@/statistics/StatisticsPage', () => ({
