@@ -22,6 +22,7 @@ const onboarding = {
 };
 
 const common = {
+  'common.image': 'Bild',
   'common.cards': 'Karten',
   'common.due': 'fällig',
   'common.regionError': 'Dieser Bereich konnte nicht angezeigt werden.',

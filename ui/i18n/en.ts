@@ -25,6 +25,7 @@ const onboarding = {
 } satisfies AreaMap;
 
 const common = {
+  'common.image': 'Image',
   'common.cards': 'cards',
   'common.due': 'due',
   'common.regionError': 'This part of the window could not be shown.',
