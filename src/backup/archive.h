@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backup/data_source.h"
 #include "backup/manifest.h"
 #include "backup/records.h"
 #include "result.h"
@@ -32,6 +33,14 @@ Result<std::vector<std::string>> relative_source_path(std::string_view value,
 // The archive entry of a stored path: prefix, "/", the segments joined with "/".
 Result<std::string> entry_name_for(std::string_view value, std::string_view prefix);
 
+// `lists` names the images (its notes, cards and reviews are not looked at); `data` produces
+// data.json while the archive is written.
+Result<void> write_backup_archive(const std::filesystem::path& target,
+                                  const std::filesystem::path& media_folder,
+                                  const std::filesystem::path& cover_folder,
+                                  const BackupManifest& manifest, const BackupData& lists,
+                                  DataTextSource& data);
+// The same with data.json printed from `data` first.
 Result<void> write_backup_archive(const std::filesystem::path& target,
                                   const std::filesystem::path& media_folder,
                                   const std::filesystem::path& cover_folder,

@@ -163,6 +163,37 @@ describe('import', { timeout: 30_000 }, () => {
     expect(screen.getByText('good.csv')).toBeTruthy();
   });
 
+  // Guards against a failed import that left the green "ready" box at the top and its error out
+  // of view at the bottom: the failure takes the ready box's place and is scrolled to.
+  it('shows a failed import in place of the ready box and scrolls it into view', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const scrolled: Element[] = [];
+    Element.prototype.scrollIntoView = function (this: Element) {
+      scrolled.push(this);
+    };
+    await run(
+      `CREATE TRIGGER refuse_import BEFORE INSERT ON cards
+       BEGIN SELECT RAISE(ABORT, 'forced failure'); END`,
+    );
+    try {
+      renderDialog();
+      await openDialog();
+      await chooseImport(importFile('fails.csv', 'deck;front;back\nNeu;F;B\nNeu;G;H'));
+      expect(screen.getByText('Bereit zum Import')).toBeTruthy();
+      fireEvent.click(screen.getByRole('button', { name: '2 Karten importieren' }));
+      const alert = await screen.findByRole('alert');
+      expect(alert.textContent).toBe('Import fehlgeschlagen.');
+      expect(screen.queryByText('Bereit zum Import')).toBeNull();
+      expect(screen.queryByRole('status')).toBeNull();
+      expect(screen.getAllByRole('alert')).toHaveLength(1);
+      expect(scrolled.some((element) => element.contains(alert))).toBe(true);
+      expect(await count('decks')).toBe(0);
+    } finally {
+      await run('DROP TRIGGER refuse_import');
+      Reflect.deleteProperty(Element.prototype, 'scrollIntoView');
+    }
+  });
+
   it('shows the read error for a file that is not UTF-8', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     renderDialog();
@@ -218,6 +249,23 @@ describe('export', { timeout: 30_000 }, () => {
     expect(vi.mocked(save).mock.calls[0][0]?.defaultPath).toBe('korvan-learn-Botanik.csv');
     expect(readFileSync(target, 'utf8')).toContain('"Blatt"');
     expect(readFileSync(target, 'utf8')).not.toContain('Knochen');
+  });
+
+  it('says how many cards without text the CSV export left out', async () => {
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Bilder', 't')`);
+    await createBasicCard('d', '', 'nur ein Bild vorne');
+    await createBasicCard('d', 'Frage', 'Antwort');
+    vi.mocked(save).mockResolvedValue(join(makeRoot('exports'), 'skipped.csv'));
+    renderDialog('en');
+    await openDialog();
+    const button = screen.getByRole('button', { name: 'Export' });
+    await waitFor(() => expect(button).toHaveProperty('disabled', false));
+    fireEvent.click(button);
+    expect(
+      await screen.findByText(
+        'CSV export was saved successfully. 1 card without text was not exported.',
+      ),
+    ).toBeTruthy();
   });
 
   it('exports a backup in the chosen format and says so', async () => {

@@ -19,8 +19,8 @@ import type { ExportRequest } from './csvExport';
 import { ExportSection } from './ExportSection';
 import { ImportSection } from './ImportSection';
 import { runImport } from './importRecords';
-import { errorMessage, importSuccessMessage } from './messages';
-import { Box } from './parts';
+import { errorMessage, exportSuccessMessage, importSuccessMessage } from './messages';
+import { Box, FailureBox } from './parts';
 import { RestoreSection } from './RestoreSection';
 
 /** After a restore the window starts anew on the restored files. */
@@ -28,6 +28,12 @@ export const RELOAD_DELAY_MS = 500;
 
 /** `undefined`: the operation reported nothing (a dialog was cancelled). */
 type Outcome = string | undefined;
+
+/** A failure's text and where it shows: an import's in its preview, any other at the bottom. */
+interface Failure {
+  text: string;
+  at: 'import' | 'dialog';
+}
 
 export function ImportExportDialog() {
   const { t } = useI18n();
@@ -37,7 +43,7 @@ export function ImportExportDialog() {
   const [backupDocument, setBackupDocument] = useState<BackupDocument | null>(null);
   const [busy, setBusy] = useState(false);
   const [success, setSuccess] = useState<string | null>(null);
-  const [error, setError] = useState<string | null>(null);
+  const [error, setError] = useState<Failure | null>(null);
   // The flag as the handlers see it now, not as of their render.
   const busyRef = useRef(false);
 
@@ -64,7 +70,11 @@ export function ImportExportDialog() {
 
   /** Runs one operation: busy throughout, messages cleared first, a failure logged and shown. */
   const operate = useCallback(
-    async (work: () => Promise<Outcome>, failure: (error: unknown) => string) => {
+    async (
+      work: () => Promise<Outcome>,
+      failure: (error: unknown) => string,
+      at: Failure['at'] = 'dialog',
+    ) => {
       if (busyRef.current) return;
       busyRef.current = true;
       setBusy(true);
@@ -75,7 +85,7 @@ export function ImportExportDialog() {
         if (message !== undefined) setSuccess(message);
       } catch (caught) {
         console.error(caught);
-        setError(failure(caught));
+        setError({ text: failure(caught), at });
       } finally {
         busyRef.current = false;
         setBusy(false);
@@ -98,12 +108,16 @@ export function ImportExportDialog() {
     }, failWith('importExport.errors.readFile'));
 
   const startImport = () =>
-    operate(async () => {
-      if (!importDocument) return undefined;
-      const result = await runImport(importDocument);
-      setImportDocument(null);
-      return importSuccessMessage(result, t);
-    }, failWith('importExport.errors.importFailed'));
+    operate(
+      async () => {
+        if (!importDocument) return undefined;
+        const result = await runImport(importDocument);
+        setImportDocument(null);
+        return importSuccessMessage(result, t);
+      },
+      failWith('importExport.errors.importFailed'),
+      'import',
+    );
 
   const chooseBackup = () =>
     operate(
@@ -134,15 +148,14 @@ export function ImportExportDialog() {
 
   const startExport = (request: ExportRequest) =>
     operate(async () => {
-      const path = await runExport(
+      const written = await runExport(
         request,
         t('importExport.dialog.exportFileTitle'),
         t('importExport.dialog.backupFileTitle'),
       );
-      if (!path) return undefined;
-      return request.format === 'backup'
-        ? t('importExport.success.backupExport')
-        : t('importExport.success.export');
+      if (!written) return undefined;
+      if (request.format === 'backup') return t('importExport.success.backupExport');
+      return exportSuccessMessage(written.skippedCards, t);
     }, failWith('importExport.errors.exportFailed'));
 
   if (!open) return null;
@@ -184,6 +197,7 @@ export function ImportExportDialog() {
             busy={busy}
             onChooseFile={chooseFile}
             onImport={startImport}
+            failure={error?.at === 'import' ? error.text : null}
           />
           <RestoreSection
             document={backupDocument}
@@ -192,11 +206,7 @@ export function ImportExportDialog() {
             onRestore={startRestore}
           />
           {!importOnly && <ExportSection busy={busy} onExport={startExport} />}
-          {error && (
-            <Box tone="danger" role="alert">
-              {error}
-            </Box>
-          )}
+          {error?.at === 'dialog' && <FailureBox text={error.text} />}
           {success && (
             <Box tone="success" role="status">
               {success}
