@@ -11,7 +11,8 @@ import { I18nProvider } from '@/i18n/I18nProvider';
 import { open, save } from '@/platform/dialog';
 import { reloadWindow } from '@/settings/reloadWindow';
 import { makeRoot } from '@/test/databaseFiles';
-import { ImportExportDialog, RELOAD_DELAY_MS } from './ImportExportDialog';
+import { RELOAD_DELAY_MS } from './ImportExportDialog';
+import { ImportExportHost } from './ImportExportHost';
 
 vi.mock('@/platform/dialog', () => ({ open: vi.fn(), save: vi.fn() }));
 vi.mock('@/settings/reloadWindow', () => ({ reloadWindow: vi.fn() }));
@@ -36,10 +37,12 @@ function importFile(name: string, text: string | Uint8Array): string {
   return path;
 }
 
+// Through the stand-in the window mounts: the first request loads the dialog's chunk and must
+// still open it, in the mode it asked for.
 function renderDialog(language: 'de' | 'en' = 'de') {
   render(
     <I18nProvider language={language}>
-      <ImportExportDialog />
+      <ImportExportHost />
     </I18nProvider>,
   );
 }

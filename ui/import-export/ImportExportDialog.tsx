@@ -9,6 +9,7 @@ import {
   notifyContentChanged,
   OPEN_IMPORT_EXPORT,
   type ImportExportMode,
+  type OpenImportExportDetail,
 } from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { TranslationKey } from '@/i18n/translate';
@@ -35,10 +36,18 @@ interface Failure {
   at: 'import' | 'dialog';
 }
 
-export function ImportExportDialog() {
+export interface ImportExportDialogProps {
+  /** The request that had the dialog loaded: it mounts open in that request's mode. */
+  openedWith?: OpenImportExportDetail;
+}
+
+const modeOf = (detail: OpenImportExportDetail | undefined): ImportExportMode =>
+  detail?.mode === 'import-only' ? 'import-only' : 'full';
+
+export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
   const { t } = useI18n();
-  const [open, setOpen] = useState(false);
-  const [mode, setMode] = useState<ImportExportMode>('full');
+  const [open, setOpen] = useState(openedWith !== undefined);
+  const [mode, setMode] = useState<ImportExportMode>(() => modeOf(openedWith));
   const [importDocument, setImportDocument] = useState<ImportDocument | null>(null);
   const [backupDocument, setBackupDocument] = useState<BackupDocument | null>(null);
   const [busy, setBusy] = useState(false);
@@ -50,7 +59,7 @@ export function ImportExportDialog() {
   useEffect(
     () =>
       listenWindowEvent(OPEN_IMPORT_EXPORT, (detail) => {
-        setMode(detail?.mode === 'import-only' ? 'import-only' : 'full');
+        setMode(modeOf(detail));
         setOpen(true);
         setError(null);
         setSuccess(null);
