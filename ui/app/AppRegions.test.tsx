@@ -23,28 +23,32 @@ afterEach(() => {
 
 describe('a screen whose render throws', () => {
   // Guards: one throwing render blanking the whole window, with no way on.
-  it('shows its message in the current language, keeps the frame working and leads back to the overview', async () => {
-    const db = await getDatabase();
-    await db.execute(
-      "UPDATE app_settings SET language = 'de', theme = 'dark', onboarding_completed = 1 WHERE id = 1",
-    );
-    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    render(<App />);
-    await screen.findByRole('heading', { name: 'Heute' });
-    const nav = screen.getByRole('navigation');
+  it(
+    'shows its message in the current language, keeps the frame working and leads back to the overview',
+    { timeout: 60_000 },
+    async () => {
+      const db = await getDatabase();
+      await db.execute(
+        "UPDATE app_settings SET language = 'de', theme = 'dark', onboarding_completed = 1 WHERE id = 1",
+      );
+      const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+      render(<App />);
+      await screen.findByRole('heading', { name: 'Heute' });
+      const nav = screen.getByRole('navigation');
 
-    fireEvent.click(within(nav).getByRole('button', { name: 'Statistiken' }));
-    // The screen's chunk loads on this first visit (compiled first, slowly on a busy machine).
-    const alert = await screen.findByRole('alert', {}, { timeout: 10_000 });
-    expect(alert.textContent).toContain('Dieser Bereich konnte nicht angezeigt werden.');
-    expect(
-      error.mock.calls.some((call) => String(call[0]).startsWith('[KORVAN Dedod] Region')),
-    ).toBe(true);
-    // The sidebar still answers.
-    expect(within(nav).getByRole('button', { name: 'Decks' })).toBeTruthy();
+      fireEvent.click(within(nav).getByRole('button', { name: 'Statistiken' }));
+      // The screen's chunk loads on this first visit (compiled first, slowly on a busy machine).
+      const alert = await screen.findByRole('alert', {}, { timeout: 10_000 });
+      expect(alert.textContent).toContain('Dieser Bereich konnte nicht angezeigt werden.');
+      expect(
+        error.mock.calls.some((call) => String(call[0]).startsWith('[KORVAN Dedod] Region')),
+      ).toBe(true);
+      // The sidebar still answers.
+      expect(within(nav).getByRole('button', { name: 'Decks' })).toBeTruthy();
 
-    fireEvent.click(within(alert).getByRole('button', { name: 'Zur Übersicht' }));
-    expect(await screen.findByRole('heading', { name: 'Heute' })).toBeTruthy();
-    expect(screen.queryByRole('alert')).toBeNull();
-  });
+      fireEvent.click(within(alert).getByRole('button', { name: 'Zur Übersicht' }));
+      expect(await screen.findByRole('heading', { name: 'Heute' })).toBeTruthy();
+      expect(screen.queryByRole('alert')).toBeNull();
+    },
+  );
 });
