@@ -6,26 +6,46 @@ import prettier from 'eslint-config-prettier';
 import reactHooks from 'eslint-plugin-react-hooks';
 import { createTypeScriptImportResolver, importX, tseslint } from 'korvan-dedod-ui-lint';
 
-const features = ['settings', 'overview', 'decks', 'cards', 'study', 'import-export', 'transfer'];
+// The features in layers, top first: a feature imports only the features of the layers below
+// its own, never one beside it or above it. What two features share lives below both.
+const featureLayers = [
+  ['learn'],
+  ['overview', 'transfer'],
+  ['decks', 'statistics', 'import-export'],
+  ['study'],
+  ['settings', 'cards'],
+];
+const features = featureLayers.flat();
 
-// Arrows run one way: app → features → components, data, i18n → platform. A feature may use
-// another feature; the test harness in test/ serves tests only.
-const forbiddenImports = {
-  app: ['test'],
-  ...Object.fromEntries(features.map((feature) => [feature, ['app', 'test']])),
-  components: ['app', ...features, 'data', 'platform', 'test'],
-  data: ['app', ...features, 'components', 'test'],
-  i18n: ['app', ...features, 'components', 'data', 'test'],
-  platform: ['app', ...features, 'components', 'data', 'i18n', 'test'],
-  test: ['app', ...features, 'components'],
-};
+/** The features a feature may not import: its own layer's others and every layer above. */
+function notBelow(feature) {
+  const layer = featureLayers.findIndex((names) => names.includes(feature));
+  return featureLayers.slice(0, layer + 1).flatMap((names) => names.filter((n) => n !== feature));
+}
+
+// Arrows run one way: app → features (downward among themselves) → components, data, i18n →
+// platform; the test harness in test/ serves tests only. Tests and benchmarks may set up their
+// data through any feature (a card test makes its deck through the decks' repository).
+function forbiddenImports({ forTests }) {
+  return {
+    app: ['test'],
+    ...Object.fromEntries(
+      features.map((feature) => [feature, ['app', ...(forTests ? [] : notBelow(feature)), 'test']]),
+    ),
+    components: ['app', ...features, 'data', 'platform', 'test'],
+    data: ['app', ...features, 'components', 'test'],
+    i18n: ['app', ...features, 'components', 'data', 'test'],
+    platform: ['app', ...features, 'components', 'data', 'i18n', 'test'],
+    test: ['app', ...features, 'components'],
+  };
+}
 
 function zones({ forTests }) {
-  return Object.entries(forbiddenImports)
+  return Object.entries(forbiddenImports({ forTests }))
     .map(([folder, forbidden]) => ({
       target: `./${folder}`,
       from: forbidden.filter((other) => !forTests || other !== 'test').map((other) => `./${other}`),
-      message: `${folder}/ imports only downstream: app → features → components, data, i18n → platform.`,
+      message: `${folder}/ imports only downward: app → features, layer by layer (see featureLayers) → components, data, i18n → platform.`,
     }))
     .filter((zone) => zone.from.length > 0);
 }
@@ -50,7 +70,14 @@ function noClimbingOut(depth) {
   };
 }
 
-const tests = ['**/*.test.{ts,tsx}', '**/testSupport.ts', 'vitest.setup.ts', 'test/**'];
+const tests = [
+  '**/*.test.{ts,tsx}',
+  '**/*.bench.{ts,tsx}',
+  '**/testSupport.ts',
+  '**/*TestSupport.tsx',
+  'vitest.setup.ts',
+  'test/**',
+];
 
 export default defineConfig(
   js.configs.recommended,

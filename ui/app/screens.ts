@@ -7,7 +7,7 @@ export const decksScreen = onDemand(() =>
   import('@/decks/library/DecksPage').then((module) => module.DecksPage),
 );
 export const learnScreen = onDemand(() =>
-  import('@/study/hub/LearnPage').then((module) => module.LearnPage),
+  import('@/learn/LearnPage').then((module) => module.LearnPage),
 );
 export const statisticsScreen = onDemand(() =>
   import('@/statistics/StatisticsPage').then((module) => module.StatisticsPage),

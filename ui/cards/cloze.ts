@@ -42,8 +42,8 @@ function isDigit(char: string | undefined): boolean {
   return char !== undefined && char >= '0' && char <= '9';
 }
 
-/** The deletion that starts exactly at `position`, or null. */
-export function parseClozeAt(text: string, position: number): ClozeDeletion | null {
+/** The opening "{{c<N>::" at `position`: its number and where the answer starts, or null. */
+function openingAt(text: string, position: number): { number: number; answerStart: number } | null {
   if (!text.startsWith('{{c', position)) return null;
   let cursor = position + 3;
   const digitsStart = cursor;
@@ -53,8 +53,15 @@ export function parseClozeAt(text: string, position: number): ClozeDeletion | nu
   // Beyond the safe range two different numbers would share one card key.
   if (number < 1 || !Number.isSafeInteger(number)) return null;
   if (!text.startsWith('::', cursor)) return null;
-  const answerStart = cursor + 2;
-  cursor = answerStart;
+  return { number, answerStart: cursor + 2 };
+}
+
+/** The deletion that starts exactly at `position`, or null. */
+export function parseClozeAt(text: string, position: number): ClozeDeletion | null {
+  const opening = openingAt(text, position);
+  if (!opening) return null;
+  const { number, answerStart } = opening;
+  let cursor = answerStart;
 
   // Braces must balance before "}}" closes, so TeX groups such as \frac{1}{2} may stand inside.
   let depth = 0;
@@ -110,21 +117,15 @@ function closingPositions(text: string): Int32Array {
 
 /** `parseClozeAt` with the closing positions of the text at hand. */
 function deletionAt(text: string, position: number, closing: Int32Array): ClozeDeletion | null {
-  if (!text.startsWith('{{c', position)) return null;
-  let cursor = position + 3;
-  const digitsStart = cursor;
-  while (isDigit(text[cursor])) cursor++;
-  if (cursor === digitsStart) return null;
-  const number = Number(text.slice(digitsStart, cursor));
-  if (number < 1 || !Number.isSafeInteger(number)) return null;
-  if (!text.startsWith('::', cursor)) return null;
-  const answerStart = cursor + 2;
+  const opening = openingAt(text, position);
+  if (!opening) return null;
+  const { number, answerStart } = opening;
   const close = closing[answerStart] ?? -1;
   if (close === -1) return null;
   // The hint separator: the first "::" at depth 0 before the close.
   let depth = 0;
   let separator: number | null = null;
-  for (cursor = answerStart; cursor < close && separator === null; cursor++) {
+  for (let cursor = answerStart; cursor < close && separator === null; cursor++) {
     const char = text[cursor];
     if (depth === 0 && text.startsWith('::', cursor)) separator = cursor;
     else if (char === '{') depth++;

@@ -8,7 +8,7 @@ import { saveImageFile } from '@/data/imageFiles';
 import { fireWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import { DashboardPage } from './DashboardPage';
-import { DeckCoverImage } from './DeckCoverImage';
+import { DeckCoverImage } from '@/decks/DeckCoverImage';
 import { activityBarHeight } from './DashboardView';
 
 function renderDashboard(language = 'en') {

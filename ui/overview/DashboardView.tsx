@@ -1,20 +1,11 @@
-import {
-  ArrowRight,
-  BookOpen,
-  Brain,
-  CircleCheck,
-  Flame,
-  Plus,
-  Target,
-  type LucideIcon,
-} from 'lucide-react';
+import { ArrowRight, Brain, CircleCheck, Flame, Plus, Target, type LucideIcon } from 'lucide-react';
 import type { CSSProperties, ReactNode } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { Progress } from '@/components/ui/progress';
 import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
-import { DeckCoverImage } from './DeckCoverImage';
+import { DeckCover } from '@/decks/DeckCoverImage';
 import {
   computeGoalPercent,
   type ActivityDay,
@@ -308,16 +299,7 @@ function DeckTile({ deck, onClick }: { deck: DeckSummary; onClick: () => void })
       )}
     >
       <div className="grid h-28 place-items-center bg-muted/60">
-        {deck.coverPath && deck.coverMimeType ? (
-          <DeckCoverImage
-            path={deck.coverPath}
-            mimeType={deck.coverMimeType}
-            alt={deck.name}
-            className="size-full object-cover"
-          />
-        ) : (
-          <BookOpen className="size-8 text-muted-foreground" aria-hidden="true" />
-        )}
+        <DeckCover deck={deck} iconClassName="size-8 text-muted-foreground" />
       </div>
       <div className="flex flex-1 flex-col gap-2 p-4">
         <div className="flex items-center gap-2">

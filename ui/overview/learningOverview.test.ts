@@ -16,7 +16,8 @@ import {
   computeStreakDays,
   toLocalDateKey,
 } from './learningOverview';
-import { loadLearningOverview, REVIEW_DAYS_SQL } from './overviewQueries';
+import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
+import { loadLearningOverview } from './overviewQueries';
 
 const HOUR = 60 * 60 * 1000;
 

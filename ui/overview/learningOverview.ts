@@ -1,7 +1,7 @@
 // The learning overview: today's figures, the streak, the last seven days and the decks by
 // their next review. This module holds the record and the arithmetic on it; the queries are in
 // overviewQueries.ts.
-import { addLocalDays, computeStreak, toLocalDateKey } from '@/statistics/localDays';
+import { addLocalDays, computeStreak, toLocalDateKey } from '@/data/reviewDays';
 
 /** One of the last seven local days. */
 export interface ActivityDay {

@@ -10,7 +10,7 @@ import { beforeAll, bench, describe } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { getDefaultStorageLayout } from '@/data/storageLayout';
 import { listSubjectAreas } from '@/decks/repository';
-import { loadLearningHubPreferences } from '@/study/hub/hubPreferences';
+import { loadLearningHubPreferences } from '@/learn/hubPreferences';
 import { loadLearningOverview, queryLearningOverviewStatements } from './overviewQueries';
 
 const DECKS = 40;

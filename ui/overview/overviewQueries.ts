@@ -17,6 +17,7 @@ import {
   type DeckSummaryRow,
   type LearningOverview,
 } from './learningOverview';
+import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
 
 const DAY_MS = 24 * 60 * 60 * 1000;
 
@@ -51,30 +52,6 @@ const REVIEWED_TODAY_SQL = `SELECT COUNT(*) AS count FROM reviews
 
 const ACCURACY_SQL = `SELECT (SELECT COUNT(*) FROM reviews) AS total,
   (SELECT COUNT(*) FROM reviews WHERE rating >= 3) AS successful`;
-
-/**
- * The distinct local days of all reviews, newest first. Instead of converting every review, it
- * steps from the latest review to the latest one before the first review of its local day, two
- * short index walks per day with reviews. That first review is looked for from the local
- * midnight converted by SQLite's 'utc' modifier, but by its local date: where the midnight does
- * not exist (a DST change at 00:00, as in Beirut or Cairo) the conversion lands an hour early,
- * and stepping below it would skip the last hour of the day before. Each step also goes strictly
- * below the review it came from, so it ends whatever the texts hold.
- */
-export const REVIEW_DAYS_SQL = `WITH RECURSIVE steps(at) AS (
-    SELECT MAX(reviewed_at) FROM reviews
-    UNION ALL
-    SELECT (SELECT MAX(reviewed_at) FROM reviews WHERE reviewed_at < MIN(steps.at, COALESCE(
-      (SELECT first.reviewed_at FROM reviews AS first
-        WHERE first.reviewed_at >= strftime('%Y-%m-%dT%H:%M:%fZ', date(steps.at, 'localtime'), 'utc')
-          AND date(first.reviewed_at, 'localtime') >= date(steps.at, 'localtime')
-        ORDER BY first.reviewed_at LIMIT 1),
-      steps.at)))
-    FROM steps WHERE steps.at IS NOT NULL
-  )
-  SELECT DISTINCT date(at, 'localtime') AS review_date FROM steps
-  WHERE date(at, 'localtime') IS NOT NULL
-  ORDER BY review_date DESC`;
 
 const RECENT_REVIEWS_SQL = `SELECT reviewed_at FROM reviews WHERE reviewed_at >= ?
   ORDER BY reviewed_at ASC`;

@@ -3,7 +3,7 @@ import { getDatabase, releaseDatabase } from '@/data/database';
 import { loadStatisticsOverview } from '@/statistics/statisticsQueries';
 import { installTestShell } from '@/test/testing';
 import { toLocalDateKey } from './learningOverview';
-import { REVIEW_DAYS_SQL } from './overviewQueries';
+import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
 
 // The review days behind every streak (dashboard, calendar, statistics), in zones whose
 // daylight saving starts at local midnight, where the midnight that begins the day does not

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { LearningOverview } from './learningOverview';
-import { useRefreshWhenDue, useReloadOnChanges } from './liveFigures';
+import { useRefreshWhenDue, useReloadOnChanges } from '@/data/liveFigures';
 import { loadLearningOverview } from './overviewQueries';
 
 export interface LearningOverviewState {

@@ -2,7 +2,7 @@ import { ChevronLeft, ChevronRight, Flame } from 'lucide-react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
-import { toLocalDateKey } from './localDays';
+import { toLocalDateKey } from '@/data/reviewDays';
 import { PanelCard } from './PanelCard';
 import { useStudyCalendar } from './usePanelData';
 

@@ -1,7 +1,7 @@
 import './testZone';
 import { describe, expect, it } from 'vitest';
 import { translate, type Translate } from '@/i18n/translate';
-import { delayUntil, nextFigureChange } from '@/overview/liveFigures';
+import { delayUntil, nextFigureChange } from '@/data/liveFigures';
 import { State } from '@/study/scheduling';
 import {
   buildAreaPath,
@@ -22,7 +22,7 @@ import {
   trackCard,
   type InsightCardRow,
 } from './figures';
-import { computeStreak, computeStreakStats, toLocalDateKey } from './localDays';
+import { computeStreak, computeStreakStats, toLocalDateKey } from '@/data/reviewDays';
 import { buildMonthCells, type ProgressDay } from './panelQueries';
 
 const DAY_MS = 86_400_000;

@@ -1,7 +1,7 @@
 // The statistics screen's figures, computed in memory from the rows the queries read.
 import { computeDecayFactor, type FSRS } from 'ts-fsrs';
 import { createScheduler, State, type FsrsCard } from '@/study/scheduling';
-import { addLocalDays, toLocalDateKey } from './localDays';
+import { addLocalDays, toLocalDateKey } from '@/data/reviewDays';
 import { shortWeekday } from './panelQueries';
 
 /** Whole percent of reviews rated Good or Easy; 0 without reviews. */

@@ -6,8 +6,8 @@
 // ISO UTC texts, which sort in time order) two days wider on each side than the local days
 // asked for, then check the local day exactly, as the overview does.
 import { getDatabase } from '@/data/database';
-import { REVIEW_DAYS_SQL } from '@/overview/overviewQueries';
-import { addLocalDays, computeStreak, toLocalDateKey } from './localDays';
+import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
+import { addLocalDays, computeStreak, toLocalDateKey } from '@/data/reviewDays';
 
 export interface ProgressDay {
   key: string;

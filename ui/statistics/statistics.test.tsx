@@ -5,7 +5,7 @@ import { getDatabase } from '@/data/database';
 import { fireWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import { State } from '@/study/scheduling';
-import { toLocalDateKey } from './localDays';
+import { toLocalDateKey } from '@/data/reviewDays';
 import { loadCalendarMonth, loadUpcomingCards, loadWeeklyProgress } from './panelQueries';
 import { RightPanel } from './RightPanel';
 import { StatisticsPage } from './StatisticsPage';

@@ -13,7 +13,7 @@ import {
   type InsightCardRow,
   type TrackedCard,
 } from './figures';
-import { computeStreakStats } from './localDays';
+import { computeStreakStats } from '@/data/reviewDays';
 import { loadCalendarMonth } from './panelQueries';
 import { CARDS_BY_DECK_SQL, loadStatistics, type Statistics } from './statisticsQueries';
 

@@ -4,7 +4,7 @@
 // itself (see cardStateSql.ts). Every card is visited once, in id order, which is also the order
 // of the review summaries it is joined with.
 import { getDatabase, type Database } from '@/data/database';
-import { REVIEW_DAYS_SQL } from '@/overview/overviewQueries';
+import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
 import {
   CARD_CLASS,
   CARD_DIFFICULTY,
@@ -30,7 +30,7 @@ import {
   type RatingCounts,
   type TrackedCard,
 } from './figures';
-import { addLocalDays, computeStreakStats } from './localDays';
+import { addLocalDays, computeStreakStats } from '@/data/reviewDays';
 
 export interface DeckPerformance {
   id: string;

@@ -2,7 +2,7 @@
 // makes to the collection and when the window gains focus, and keeps what it had when a load
 // fails.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useReloadOnChanges } from '@/overview/liveFigures';
+import { useReloadOnChanges } from '@/data/liveFigures';
 import { nextDueLabelChange } from './dueLabels';
 import {
   buildMonthCells,

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
-import { useRefreshWhenDue, useReloadOnChanges } from '@/overview/liveFigures';
+import { useRefreshWhenDue, useReloadOnChanges } from '@/data/liveFigures';
 import {
   loadStatistics,
   type StatisticsInsights,

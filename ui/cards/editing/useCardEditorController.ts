@@ -1,20 +1,17 @@
 // Whether the card editor is open and for which card, and a saved draft turned into card
 // repository calls, images included.
 import { useCallback, useRef, useState } from 'react';
-import type { CardOfTypeOptions, NoteCard } from '../cardRepository';
+import type { NoteCard } from '../cardRepository';
 import { validateImageContent } from '@/data/imageFiles';
 import { applyMediaChanges, SavedMediaLedger, validateDraftImages } from './applyMediaChanges';
 import { editorSaveOptions, type CardEditorDraft } from './editorDraft';
+import type { DeckCardsState } from './useDeckCards';
 
-export interface CardEditorControllerInput {
-  createCard: (front: string, back: string, options: CardOfTypeOptions) => Promise<NoteCard>;
-  updateCard: (
-    cardId: string,
-    front: string,
-    back: string,
-    options: CardOfTypeOptions,
-  ) => Promise<void>;
-  refresh: () => Promise<void>;
+/** The deck's card list writes the cards; the controller only says which and when. */
+export interface CardEditorControllerInput extends Pick<
+  DeckCardsState,
+  'createCard' | 'updateCard' | 'refresh'
+> {
   onCardCreated?: (cardId: string) => void;
 }
 

@@ -24,27 +24,17 @@ export function OcclusionCanvas({
   onCreateMask,
   onUpdateMask,
 }: OcclusionCanvasProps) {
-  const {
-    containerRef,
-    scrollAreaRef,
-    draft,
-    zoom,
-    layoutSize,
-    scaledSize,
-    handleImageLoad,
-    changeZoom,
-    resetZoom,
-    beginDraw,
-    beginMove,
-    beginResize,
-    handlePointerMove,
-    finishInteraction,
-    cancelInteraction,
-  } = useOcclusionCanvas(source, { onSelectMask, onCreateMask, onUpdateMask });
+  // The refs apart: they are handed to elements, never read while rendering.
+  const { containerRef, scrollAreaRef, ...canvas } = useOcclusionCanvas(source, {
+    onSelectMask,
+    onCreateMask,
+    onUpdateMask,
+  });
+  const { layoutSize, scaledSize, zoom, draft } = canvas;
 
   return (
     <div className="flex flex-col gap-2">
-      <ZoomBar zoom={zoom} onZoomChange={changeZoom} onReset={resetZoom} />
+      <ZoomBar zoom={zoom} onZoomChange={canvas.changeZoom} onReset={canvas.resetZoom} />
       <div
         ref={scrollAreaRef}
         data-testid="occlusion-scroll-area"
@@ -66,16 +56,16 @@ export function OcclusionCanvas({
               transform: `scale(${zoom})`,
               ...(layoutSize && { width: layoutSize.width, height: layoutSize.height }),
             }}
-            onPointerDown={beginDraw}
-            onPointerMove={handlePointerMove}
-            onPointerUp={finishInteraction}
-            onPointerCancel={cancelInteraction}
+            onPointerDown={canvas.beginDraw}
+            onPointerMove={canvas.handlePointerMove}
+            onPointerUp={canvas.finishInteraction}
+            onPointerCancel={canvas.cancelInteraction}
           >
             <img
               src={source}
               alt=""
               draggable={false}
-              onLoad={handleImageLoad}
+              onLoad={canvas.handleImageLoad}
               className={cn(
                 'block object-contain select-none',
                 // Until it is measured the image fits itself; then it fills the measured box.
@@ -88,8 +78,8 @@ export function OcclusionCanvas({
                 mask={mask}
                 number={index + 1}
                 selected={mask.id === selectedMaskId}
-                onBeginMove={beginMove}
-                onBeginResize={beginResize}
+                onBeginMove={canvas.beginMove}
+                onBeginResize={canvas.beginResize}
                 onSelect={onSelectMask}
               />
             ))}

@@ -5,7 +5,7 @@ import { useRef, useState, type DragEvent } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
-import { DeckCoverImage } from '@/overview/DeckCoverImage';
+import { DeckCoverImage } from '../DeckCoverImage';
 import type { Deck } from '../model';
 
 export interface DeckCoverFieldProps {

@@ -6,7 +6,7 @@ import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Translate } from '@/i18n/translate';
 import { itemHasImages, learningItemSearchText, type LearningItem } from './learningItems';
-import { markdownToPlainText } from './plainText';
+import { markdownToPlainText } from '@/cards/markdown/plainText';
 
 export interface LearningItemRowProps {
   item: LearningItem;

@@ -1,11 +1,11 @@
 // One deck of the library: cover, name, counts, actions, and a grip handle to drag it.
-import { BookOpen, GripVertical, Pencil, Trash2 } from 'lucide-react';
+import { GripVertical, Pencil, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
-import { DeckCoverImage } from '@/overview/DeckCoverImage';
+import { DeckCover } from '../DeckCoverImage';
 import type { Deck } from '../model';
 import { carries, DECK_DRAG_TYPE, dropPosition, type DropPosition } from './dragTypes';
 
@@ -103,16 +103,7 @@ export function DeckCard({
           <GripVertical className="size-4" />
         </span>
         <div className="flex size-12 shrink-0 items-center justify-center overflow-hidden rounded-xl bg-brand/10 text-brand">
-          {deck.coverPath && deck.coverMimeType ? (
-            <DeckCoverImage
-              path={deck.coverPath}
-              mimeType={deck.coverMimeType}
-              alt={deck.name}
-              className="size-full object-cover"
-            />
-          ) : (
-            <BookOpen className="size-5" />
-          )}
+          <DeckCover deck={deck} iconClassName="size-5" />
         </div>
         <div className="min-w-0 flex-1">
           <TruncatedText as="h3" text={deck.name} lines={2} className="font-semibold" />

@@ -1,6 +1,5 @@
 // A cloze note: one button per gap card, the chosen card's question with its active sentence,
 // and the answers of its gap.
-import { Layers } from 'lucide-react';
 import {
   ClozeQuestion,
   clozeAnswers,
@@ -13,10 +12,8 @@ import { useI18n } from '@/i18n/I18nProvider';
 import { sortCardsByClozeNumber } from '../learningItems';
 import {
   PreviewBox,
-  PreviewFrame,
-  TypeBadge,
   useChoiceForItem,
-  VariantButton,
+  VariantsFrame,
   type LearningItemPreviewProps,
 } from './previewParts';
 
@@ -31,35 +28,24 @@ export function ClozeItemPreview({ item, ...frame }: LearningItemPreviewProps) {
   const count = item.cards.length;
 
   return (
-    <PreviewFrame
+    <VariantsFrame
       {...frame}
       badge={
-        <TypeBadge icon={Layers}>
-          {count === 1
-            ? t('decks.learningItem.clozeOne')
-            : t('decks.learningItem.clozeMany', { count })}
-        </TypeBadge>
+        count === 1
+          ? t('decks.learningItem.clozeOne')
+          : t('decks.learningItem.clozeMany', { count })
       }
+      hint={t('decks.learningItem.variantHint')}
+      variants={ordered.map((card) => {
+        const cardNumber = parseClozeTemplateKey(card.templateKey);
+        return {
+          key: card.id,
+          label: cardNumber === null ? 'c?' : `c${cardNumber}`,
+          chosen: card.id === chosen.id,
+          onChoose: () => setChosenId(card.id),
+        };
+      })}
     >
-      <PreviewBox
-        label={t('decks.learningItem.variants')}
-        hint={t('decks.learningItem.variantHint')}
-      >
-        <div className="flex flex-wrap gap-1.5">
-          {ordered.map((card) => {
-            const cardNumber = parseClozeTemplateKey(card.templateKey);
-            return (
-              <VariantButton
-                key={card.id}
-                chosen={card.id === chosen.id}
-                onClick={() => setChosenId(card.id)}
-              >
-                {cardNumber === null ? 'c?' : `c${cardNumber}`}
-              </VariantButton>
-            );
-          })}
-        </div>
-      </PreviewBox>
       <PreviewBox label={t('decks.learningItem.context')}>
         <ClozeQuestion question={chosen.front} />
         {answers.length > 0 && (
@@ -73,6 +59,6 @@ export function ClozeItemPreview({ item, ...frame }: LearningItemPreviewProps) {
           </div>
         )}
       </PreviewBox>
-    </PreviewFrame>
+    </VariantsFrame>
   );
 }

@@ -1,6 +1,5 @@
 // An image-occlusion note: one button per mask card, the image with the chosen mask marked, and
 // the mask's label and hint as the solution.
-import { Layers } from 'lucide-react';
 import {
   normalizeOcclusionContent,
   OcclusionImage,
@@ -11,10 +10,8 @@ import { MarkdownContent } from '@/cards/markdown';
 import { useI18n } from '@/i18n/I18nProvider';
 import {
   PreviewBox,
-  PreviewFrame,
-  TypeBadge,
   useChoiceForItem,
-  VariantButton,
+  VariantsFrame,
   type LearningItemPreviewProps,
 } from './previewParts';
 
@@ -30,35 +27,24 @@ export function OcclusionItemPreview({ item, ...frame }: LearningItemPreviewProp
   const count = item.cards.length;
 
   return (
-    <PreviewFrame
+    <VariantsFrame
       {...frame}
       badge={
-        <TypeBadge icon={Layers}>
-          {count === 1
-            ? t('decks.learningItem.imageOcclusionOne')
-            : t('decks.learningItem.imageOcclusionMany', { count })}
-        </TypeBadge>
+        count === 1
+          ? t('decks.learningItem.imageOcclusionOne')
+          : t('decks.learningItem.imageOcclusionMany', { count })
       }
+      hint={t('decks.learningItem.imageOcclusionVariantHint')}
+      variants={item.cards.map((card, index) => {
+        const maskId = parseMaskTemplateKey(card.templateKey);
+        return {
+          key: card.id,
+          label: index + 1,
+          chosen: maskId !== null && maskId === chosenMaskId,
+          onChoose: () => setChosenMaskId(maskId),
+        };
+      })}
     >
-      <PreviewBox
-        label={t('decks.learningItem.variants')}
-        hint={t('decks.learningItem.imageOcclusionVariantHint')}
-      >
-        <div className="flex flex-wrap gap-1.5">
-          {item.cards.map((card, index) => {
-            const maskId = parseMaskTemplateKey(card.templateKey);
-            return (
-              <VariantButton
-                key={card.id}
-                chosen={maskId !== null && maskId === chosenMaskId}
-                onClick={() => setChosenMaskId(maskId)}
-              >
-                {index + 1}
-              </VariantButton>
-            );
-          })}
-        </div>
-      </PreviewBox>
       {content.prompt !== '' && <MarkdownContent content={content.prompt} />}
       {source !== '' && (
         <OcclusionImage
@@ -77,6 +63,6 @@ export function OcclusionItemPreview({ item, ...frame }: LearningItemPreviewProp
           {shown.hint && <span className="text-sm text-muted-foreground">{shown.hint}</span>}
         </PreviewBox>
       )}
-    </PreviewFrame>
+    </VariantsFrame>
   );
 }

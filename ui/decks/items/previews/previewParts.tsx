@@ -1,6 +1,6 @@
 // The pieces every learning-item preview shares: the scrolling frame with its head, the type
 // badge and the labelled boxes.
-import type { LucideIcon } from 'lucide-react';
+import { Layers, type LucideIcon } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
@@ -117,5 +117,35 @@ export function VariantButton({
     >
       {children}
     </button>
+  );
+}
+
+export interface VariantsFrameProps extends ItemPreviewProps {
+  /** How many cards the note makes, as the badge says it. */
+  badge: string;
+  /** What a variant button picks. */
+  hint: string;
+  /** One button per card, in the order shown. */
+  variants: ReadonlyArray<{ key: string; label: ReactNode; chosen: boolean; onChoose: () => void }>;
+  /** The chosen card. */
+  children: ReactNode;
+}
+
+/** The frame of a note with several cards: the count badge and a button per card to show it. */
+export function VariantsFrame({ badge, hint, variants, children, ...frame }: VariantsFrameProps) {
+  const { t } = useI18n();
+  return (
+    <PreviewFrame {...frame} badge={<TypeBadge icon={Layers}>{badge}</TypeBadge>}>
+      <PreviewBox label={t('decks.learningItem.variants')} hint={hint}>
+        <div className="flex flex-wrap gap-1.5">
+          {variants.map((variant) => (
+            <VariantButton key={variant.key} chosen={variant.chosen} onClick={variant.onChoose}>
+              {variant.label}
+            </VariantButton>
+          ))}
+        </div>
+      </PreviewBox>
+      {children}
+    </PreviewFrame>
   );
 }

@@ -1,3 +1,4 @@
+import { BookOpen } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { cn } from '@/components/ui/cn';
 import { readMediaFile } from '@/data/imageFiles';
@@ -47,4 +48,25 @@ export function DeckCoverImage({ path, mimeType, alt, className = '' }: DeckCove
     );
   }
   return <img src={url} alt={alt} className={className} />;
+}
+
+export interface DeckCoverProps {
+  deck: { name: string; coverPath: string | null; coverMimeType: string | null };
+  /** Classes of the book icon that stands in for a deck without a cover. */
+  iconClassName?: string;
+}
+
+/** A deck's cover filling its box, or the book icon where the deck has none. */
+export function DeckCover({ deck, iconClassName }: DeckCoverProps) {
+  if (!deck.coverPath || !deck.coverMimeType) {
+    return <BookOpen className={iconClassName} aria-hidden="true" />;
+  }
+  return (
+    <DeckCoverImage
+      path={deck.coverPath}
+      mimeType={deck.coverMimeType}
+      alt={deck.name}
+      className="size-full object-cover"
+    />
+  );
 }
