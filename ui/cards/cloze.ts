@@ -140,16 +140,36 @@ function deletionAt(text: string, position: number, closing: Int32Array): ClozeD
   };
 }
 
+/**
+ * The last text read and its deletions: a keystroke in the cloze editor asks for the same text's
+ * gaps several times (the card count, the next number, whether it may be saved), and a long
+ * note is then read once instead of at each of them.
+ */
+let lastRead: { text: string; deletions: readonly ClozeDeletion[] } | null = null;
+
 /** Every deletion, left to right; an unterminated one stays text, so one inside it is found. */
-export function parseClozes(text: string): ClozeDeletion[] {
+export function parseClozes(text: string): readonly ClozeDeletion[] {
+  if (lastRead?.text === text) return lastRead.deletions;
+  const deletions = readClozes(text);
+  lastRead = { text, deletions };
+  return deletions;
+}
+
+function readClozes(text: string): readonly ClozeDeletion[] {
   const deletions: ClozeDeletion[] = [];
-  if (!text.includes('{{c')) return deletions;
-  const closing = closingPositions(text);
+  // Scanning from each opening to its close is quick where the gaps are closed, as typed notes
+  // have them. Only many unterminated openings would make that quadratic, so once the scans
+  // have read a few times the text, the closing positions are worked out once for all of it.
+  let budget = 4 * text.length + 1_000;
+  let closing: Int32Array | null = null;
   // Only where "{{c" stands can a deletion start: the search jumps there instead of trying every
   // position, which keeps a keystroke in a long note cheap.
   let position = text.indexOf('{{c');
   while (position !== -1) {
-    const deletion = deletionAt(text, position, closing);
+    if (closing === null && budget < 0) closing = closingPositions(text);
+    const deletion =
+      closing === null ? parseClozeAt(text, position) : deletionAt(text, position, closing);
+    if (closing === null) budget -= (deletion?.end ?? text.length) - position;
     if (deletion) deletions.push(deletion);
     position = text.indexOf('{{c', deletion ? deletion.end : position + 1);
   }
