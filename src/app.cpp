@@ -26,6 +26,7 @@
 #include "shell/plugins/single_instance.h"
 #include "shell/plugins/sql.h"
 #include "shell/plugins/store.h"
+#include "work_files.h"
 
 namespace korvan {
 namespace {
@@ -94,6 +95,17 @@ shell::LaunchInfo launch_info() {
   return launch;
 }
 
+// A restore or storage move killed half-way leaves its working files beside the data (the
+// database's folder, the images' folder, the chosen storage folder); they go at the next start.
+void remove_leftovers_at_start(const shell::UserFolders& folders) {
+  std::vector<std::filesystem::path> searched = {folders.config, folders.local_data};
+  if (auto root = custom_storage_root(folders)) searched.push_back(*root);
+  for (const auto& removed : remove_leftovers(searched)) {
+    std::fprintf(stderr, "KORVAN Dedod: removed %s, left by an interrupted restore or move\n",
+                 removed.c_str());
+  }
+}
+
 }  // namespace
 
 Result<void> setup_app(shell::Application& app) {
@@ -132,6 +144,7 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
     fail("error while running KORVAN Dedod: " + *error);
   }
   auto app = std::move(std::get<std::unique_ptr<shell::Application>>(built));
+  remove_leftovers_at_start(app->folders());
   if (auto failure = shell::gtk::run_event_loop(*app, hooks)) fail(*failure);
 }
 
