@@ -240,6 +240,42 @@ describe('export', { timeout: 30_000 }, () => {
   });
 });
 
+// Guards: "Export fehlgeschlagen." with the backend's reason ("Backup waere zu gross.", a full
+// disk) hidden, shown below the scroll area where nobody sees it.
+describe('a failed backup export', { timeout: 30_000 }, () => {
+  it('shows its heading and the backend reason, scrolled into view', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
+    const blocker = join(makeRoot('backups'), 'a-file');
+    writeFileSync(blocker, 'not a folder');
+    vi.mocked(save).mockResolvedValue(join(blocker, 'x.korvan'));
+    const scrolled: Element[] = [];
+    const scrollIntoView = vi.fn(function (this: Element) {
+      scrolled.push(this);
+    });
+    Object.defineProperty(Element.prototype, 'scrollIntoView', {
+      configurable: true,
+      value: scrollIntoView,
+    });
+    try {
+      renderDialog('en');
+      await openDialog();
+      fireEvent.click(screen.getByRole('radio', { name: /KORVAN Dedod backup/ }));
+      const button = screen.getByRole('button', { name: 'Export' });
+      await waitFor(() => expect(button).toHaveProperty('disabled', false));
+      fireEvent.click(button);
+      const alert = await screen.findByRole('alert');
+      expect(alert.firstElementChild?.children[0]?.textContent).toBe('Export failed.');
+      expect(alert.firstElementChild?.children[1]?.textContent).toBe(
+        'Backup-Zielordner konnte nicht erstellt werden: Not a directory',
+      );
+      await waitFor(() => expect(scrolled.some((element) => element.contains(alert))).toBe(true));
+    } finally {
+      delete (Element.prototype as { scrollIntoView?: unknown }).scrollIntoView;
+    }
+  });
+});
+
 describe('restore', { timeout: 30_000 }, () => {
   it('shows the invalid-backup message for an archive that is not a backup', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
@@ -248,8 +284,13 @@ describe('restore', { timeout: 30_000 }, () => {
     renderDialog();
     await openDialog();
     fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
-    expect((await screen.findByRole('alert')).textContent).toBe(
+    // The heading, and the backend's own reason below it.
+    const alert = await screen.findByRole('alert');
+    expect(alert.firstElementChild?.children[0]?.textContent).toBe(
       'Das Backup konnte nicht geprüft werden oder ist ungültig.',
+    );
+    expect(alert.firstElementChild?.children[1]?.textContent).toMatch(
+      /^Ungueltiges KORVAN-Backup: /,
     );
   });
 
@@ -306,8 +347,12 @@ describe('restore', { timeout: 30_000 }, () => {
     writeFileSync(archive, 'no longer a backup');
     fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
     fireEvent.click(await screen.findByRole('button', { name: 'Jetzt wiederherstellen' }));
-    expect((await screen.findByRole('alert')).textContent).toBe(
+    const alert = await screen.findByRole('alert');
+    expect(alert.firstElementChild?.children[0]?.textContent).toBe(
       'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
+    );
+    expect(alert.firstElementChild?.children[1]?.textContent).toMatch(
+      /^Ungueltiges KORVAN-Backup: /,
     );
     // The busy state ends a render after the alert shows.
     await waitFor(() =>

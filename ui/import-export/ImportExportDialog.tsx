@@ -8,6 +8,7 @@ import { listenWindowEvent, OPEN_IMPORT_EXPORT, type ImportExportMode } from '@/
 import { useI18n } from '@/i18n/I18nProvider';
 import type { TranslationKey } from '@/i18n/translate';
 import { reloadWindow } from '@/settings/reloadWindow';
+import { restoreFailure, withBackendReason, type Failure } from './backupFailures';
 import { previewBackup, restoreBackup, runExport, type BackupDocument } from './backupCalls';
 import { chooseImportFile, type ImportDocument } from './chooseImportFile';
 import type { ExportRequest } from './csvExport';
@@ -32,9 +33,15 @@ export function ImportExportDialog() {
   const [backupDocument, setBackupDocument] = useState<BackupDocument | null>(null);
   const [busy, setBusy] = useState(false);
   const [success, setSuccess] = useState<string | null>(null);
-  const [error, setError] = useState<string | null>(null);
+  const [error, setError] = useState<Failure | null>(null);
   // The flag as the handlers see it now, not as of their render.
   const busyRef = useRef(false);
+  // A message appears at the end of the scroll area, out of sight below a long preview: it is
+  // scrolled into view when it appears.
+  const messageRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (error || success) messageRef.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [error, success]);
 
   useEffect(
     () =>
@@ -59,7 +66,7 @@ export function ImportExportDialog() {
 
   /** Runs one operation: busy throughout, messages cleared first, a failure logged and shown. */
   const operate = useCallback(
-    async (work: () => Promise<Outcome>, failure: (error: unknown) => string) => {
+    async (work: () => Promise<Outcome>, failure: (error: unknown) => string | Failure) => {
       if (busyRef.current) return;
       busyRef.current = true;
       setBusy(true);
@@ -70,7 +77,8 @@ export function ImportExportDialog() {
         if (message !== undefined) setSuccess(message);
       } catch (caught) {
         console.error(caught);
-        setError(failure(caught));
+        const shown = failure(caught);
+        setError(typeof shown === 'string' ? { message: shown } : shown);
       } finally {
         busyRef.current = false;
         setBusy(false);
@@ -81,6 +89,9 @@ export function ImportExportDialog() {
 
   const failWith = (fallback: TranslationKey) => (caught: unknown) =>
     errorMessage(caught, fallback, t);
+  /** The operation's own heading, and the backend's German reason (a plain text) below it. */
+  const failWithReason = (fallback: TranslationKey) => (caught: unknown) =>
+    withBackendReason(errorMessage(caught, fallback, t), caught);
 
   const chooseFile = () =>
     operate(async () => {
@@ -110,7 +121,7 @@ export function ImportExportDialog() {
         }
         return undefined;
       },
-      () => t('importExport.restore.invalid'),
+      (caught) => withBackendReason(t('importExport.restore.invalid'), caught),
     );
 
   const startRestore = () =>
@@ -122,7 +133,7 @@ export function ImportExportDialog() {
         window.setTimeout(reloadWindow, RELOAD_DELAY_MS);
         return t('importExport.restore.success');
       },
-      () => t('importExport.restore.failed'),
+      (caught) => restoreFailure(caught, t),
     );
 
   const startExport = (request: ExportRequest) =>
@@ -136,7 +147,7 @@ export function ImportExportDialog() {
       return request.format === 'backup'
         ? t('importExport.success.backupExport')
         : t('importExport.success.export');
-    }, failWith('importExport.errors.exportFailed'));
+    }, failWithReason('importExport.errors.exportFailed'));
 
   if (!open) return null;
   const importOnly = mode === 'import-only';
@@ -185,16 +196,21 @@ export function ImportExportDialog() {
             onRestore={startRestore}
           />
           {!importOnly && <ExportSection busy={busy} onExport={startExport} />}
-          {error && (
-            <Box tone="danger" role="alert">
-              {error}
-            </Box>
-          )}
-          {success && (
-            <Box tone="success" role="status">
-              {success}
-            </Box>
-          )}
+          <div ref={messageRef} className="flex flex-col gap-4 empty:hidden">
+            {error && (
+              <Box tone="danger" role="alert">
+                <p>{error.message}</p>
+                {error.detail && (
+                  <p className="mt-1 break-words whitespace-pre-wrap">{error.detail}</p>
+                )}
+              </Box>
+            )}
+            {success && (
+              <Box tone="success" role="status">
+                {success}
+              </Box>
+            )}
+          </div>
         </div>
         <footer className="flex items-center justify-between gap-4 border-t px-6 py-4">
           {!importOnly && (
