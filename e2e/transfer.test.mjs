@@ -139,7 +139,18 @@ describe('card transfer', { timeout: 120_000 }, () => {
     await click('Start KORVAN Dedod');
     await driver.waitFor(workspace, { message: 'the workspace' });
 
-    // A backup of the collection, chosen for a restore.
+    // A backup of the collection (one deck, so that the export is offered), chosen for a
+    // restore.
+    const inserted = await driver.executeAsync(
+      `const done = arguments[0];
+       const shell = window.korvanShell;
+       (async () => {
+         const db = await shell.invoke('plugin:sql|load', { db: 'sqlite:korvan-learn.db' });
+         await shell.invoke('plugin:sql|execute', { db, values: [],
+           query: "INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', '2026-01-01T00:00:00.000Z')" });
+       })().then(() => done(true), (error) => done(String(error)));`,
+    );
+    assert.equal(inserted, true);
     await click('Import');
     await driver.waitFor(`document.querySelector('[role="dialog"]') !== null`, {
       message: 'the import and export dialog',
