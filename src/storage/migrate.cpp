@@ -67,7 +67,7 @@ Result<void> migrate_storage_files(const std::string& source_database,
   {
     std::ofstream(marker).put('\n');
     std::ofstream out(note);
-    out << root.string() << '\n';
+    out << fs::absolute(root, error).string() << '\n';
   }
   auto result = fill_new_root(source_database, source_media, source_covers, root);
   if (result) {
