@@ -19,6 +19,7 @@
 #include "backup_collection.h"
 #include "dispatcher.h"
 #include "json/writer.h"
+#include "page_reach.h"
 #include "schema.h"
 #include "shell/command.h"
 
@@ -36,7 +37,7 @@ using bench::write_images;
 
 double export_through_command(const fs::path& root, const fs::path& target) {
   const std::string args = korvan::json::ObjectWriter()
-                               .text("databasePath", (root / "korvan.db").string())
+                               .text("databasePath", (root / "korvan-learn.db").string())
                                .text("cardMediaPath", (root / "media").string())
                                .text("deckCoverPath", (root / "deck-covers").string())
                                .text("targetPath", target.string())
@@ -89,10 +90,11 @@ int main() {
         fs::temp_directory_path() / ("backup_export_bench." + std::to_string(::getpid()));
     const fs::path root = folder / "KORVAN Dedod";
     fs::create_directories(root / "deck-covers");
-    fill_collection(root / "korvan.db");
+    fill_collection(root / "korvan-learn.db");
     write_images(root / "media");
 
     const fs::path archive = folder / "backup.korvan";
+    const bench::StorageRoot reach(root, {folder});  // the target as the user picked it
     const double exported = export_through_command(root, archive);
 
     const fs::path stage = folder / "stage";

@@ -25,6 +25,7 @@
 #include "backup_collection.h"
 #include "dispatcher.h"
 #include "json/writer.h"
+#include "page_reach.h"
 #include "schema.h"
 #include "shell/command.h"
 
@@ -36,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 double restore_through_command(const fs::path& archive, const fs::path& root) {
   const std::string args = korvan::json::ObjectWriter()
                                .text("sourcePath", archive.string())
-                               .text("databasePath", (root / "korvan.db").string())
+                               .text("databasePath", (root / "korvan-learn.db").string())
                                .text("cardMediaPath", (root / "media").string())
                                .text("deckCoverPath", (root / "deck-covers").string())
                                .text("safetyExportedAt", "2024-05-02T10:00:00.000Z")
@@ -69,7 +70,7 @@ double preview_through_command(const fs::path& archive) {
 fs::path new_collection(const fs::path& root) {
   fs::create_directories(root / "media");
   fs::create_directories(root / "deck-covers");
-  bench::create_schema(root / "korvan.db");
+  bench::create_schema(root / "korvan-learn.db");
   return root;
 }
 
@@ -92,7 +93,7 @@ void print_split(const fs::path& archive, const fs::path& root) {
     return std::optional<std::string>();
   };
   auto restored = korvan::backup::restore_backup(
-      {archive.string(), (root / "korvan.db").string(), (root / "media").string(),
+      {archive.string(), (root / "korvan-learn.db").string(), (root / "media").string(),
        (root / "deck-covers").string(), "2024-05-02T10:00:00.000Z"},
       marks);
   if (!restored) throw std::runtime_error("restore_backup: " + restored.error().text);
@@ -133,6 +134,9 @@ int main() {
     }
     fs::remove_all(source);
 
+    // The new collection is the storage location in force; the archive lies where the user
+    // picked it.
+    const bench::StorageRoot reach(folder / "target", {folder});
     const double restored = restore_through_command(archive, new_collection(folder / "target"));
     const double unzipped = unzip_command(archive, folder / "unzipped");
 

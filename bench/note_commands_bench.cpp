@@ -15,6 +15,7 @@
 
 #include "dispatcher.h"
 #include "json/writer.h"
+#include "page_reach.h"
 #include "schema.h"
 #include "shell/command.h"
 #include "shell/sqlite_handle.h"
@@ -136,7 +137,10 @@ int main() {
     const fs::path folder =
         fs::temp_directory_path() / ("note_commands_bench." + std::to_string(::getpid()));
     fs::create_directories(folder);
-    const auto commands_db = folder / "commands.db";
+    // The commands run on the database file of the storage location in force.
+    const auto commands_db = folder / "commands" / "korvan-learn.db";
+    fs::create_directories(commands_db.parent_path());
+    const bench::StorageRoot reach(commands_db.parent_path());
     const auto direct_db = folder / "direct.db";
     create_schema(commands_db);
     create_schema(direct_db);

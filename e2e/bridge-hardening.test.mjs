@@ -2,6 +2,8 @@
 // every failure arrives as a plain string.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { writeFile } from 'node:fs/promises';
+import path from 'node:path';
 
 import { startDisplay } from './harness/display.mjs';
 import { MOUNTED, invokeInPage, launch } from './harness/session.mjs';
@@ -49,5 +51,41 @@ describe('bridge hardening', { timeout: 120_000 }, () => {
 
     // The program still answers.
     assert.equal((await invokeInPage(driver, 'plugin:deep-link|get_current')).ok, true);
+  });
+
+  // Guards against: a NUL byte walking past the file scope's deny list (the scope compared the
+  // whole text, the system calls stopped at the NUL), so the page could write the saved scope
+  // and reach every file after a restart; and a stored data root of "/" opening everything.
+  test('the page cannot widen its own reach for the next start', async (t) => {
+    const { appEnv, driver } = await launch(t, display);
+    const privateFile = path.join(appEnv.home, 'private.txt');
+    await writeFile(privateFile, 'not the program’s');
+    await driver.waitFor(MOUNTED, { message: 'the start page to mount' });
+    const everything = JSON.stringify([{ path: '/', recursive: true }]);
+    for (const name of ['.persisted-scope.json\u0000', '.persisted-scope.json\u0000/x']) {
+      const written = await invokeInPage(driver, 'plugin:fs|write_text_file', {
+        path: name,
+        data: everything,
+        options: { baseDir: 14 },
+      });
+      assert.deepEqual(written, {
+        ok: false,
+        type: 'string',
+        reason: 'forbidden path: the path contains a NUL byte',
+      });
+    }
+    const rid = await invokeInPage(driver, 'plugin:store|load', { path: 'storage-bootstrap.json' });
+    assert.equal(rid.ok, true, rid.reason);
+    await invokeInPage(driver, 'plugin:store|set', { rid: rid.value, key: 'dataRoot', value: '/' });
+    assert.equal((await invokeInPage(driver, 'plugin:store|save', { rid: rid.value })).ok, true);
+    await driver.deleteSession();
+
+    const restarted = await launch(t, display, { appEnv });
+    await restarted.driver.waitFor(MOUNTED, { message: 'the start page to mount again' });
+    for (const file of ['/etc/hostname', privateFile]) {
+      const read = await invokeInPage(restarted.driver, 'plugin:fs|read_text_file', { path: file });
+      assert.equal(read.ok, false, file);
+      assert.match(read.reason, /^forbidden path: /, file);
+    }
   });
 });

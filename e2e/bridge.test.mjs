@@ -21,9 +21,10 @@ after(async () => {
 
 describe('bridge', { timeout: 120_000 }, () => {
   // Guards against: the page opening URLs through the opener (not on the allow-list), the
-  // reveal command being refused, and rejections arriving as objects instead of plain text.
+  // reveal command being refused, a path outside the file scope reaching it, and rejections
+  // arriving as objects instead of plain text.
   test('the allow-list refuses open_url and lets reveal_item_in_dir reach the opener', async (t) => {
-    const { driver } = await launch(t, display);
+    const { appEnv, driver } = await launch(t, display);
     await driver.waitFor(MOUNTED, { message: 'the start page to mount' });
 
     const refused = await invokeInPage(driver, 'plugin:opener|open_url', {
@@ -35,12 +36,19 @@ describe('bridge', { timeout: 120_000 }, () => {
       reason: 'Command plugin:opener|open_url not allowed by the permissions of window main',
     });
 
-    const missing = '/nonexistent/korvan-e2e/file.txt';
+    const missing = `${appEnv.cacheHome}/app.korvan.dedod/nonexistent/file.txt`;
     const reveal = await invokeInPage(driver, 'plugin:opener|reveal_item_in_dir', {
       path: missing,
     });
     assert.equal(reveal.ok, false);
     assert.equal(reveal.reason, `cannot reveal ${missing}: no such file or folder`);
+
+    const outside = '/etc/hostname';
+    const forbidden = await invokeInPage(driver, 'plugin:opener|reveal_item_in_dir', {
+      path: outside,
+    });
+    assert.equal(forbidden.ok, false);
+    assert.equal(forbidden.reason, `cannot reveal: forbidden path: ${outside}`);
   });
 
   // Guards against: links of a second start getting lost or arriving twice.

@@ -107,7 +107,10 @@ std::optional<ServedAsset> AssetServer::serve(std::string_view request_path) {
       asset->compressed.size(), reinterpret_cast<const uint8_t*>(asset->compressed.data()), &size,
       reinterpret_cast<uint8_t*>(bytes->data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || size != asset->original_size) return std::nullopt;
-  ServedAsset served{bytes, content_type_for(asset->path, *bytes)};
+  ServedAsset served{bytes, content_type_for(asset->path, *bytes), {}};
+  if (served.content_type.starts_with("text/html")) {
+    served.content_security_policy = content_security_policy_;
+  }
   cache_.emplace(asset->path, served);
   return served;
 }

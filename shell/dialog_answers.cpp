@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "shell/path_text.h"
+
 namespace shell {
 namespace {
 
@@ -17,8 +19,9 @@ std::string entry_error(std::size_t index, const std::string& text) {
   return std::string(kPrefix) + "entry " + std::to_string(index + 1) + " " + text;
 }
 
+// A usable one (unusable_path_text): a scripted choice is held to what a real one is.
 bool is_absolute_path(const json& value) {
-  return value.is_string() && !value.get<std::string>().empty() &&
+  return value.is_string() && !unusable_path_text(value.get_ref<const std::string&>()) &&
          std::filesystem::path(value.get<std::string>()).is_absolute();
 }
 

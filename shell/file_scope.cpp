@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "shell/path_text.h"
+
 namespace shell {
 namespace {
 
@@ -119,12 +121,14 @@ FileScope::FileScope(const FileAccessScope& patterns, const UserFolders& folders
 }
 
 bool FileScope::allows(const fs::path& path) const {
-  if (!path.is_absolute()) return false;
+  if (!path.is_absolute() || unusable_path_text(path.native())) return false;
   return matches(resolved(path.lexically_normal()));
 }
 
 bool FileScope::holds_denied(const fs::path& path) const {
   if (!path.is_absolute()) return false;
+  // Such a path is never allowed; counted as holding a denied one, it is refused here too.
+  if (unusable_path_text(path.native())) return true;
   const auto folder = resolved(path);
   std::lock_guard lock(mutex_);
   return std::ranges::any_of(denied_,
@@ -147,6 +151,7 @@ bool FileScope::matches(const fs::path& path) const {
 }
 
 void FileScope::allow(const Entry& entry) {
+  if (!entry.path.is_absolute() || unusable_path_text(entry.path.native())) return;
   restore(entry);
   ExtensionListener listener;
   {
@@ -157,6 +162,8 @@ void FileScope::allow(const Entry& entry) {
 }
 
 void FileScope::restore(const Entry& entry) {
+  // A path the system calls would read differently from every comparison never enters.
+  if (!entry.path.is_absolute() || unusable_path_text(entry.path.native())) return;
   Entry resolved_entry{resolved(entry.path.lexically_normal()), entry.recursive};
   std::lock_guard lock(mutex_);
   entries_.push_back(std::move(resolved_entry));

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "access/path_checks.h"
+#include "access/storage_layout.h"
 #include "context/application_context.h"
 #include "context/storage_scope.h"
 #include "dispatcher.h"
@@ -98,8 +100,10 @@ shell::LaunchInfo launch_info() {
 // A restore or storage move killed half-way leaves its working files beside the data (the
 // database's folder, the images' folder, the chosen storage folder); they go at the next start.
 void remove_leftovers_at_start(const shell::UserFolders& folders) {
-  std::vector<std::filesystem::path> searched = {folders.config, folders.local_data};
-  if (auto root = custom_storage_root(folders)) searched.push_back(*root);
+  const auto defaults = access::default_layout(folders);
+  std::vector<std::filesystem::path> searched = {defaults.database.parent_path(),
+                                                 defaults.media.parent_path()};
+  if (auto root = access::stored_data_root(folders).root) searched.push_back(*root);
   for (const auto& removed : remove_leftovers(searched)) {
     std::fprintf(stderr, "KORVAN Dedod: removed %s, left by an interrupted restore or move\n",
                  removed.c_str());
@@ -127,7 +131,7 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
       .plugin(std::make_unique<shell::gtk::OpenerPlugin>())
       .plugin(std::make_unique<shell::FsPlugin>())
       .plugin(std::make_unique<shell::PersistedScopePlugin>())
-      .plugin(std::make_unique<shell::SqlPlugin>())
+      .plugin(std::make_unique<shell::SqlPlugin>(access::page_database_gate))
       .plugin(std::make_unique<shell::PathPlugin>())
       .setup([](shell::Application& app) -> std::optional<std::string> {
         auto done = setup_app(app);
@@ -145,6 +149,8 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
   }
   auto app = std::move(std::get<std::unique_ptr<shell::Application>>(built));
   remove_leftovers_at_start(app->folders());
+  // The backend's path checks measure against this application until it goes.
+  const access::PageReach reach(*app);
   if (auto failure = shell::gtk::run_event_loop(*app, hooks)) fail(*failure);
 }
 

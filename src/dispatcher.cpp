@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "access/path_checks.h"
 #include "backup/export.h"
 #include "backup/preview.h"
 #include "backup/restore.h"
@@ -38,57 +42,190 @@ shell::Reply run_command(const CommandRunner& run, const std::string& name,
   }
 }
 
+// The first check that failed, as the command's error; nullopt when all passed.
+template <typename... Checks>
+std::optional<Error> first_refusal(const Checks&... checks) {
+  std::optional<Error> failure;
+  ((!failure && !checks ? (failure = checks.error(), 0) : 0), ...);
+  return failure;
+}
+
+// A note command whose first parameter is the database path: it runs only on the database file
+// of the layout in force.
+template <typename Answer, typename... Rest>
+std::function<Answer(std::string, Rest...)> on_layout_database(Answer (*body)(std::string,
+                                                                              Rest...)) {
+  return [body](std::string database_path, Rest... rest) -> Answer {
+    if (auto refused = first_refusal(access::layout_database(database_path))) return *refused;
+    return body(std::move(database_path), std::move(rest)...);
+  };
+}
+
+// An image row's path is relative to the media folder and stays below it.
+Result<void> media_row_path(const card_persistence::NoteMediaInput& asset) {
+  const auto& path = asset.relative_path;
+  if (path.empty() || path.starts_with('/')) {
+    return Error{"forbidden path: " + path + " (an image path is relative to the media folder)"};
+  }
+  if (auto plain = access::plain_path("/" + path); !plain) return plain.error();
+  return {};
+}
+
+namespace notes = card_persistence;
+
+Result<std::vector<notes::ImageOcclusionCardRecord>> create_occlusion_note(
+    std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
+    notes::NoteMediaInput asset, std::vector<notes::ImageOcclusionVariantInput> variants,
+    std::string created_at) {
+  if (auto refused = first_refusal(access::layout_database(database_path), media_row_path(asset))) {
+    return *refused;
+  }
+  return notes::create_image_occlusion_note(
+      std::move(database_path), std::move(note_id), std::move(deck_id), std::move(content_json),
+      std::move(asset), std::move(variants), std::move(created_at));
+}
+
+Result<std::optional<std::string>> update_occlusion_note(
+    std::string database_path, std::string card_id, std::string content_json,
+    std::optional<notes::NoteMediaInput> replacement_asset,
+    std::vector<notes::ImageOcclusionVariantInput> variants, std::string updated_at) {
+  if (auto refused =
+          first_refusal(access::layout_database(database_path),
+                        replacement_asset ? media_row_path(*replacement_asset) : Result<void>())) {
+    return *refused;
+  }
+  return notes::update_image_occlusion_note(std::move(database_path), std::move(card_id),
+                                            std::move(content_json), std::move(replacement_asset),
+                                            std::move(variants), std::move(updated_at));
+}
+
+Result<backup::BackupExportResult> export_backup(
+    std::string database_path, std::string card_media_path, std::string deck_cover_path,
+    std::string target_path, std::optional<std::string> deck_id, std::string exported_at) {
+  if (auto refused = first_refusal(
+          access::layout_database(database_path), access::layout_media_folder(card_media_path),
+          access::layout_cover_folder(deck_cover_path), access::reachable_path(target_path))) {
+    return *refused;
+  }
+  return backup::export_korvan_learn_backup(std::move(database_path), std::move(card_media_path),
+                                            std::move(deck_cover_path), std::move(target_path),
+                                            std::move(deck_id), std::move(exported_at));
+}
+
+Result<backup::BackupPreview> preview_backup(std::string source_path) {
+  if (auto refused = first_refusal(access::reachable_path(source_path))) return *refused;
+  return backup::preview_korvan_learn_backup(std::move(source_path));
+}
+
+// A restore empties and refills the image folders it is given: only the layout's own.
+Result<backup::BackupRestoreResult> restore_backup(std::string source_path,
+                                                   std::string database_path,
+                                                   std::string card_media_path,
+                                                   std::string deck_cover_path,
+                                                   std::string safety_exported_at) {
+  if (auto refused =
+          first_refusal(access::reachable_path(source_path), access::layout_database(database_path),
+                        access::layout_media_folder(card_media_path),
+                        access::layout_cover_folder(deck_cover_path))) {
+    return *refused;
+  }
+  return backup::restore_korvan_learn_backup(std::move(source_path), std::move(database_path),
+                                             std::move(card_media_path), std::move(deck_cover_path),
+                                             std::move(safety_exported_at));
+}
+
+// The move copies the layout in force into a new folder the user picked.
+Result<void> migrate_storage(std::string source_database, std::string source_media,
+                             std::string source_covers, std::string target_root) {
+  if (auto refused = first_refusal(
+          access::layout_database(source_database), access::layout_media_folder(source_media),
+          access::layout_cover_folder(source_covers), access::reachable_path(target_root))) {
+    return *refused;
+  }
+  return storage::migrate_storage_files(source_database, source_media, source_covers, target_root);
+}
+
+// The move back copies the chosen location in force into the default folders.
+Result<void> restore_storage(std::string source_database, std::string source_media,
+                             std::string source_covers, std::string target_database,
+                             std::string target_media, std::string target_covers) {
+  if (auto refused = first_refusal(
+          access::layout_database(source_database), access::layout_media_folder(source_media),
+          access::layout_cover_folder(source_covers), access::default_database(target_database),
+          access::default_media_folder(target_media),
+          access::default_cover_folder(target_covers))) {
+    return *refused;
+  }
+  if (!access::custom_layout_in_force() || access::default_database(source_database) ||
+      access::default_media_folder(source_media) || access::default_cover_folder(source_covers)) {
+    return Error{"forbidden path: the sources are the default storage location itself"};
+  }
+  return storage::restore_storage_files(source_database, source_media, source_covers,
+                                        target_database, target_media, target_covers);
+}
+
+Result<void> rollback_database(std::string target_database) {
+  if (auto refused = first_refusal(access::default_database(target_database))) return *refused;
+  return storage::rollback_default_database(target_database);
+}
+
+Result<std::string> external_path(std::string path) {
+  if (auto refused = first_refusal(access::plain_path(path))) return *refused;
+  return storage::resolve_storage_path_for_external_access(path);
+}
+
 }  // namespace
 
 std::span<const CommandEntry> program_commands() {
-  namespace notes = card_persistence;
   static const std::vector<CommandEntry> table = {
       {"create_single_card_note", CommandKind::async,
-       with_arguments(notes::create_single_card_note, "databasePath", "cardId", "noteId", "deckId",
-                      "cardType", "templateKey", "contentJson", "front", "back", "createdAt")},
+       with_arguments(on_layout_database(notes::create_single_card_note), "databasePath", "cardId",
+                      "noteId", "deckId", "cardType", "templateKey", "contentJson", "front", "back",
+                      "createdAt")},
       {"update_single_card_note", CommandKind::async,
-       with_arguments(notes::update_single_card_note, "databasePath", "cardId", "fallbackNoteId",
-                      "cardType", "templateKey", "contentJson", "front", "back", "updatedAt")},
-      {"create_cloze_note", CommandKind::async,
-       with_arguments(notes::create_cloze_note, "databasePath", "noteId", "deckId", "contentJson",
-                      "variants", "createdAt")},
-      {"update_cloze_note", CommandKind::async,
-       with_arguments(notes::update_cloze_note, "databasePath", "cardId", "contentJson", "variants",
+       with_arguments(on_layout_database(notes::update_single_card_note), "databasePath", "cardId",
+                      "fallbackNoteId", "cardType", "templateKey", "contentJson", "front", "back",
                       "updatedAt")},
+      {"create_cloze_note", CommandKind::async,
+       with_arguments(on_layout_database(notes::create_cloze_note), "databasePath", "noteId",
+                      "deckId", "contentJson", "variants", "createdAt")},
+      {"update_cloze_note", CommandKind::async,
+       with_arguments(on_layout_database(notes::update_cloze_note), "databasePath", "cardId",
+                      "contentJson", "variants", "updatedAt")},
       {"create_reverse_note", CommandKind::async,
-       with_arguments(notes::create_reverse_note, "databasePath", "noteId", "deckId", "contentJson",
-                      "variants", "createdAt")},
+       with_arguments(on_layout_database(notes::create_reverse_note), "databasePath", "noteId",
+                      "deckId", "contentJson", "variants", "createdAt")},
       {"update_reverse_note", CommandKind::async,
-       with_arguments(notes::update_reverse_note, "databasePath", "cardId", "contentJson",
-                      "variants", "updatedAt")},
+       with_arguments(on_layout_database(notes::update_reverse_note), "databasePath", "cardId",
+                      "contentJson", "variants", "updatedAt")},
       {"create_image_occlusion_note", CommandKind::async,
-       with_arguments(notes::create_image_occlusion_note, "databasePath", "noteId", "deckId",
-                      "contentJson", "asset", "variants", "createdAt")},
+       with_arguments(create_occlusion_note, "databasePath", "noteId", "deckId", "contentJson",
+                      "asset", "variants", "createdAt")},
       {"update_image_occlusion_note", CommandKind::async,
-       with_arguments(notes::update_image_occlusion_note, "databasePath", "cardId", "contentJson",
+       with_arguments(update_occlusion_note, "databasePath", "cardId", "contentJson",
                       "replacementAsset", "variants", "updatedAt")},
       {"export_korvan_learn_backup", CommandKind::async,
-       with_arguments(backup::export_korvan_learn_backup, "databasePath", "cardMediaPath",
-                      "deckCoverPath", "targetPath", "deckId", "exportedAt")},
+       with_arguments(export_backup, "databasePath", "cardMediaPath", "deckCoverPath", "targetPath",
+                      "deckId", "exportedAt")},
       {"migrate_storage_files", CommandKind::async,
-       with_arguments(storage::migrate_storage_files, "sourceDatabase", "sourceMedia",
-                      "sourceCovers", "targetRoot")},
+       with_arguments(migrate_storage, "sourceDatabase", "sourceMedia", "sourceCovers",
+                      "targetRoot")},
       {"restore_storage_files", CommandKind::async,
-       with_arguments(storage::restore_storage_files, "sourceDatabase", "sourceMedia",
-                      "sourceCovers", "targetDatabase", "targetMedia", "targetCovers")},
+       with_arguments(restore_storage, "sourceDatabase", "sourceMedia", "sourceCovers",
+                      "targetDatabase", "targetMedia", "targetCovers")},
       {"rollback_default_database", CommandKind::async,
-       with_arguments(storage::rollback_default_database, "targetDatabase")},
+       with_arguments(rollback_database, "targetDatabase")},
       {"resolve_storage_path_for_external_access", CommandKind::sync,
-       with_arguments(storage::resolve_storage_path_for_external_access, "path")},
+       with_arguments(external_path, "path")},
       {"read_selka_card_transfer", CommandKind::sync,
        with_arguments(card_transfer::read_selka_card_transfer, "token")},
       {"discard_selka_card_transfer", CommandKind::sync,
        with_arguments(card_transfer::discard_selka_card_transfer, "token")},
       {"preview_korvan_learn_backup", CommandKind::async,
-       with_arguments(backup::preview_korvan_learn_backup, "sourcePath")},
+       with_arguments(preview_backup, "sourcePath")},
       {"restore_korvan_learn_backup", CommandKind::async,
-       with_arguments(backup::restore_korvan_learn_backup, "sourcePath", "databasePath",
-                      "cardMediaPath", "deckCoverPath", "safetyExportedAt")},
+       with_arguments(restore_backup, "sourcePath", "databasePath", "cardMediaPath",
+                      "deckCoverPath", "safetyExportedAt")},
   };
   return table;
 }

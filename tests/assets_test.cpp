@@ -108,6 +108,17 @@ TEST(AssetServer, DecompressesOnceAndServesTheSameBytes) {
   EXPECT_EQ(*server.serve("/unknown/section")->bytes, "body of /index.html");
 }
 
+TEST(AssetServer, SendsItsPolicyWithPagesOnly) {
+  // Guards: a page served without the policy that keeps it off the network.
+  const Fixture fixture;
+  shell::AssetServer server(fixture.table, "img-src 'self'");
+  EXPECT_EQ(server.serve("/")->content_security_policy, "img-src 'self'");
+  EXPECT_EQ(server.serve("/guide/")->content_security_policy, "img-src 'self'");
+  EXPECT_EQ(server.serve("/assets/index-C1.js")->content_security_policy, "");
+  shell::AssetServer without(fixture.table);
+  EXPECT_EQ(without.serve("/")->content_security_policy, "");
+}
+
 TEST(AssetServer, CorruptEntryIsNotServed) {
   const EmbeddedAsset broken[] = {{"/index.html", "not brotli at all", 40}};
   shell::AssetServer server(broken);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "access/storage_layout.h"
 #include "backup/archive.h"
 #include "backup/limits.h"
 #include "backup/manifest.h"
@@ -132,9 +133,11 @@ std::set<std::string> folder_listing(const fs::path& folder) {
 class BackupExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = home_.path() / "KORVAN Dedod";
+    // The default storage location, and a target the user picks through a dialog.
+    harness_.choose(home_.path());
     fs::create_directories(media_);
     fs::create_directories(covers_);
+    fs::create_directories(db_path_.parent_path());
     korvan::testing::create_schema(db_path_);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(db_path_.c_str(), &raw), SQLITE_OK);
@@ -205,10 +208,10 @@ class BackupExport : public ::testing::Test {
 
   korvan::testing::TempHome home_;
   korvan::testing::PluginHarness harness_{{}, korvan::dispatch_command};
-  fs::path root_;
-  fs::path db_path_ = home_.path() / "KORVAN Dedod" / "korvan.db";
-  fs::path media_ = home_.path() / "KORVAN Dedod" / "media";
-  fs::path covers_ = home_.path() / "KORVAN Dedod" / "deck-covers";
+  korvan::access::StorageLayout layout_ = korvan::access::default_layout(harness_.app().folders());
+  fs::path db_path_ = layout_.database;
+  fs::path media_ = layout_.media;
+  fs::path covers_ = layout_.covers;
   fs::path target_ = home_.path() / "Sicherungen" / "backup.korvan";
   std::unique_ptr<sqlite3, CloseDb> db_;
 };

@@ -26,6 +26,9 @@ using korvan::testing::ZipEntry;
 
 class BackupReader : public ::testing::Test {
  protected:
+  // The archives are where the user picked them through a dialog.
+  void SetUp() override { harness_.choose(home_.path()); }
+
   shell::Reply preview(const fs::path& path) {
     return harness_.call("preview_korvan_learn_backup",
                          korvan::json::ObjectWriter().text("sourcePath", path.string()).finish());
@@ -78,7 +81,8 @@ TEST_F(BackupReader, PreviewOfOneDeckNamesItAsStored) {
 TEST_F(BackupReader, FilesThatAreNoArchive) {
   expect_answer(preview(home_.path() / "missing.korvan"),
                 "Backup-Datei konnte nicht geoeffnet werden: No such file or directory", "missing");
-  expect_answer(preview(fs::path()), "Backup-Datei konnte nicht geoeffnet werden: …", "empty path");
+  // Refused as a path before any open is tried.
+  expect_answer(preview(fs::path()), "forbidden path: the path is empty", "empty path");
   korvan::testing::write_text(archive_, "kein zip");
   expect_answer(preview(archive_), "Ungueltiges KORVAN-Backup: …", "not a zip");
   expect_answer(harness_.call("preview_korvan_learn_backup", "{}"),

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "access/storage_layout.h"
 #include "backup/restore.h"
 #include "backup/restore_files.h"
 #include "dispatcher.h"
@@ -79,6 +80,10 @@ class BackupRestore : public ::testing::Test {
     write_text(media_ / "sub" / "b.png", "image b");
     write_text(covers_ / "c1.png", "cover 1");
     write_text(covers_ / "unreferenced.png", "x");
+    // The collection lives in a chosen storage folder, and the archives where the user picked
+    // them through a dialog: the commands take no other paths.
+    harness_.use_storage_root(root_);
+    harness_.choose(home_.path());
   }
 
   void exec(const std::string& sql) {
@@ -478,18 +483,19 @@ TEST_F(BackupRestore, RefusedBeforeAnythingIsWritten) {
   BackupFixture::sample().write(archive_);
   exec("UPDATE decks SET cover_path = NULL");
   before = state();
-  reply =
-      call("restore_korvan_learn_backup", ObjectWriter()
-                                              .text("sourcePath", archive_.string())
-                                              .text("databasePath", (root_ / "fehlt.db").string())
-                                              .text("cardMediaPath", media_.string())
-                                              .text("deckCoverPath", covers_.string())
-                                              .text("safetyExportedAt", "t")
-                                              .finish());
+  // The default database, which the page may name at any time, is missing.
+  const auto missing = korvan::access::default_layout(harness_.app().folders()).database;
+  reply = call("restore_korvan_learn_backup", ObjectWriter()
+                                                  .text("sourcePath", archive_.string())
+                                                  .text("databasePath", missing.string())
+                                                  .text("cardMediaPath", media_.string())
+                                                  .text("deckCoverPath", covers_.string())
+                                                  .text("safetyExportedAt", "t")
+                                                  .finish());
   EXPECT_EQ(reply.body,
             "Automatisches Sicherheitsbackup konnte nicht erstellt werden: Datenbankdatei wurde "
             "nicht gefunden: " +
-                (root_ / "fehlt.db").string());
+                missing.string());
 
   EXPECT_TRUE(staging_roots().empty());  // the staging that had begun meanwhile is gone
 

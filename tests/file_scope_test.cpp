@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "access/storage_layout.h"
 #include "context/application_context.h"
 #include "context/storage_scope.h"
 #include "shell/plugins/persisted_scope.h"
@@ -131,6 +132,7 @@ TEST(FileScope, ChosenDataRootIsReachableFromTheStart) {
       {R"({"dataRoot": 7})", false},
       {"{not json", false},
   };
+  write_text(home.path() / "Storage" / "korvan-learn.db", "");  // the storage layout is there
   for (const auto& c : cases) {
     write_text(data / korvan::kStorageBootstrapFile, c.bootstrap);
     PluginHarness harness({});
@@ -139,10 +141,70 @@ TEST(FileScope, ChosenDataRootIsReachableFromTheStart) {
   }
 }
 
+// Guards: a data root the page wrote into the bootstrap file opening "/", the home folder, a
+// system folder or any folder without the storage layout to it at the next start; the layout
+// the backend's commands check against falls back to the default one as well.
+TEST(FileScope, TheBootstrapTakesOnlyAFolderThatHoldsTheStorageLayout) {
+  TempHome home;
+  const fs::path data = shell::resolve_user_folders(korvan::kIdentifier).data;
+  const fs::path storage = home.path() / "Storage";
+  write_text(storage / "korvan-learn.db", "");
+  write_text(home.path() / "korvan-learn.db", "");  // the home folder holding one changes nothing
+  write_text(home.path() / "NoDatabase" / "media" / "a.png", "x");
+  write_text(home.path() / "NotSqlite" / "korvan-learn.db", "plain text");
+  fs::create_directories(home.path() / "LinkedDatabase");
+  fs::create_symlink(storage / "korvan-learn.db", home.path() / "LinkedDatabase/korvan-learn.db");
+  fs::create_symlink("/", home.path() / "LinkToRoot");
+  const struct {
+    std::string root;
+    std::string refused;  // the reason, "" when taken
+  } cases[] = {
+      {storage.string(), ""},
+      {storage.string() + "/", ""},
+      {"/", "a folder holding them"},
+      {"/etc", "a system folder"},
+      {"/usr/share", "a system folder"},
+      {"/proc/self/root", "a folder holding them"},
+      {home.path().string(), "the home folder"},
+      {(home.path() / "LinkToRoot").string(), "a folder holding them"},
+      {(home.path() / ".local").string(), "the home folder"},
+      {data.string(), "the home folder"},
+      {(home.path() / "NoDatabase").string(), "holds no korvan-learn.db"},
+      {(home.path() / "NotSqlite").string(), "holds no korvan-learn.db"},
+      {(home.path() / "LinkedDatabase").string(), "holds no korvan-learn.db"},
+      {(home.path() / "Missing").string(), "not an existing folder"},
+      {storage.string() + std::string(1, '\0'), "forbidden path: the path contains a NUL byte"},
+      {"Storage", "not an absolute path"},
+  };
+  for (const auto& c : cases) {
+    write_text(data / korvan::kStorageBootstrapFile, nlohmann::json{{"dataRoot", c.root}}.dump());
+    PluginHarness harness({});
+    const auto& folders = harness.app().folders();
+    const auto stored = korvan::access::stored_data_root(folders);
+    const auto layout = korvan::access::current_layout(folders);
+    if (c.refused.empty()) {
+      EXPECT_TRUE(stored.root) << c.root << ": " << stored.refused;
+      EXPECT_EQ(layout.database, storage / "korvan-learn.db") << c.root;
+      EXPECT_TRUE(harness.app().file_scope().allows(storage / "media/a.png")) << c.root;
+      continue;
+    }
+    EXPECT_FALSE(stored.root) << c.root;
+    EXPECT_NE(stored.refused.find(c.refused), std::string::npos)
+        << c.root << ": " << stored.refused;
+    EXPECT_EQ(layout.database, korvan::access::default_layout(folders).database) << c.root;
+    for (const fs::path outside :
+         {fs::path("/etc/hostname"), home.path() / "notes.txt", storage / "media/a.png",
+          home.path() / "NoDatabase/media/a.png"}) {
+      EXPECT_FALSE(harness.app().file_scope().allows(outside)) << c.root << ": " << outside;
+    }
+  }
+}
+
 TEST(FileScope, StorageFolderRestoredAtStartIsNotSavedAsAnExtension) {
   TempHome home;
   const fs::path data = shell::resolve_user_folders(korvan::kIdentifier).data;
   const fs::path storage = home.path() / "Storage";
+  write_text(storage / "korvan-learn.db", "");
   write_text(data / korvan::kStorageBootstrapFile,
              R"({"dataRoot": ")" + storage.string() + R"("})");
   PluginHarness harness(korvan::testing::plugins<shell::PersistedScopePlugin>());

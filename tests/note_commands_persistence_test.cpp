@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "access/storage_layout.h"
 #include "dispatcher.h"
 #include "json/writer.h"
 #include "shell/sqlite_handle.h"
@@ -50,7 +51,11 @@ std::string media(const std::string& id, const std::string& path, std::int64_t s
 class NoteCommands : public ::testing::Test {
  protected:
   void SetUp() override {
+    fs::create_directories(db_path_.parent_path());
     korvan::testing::create_schema(db_path_);
+    // The commands run on the database file of the storage layout in force (or the default
+    // one, missing here), and on no other.
+    harness_.use_storage_root(db_path_.parent_path());
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(db_path_.c_str(), &raw), SQLITE_OK);
     db_.reset(raw);
@@ -162,8 +167,8 @@ class NoteCommands : public ::testing::Test {
 
   korvan::testing::TempHome home_;
   korvan::testing::PluginHarness harness_{{}, korvan::dispatch_command};
-  fs::path db_path_ = home_.path() / "korvan-learn.db";
-  std::string missing_ = (home_.path() / "missing" / "korvan-learn.db").string();
+  fs::path db_path_ = home_.path() / "Storage" / "korvan-learn.db";
+  std::string missing_ = korvan::access::default_layout(harness_.app().folders()).database.string();
   shell::SqliteDatabase db_;
 };
 

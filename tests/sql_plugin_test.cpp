@@ -53,6 +53,7 @@ class SqlPlugin : public ::testing::Test {
     return ok("select", {{"db", db}, {"query", query}, {"values", values}});
   }
   fs::path config() const { return home.path() / ".config/app.korvan.dedod"; }
+  fs::path cache() const { return home.path() / ".cache/app.korvan.dedod"; }
 
   korvan::testing::TempHome home;
   korvan::testing::PluginHarness harness{korvan::testing::plugins<shell::SqlPlugin>()};
@@ -215,9 +216,12 @@ TEST_F(SqlPlugin, BareNameLivesInConfigFolderAndLoadingAgainReusesTheConnection)
   EXPECT_EQ(load(absolute), json(absolute).dump());
   EXPECT_EQ(select(absolute, "SELECT count(*) AS n FROM scratch"), R"([{"n":0}])");
 
+  // Without a gate of the program's own, a file outside the file scope is not opened, nor made.
   const auto elsewhere = home.path() / "elsewhere.db";
-  load("sqlite:" + elsewhere.string());
-  EXPECT_TRUE(fs::exists(elsewhere));
+  const auto refused = call("load", {{"db", "sqlite:" + elsewhere.string()}});
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.body, "forbidden path: " + elsewhere.string());
+  EXPECT_FALSE(fs::exists(elsewhere));
 }
 
 TEST_F(SqlPlugin, RejectsWithClearErrorsAndKeepsAnswering) {
@@ -225,17 +229,16 @@ TEST_F(SqlPlugin, RejectsWithClearErrorsAndKeepsAnswering) {
   struct Case {
     const char* command;
     json args;
-    const char* error;
+    std::string error;
   };
+  const auto absent = "sqlite:" + (cache() / "nonexistent-dir/x.db").string();
   const Case cases[] = {
       {"load",
        {{"db", "deck.db"}},
        R"(invalid database "deck.db": expected "sqlite:" followed by a file name or an absolute path)"},
-      {"load", {{"db", "sqlite:/nonexistent-dir/x.db"}}, "unable to open database file"},
+      {"load", {{"db", absent}}, "unable to open database file"},
       // The failed open left nothing behind.
-      {"select",
-       {{"db", "sqlite:/nonexistent-dir/x.db"}, {"query", "SELECT 1"}},
-       "database sqlite:/nonexistent-dir/x.db is not loaded"},
+      {"select", {{"db", absent}, {"query", "SELECT 1"}}, "database " + absent + " is not loaded"},
       {"execute",
        {{"db", "sqlite:deck.db"}, {"query", "SELEC 1"}},
        R"(near "SELEC": syntax error)"},
@@ -248,13 +251,13 @@ TEST_F(SqlPlugin, RejectsWithClearErrorsAndKeepsAnswering) {
     EXPECT_FALSE(reply.ok) << c.args.dump();
     EXPECT_EQ(reply.body, c.error) << c.args.dump();
   }
-  EXPECT_EQ(ok("close", {{"db", "sqlite:/nonexistent-dir/x.db"}}), "false");
+  EXPECT_EQ(ok("close", {{"db", absent}}), "false");
   EXPECT_EQ(select("sqlite:deck.db", "SELECT 1 AS one"), R"([{"one":1}])");
 
   // A failed open is not remembered: once its folder exists, the same file opens.
-  const auto later = "sqlite:" + (home.path() / "later/x.db").string();
+  const auto later = "sqlite:" + (cache() / "later/x.db").string();
   EXPECT_FALSE(call("load", {{"db", later}}).ok);
-  fs::create_directories(home.path() / "later");
+  fs::create_directories(cache() / "later");
   EXPECT_EQ(load(later), json(later).dump());
 }
 
@@ -322,6 +325,57 @@ TEST_F(SqlPlugin, QueuedCallsRunInOrderWhileTheMainThreadGoesOn) {
   }
   ASSERT_TRUE(replies[kInserts + 1].has_value());
   EXPECT_EQ(replies[kInserts + 1]->body, expected_rows.dump());
+}
+
+}  // namespace
+
+namespace {
+
+// Guards: the page reading or writing any file through SQL (ATTACH '/any/path', VACUUM INTO
+// '/any/path', DETACH of what another statement attached, SQLite's temporary files moved
+// elsewhere), on every connection; while the statements of the program's own flows still run.
+TEST_F(SqlPlugin, TheAuthorizerKeepsEveryStatementOnItsOwnDatabaseFile) {
+  load("sqlite:deck.db");
+  execute("sqlite:deck.db", "CREATE TABLE t(v); INSERT INTO t VALUES (1)");
+  const auto elsewhere = cache() / "elsewhere.db";
+  fs::create_directories(cache());
+  const std::string quoted = "'" + elsewhere.string() + "'";
+  const struct {
+    std::string query;
+    std::string error;
+  } refused[] = {
+      {"ATTACH " + quoted + " AS other", "not authorized: ATTACH and VACUUM INTO are refused"},
+      {"ATTACH ':memory:' AS other", "not authorized: ATTACH and VACUUM INTO are refused"},
+      {"VACUUM INTO " + quoted, "not authorized: ATTACH and VACUUM INTO are refused"},
+      {"DETACH temp", "not authorized: DETACH is refused"},
+      {"PRAGMA temp_store_directory = '/tmp'",
+       "not authorized: PRAGMA temp_store_directory is refused"},
+      {"pragma Data_Store_Directory = '/tmp'",
+       "not authorized: PRAGMA Data_Store_Directory is refused"},
+  };
+  for (const auto& c : refused) {
+    for (const char* command : {"execute", "select"}) {
+      const auto reply = call(command, {{"db", "sqlite:deck.db"}, {"query", c.query}});
+      EXPECT_FALSE(reply.ok) << c.query;
+      EXPECT_EQ(reply.body, c.error) << command << ": " << c.query;
+    }
+    EXPECT_FALSE(fs::exists(elsewhere)) << c.query;
+  }
+  // Later in a script, too; the statements before it have run, as with any failing statement.
+  const auto script = call(
+      "execute", {{"db", "sqlite:deck.db"}, {"query", "SELECT 1; ATTACH " + quoted + " AS o"}});
+  EXPECT_EQ(script.body, "not authorized: ATTACH and VACUUM INTO are refused");
+  EXPECT_FALSE(fs::exists(elsewhere));
+  // What the program itself runs keeps working: pragmas of its own, plain VACUUM, table-valued
+  // pragmas.
+  EXPECT_EQ(select("sqlite:deck.db", "PRAGMA integrity_check"), R"([{"integrity_check":"ok"}])");
+  execute("sqlite:deck.db", "PRAGMA foreign_keys = OFF; PRAGMA foreign_keys = ON");
+  execute("sqlite:deck.db", "VACUUM");
+  EXPECT_EQ(select("sqlite:deck.db", "SELECT name FROM pragma_table_info('t')"),
+            R"([{"name":"v"}])");
+  EXPECT_EQ(select("sqlite:deck.db", "SELECT v FROM t"), R"([{"v":1}])");
+  EXPECT_EQ(select("sqlite:deck.db", "SELECT name FROM pragma_database_list"),
+            R"([{"name":"main"},{"name":"temp"}])");
 }
 
 }  // namespace

@@ -16,11 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "access/storage_layout.h"
 #include "dispatcher.h"
 #include "shell/sqlite_handle.h"
 #include "storage/external_path.h"
 #include "storage/migrate.h"
 #include "storage/restore.h"
+#include "support/plugin_harness.h"
 #include "support/schema.h"
 #include "support/temp_home.h"
 #include "work_files.h"
@@ -516,6 +518,11 @@ shell::Reply call(std::string_view name, const std::string& args) {
 TEST_F(StorageCommands, DispatcherRunsTheMovesOnThePoolWithTheirArguments) {
   const auto source = make_source();
   const auto root = home_.path() / "target" / "KORVAN Dedod";
+  // The source is the storage location in force; the target lies in a folder the user picked.
+  korvan::testing::PluginHarness harness({});
+  harness.use_storage_root(home_.path() / "source");
+  fs::create_directories(root.parent_path());
+  harness.choose(root.parent_path());
   const auto missing = call("migrate_storage_files",
                             R"({"sourceDatabase":")" + source.database.string() +
                                 R"(","sourceCovers":"x","targetRoot":")" + root.string() + R"("})");
@@ -533,9 +540,9 @@ TEST_F(StorageCommands, DispatcherRunsTheMovesOnThePoolWithTheirArguments) {
   EXPECT_TRUE(moved.ok) << moved.body;
   EXPECT_EQ(moved.body, "null");
 
-  const auto rolled =
-      call("rollback_default_database",
-           R"({"targetDatabase":")" + (root / "korvan-learn.db").string() + R"("})");
+  const auto default_database = korvan::access::default_layout(harness.app().folders()).database;
+  const auto rolled = call("rollback_default_database",
+                           R"({"targetDatabase":")" + default_database.string() + R"("})");
   EXPECT_EQ(rolled.body, "null");
   const auto restored = call("restore_storage_files", R"({"sourceDatabase":"/nowhere.db"})");
   EXPECT_FALSE(restored.ok);

@@ -2,6 +2,7 @@ import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import tailwindcss from '@tailwindcss/vite';
 import { defineConfig } from 'vitest/config';
+import { contentSecurityPolicyPlugin } from './contentSecurityPolicy';
 
 const uiDir = fileURLToPath(new URL('.', import.meta.url));
 
@@ -14,7 +15,7 @@ const outDir = process.env.KORVAN_UI_OUT
 export default defineConfig({
   root: uiDir,
   base: '/',
-  plugins: [tailwindcss()],
+  plugins: [tailwindcss(), contentSecurityPolicyPlugin()],
   // "@/…" is ui/…, for imports across feature folders (tsconfig.json says the same to tsc).
   resolve: { alias: [{ find: /^@\//, replacement: `${resolve(uiDir)}/` }] },
   // JSX goes through the automatic runtime directly; no React plugin needed.

@@ -33,6 +33,10 @@ void answer_request(WebKitURISchemeRequest* request, gpointer user_data) {
   webkit_uri_scheme_response_set_content_type(response, asset->content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", asset->content_type.c_str());
+  if (!asset->content_security_policy.empty()) {
+    soup_message_headers_replace(headers, "Content-Security-Policy",
+                                 asset->content_security_policy.c_str());
+  }
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);

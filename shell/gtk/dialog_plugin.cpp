@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/dialog_answers.h"
 #include "shell/glib_ptr.h"
+#include "shell/path_text.h"
 
 namespace shell::gtk {
 namespace {
@@ -48,18 +51,30 @@ void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   auto* pending = static_cast<Pending*>(data);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   json answer = nullptr;
+  std::optional<std::string> refused;
   if (response == GTK_RESPONSE_ACCEPT) {
-    json paths = json::array();
+    std::vector<std::string> names;
     GSList* files = gtk_file_chooser_get_filenames(chooser);
     for (GSList* item = files; item != nullptr; item = item->next) {
       GCharPtr name(static_cast<gchar*>(item->data));
-      paths.push_back(name.get());
-      pending->app->file_scope().allow({name.get(), pending->folder && pending->recursive});
+      names.emplace_back(name.get());
+      if (!refused) refused = unusable_path_text(names.back());
     }
     g_slist_free(files);
-    if (!paths.empty()) answer = pending->multiple ? paths : paths.front();
+    // A name that is not UTF-8 would reach the page changed and name another file: the whole
+    // choice is refused, and nothing of it joins the scope.
+    if (!refused) {
+      for (const auto& name : names) {
+        pending->app->file_scope().allow({name, pending->folder && pending->recursive});
+      }
+      if (!names.empty()) answer = pending->multiple ? json(names) : json(names.front());
+    }
   }
-  pending->responder.resolve(answer.dump(-1, ' ', false, json::error_handler_t::replace));
+  if (refused) {
+    pending->responder.reject("cannot use the chosen file: " + *refused);
+  } else {
+    pending->responder.resolve(answer.dump(-1, ' ', false, json::error_handler_t::replace));
+  }
   g_object_unref(dialog);
 }
 
@@ -101,6 +116,16 @@ void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
   responder->resolve(response == GTK_RESPONSE_OK || response == GTK_RESPONSE_YES ? "true"
                                                                                  : "false");
   gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+// A start path the page gives is held to the rules of every other path it gives.
+bool refuse_start_path(const json& options, Responder& responder) {
+  const std::string start = text_option(options, "defaultPath");
+  if (start.empty()) return false;
+  auto unusable = unusable_path_text(start);
+  if (!unusable) return false;
+  responder.reject("defaultPath: " + *unusable);
+  return true;
 }
 
 // An automation session's list of answers; without the variable every dialog call is refused,
@@ -145,6 +170,7 @@ PluginInitResult DialogPlugin::initialize(Application& app) {
     const bool multiple = options.value("multiple", false);
     const bool recursive = options.value("recursive", false);
     const auto kind = folder ? DialogRequest::Kind::open_folder : DialogRequest::Kind::open_file;
+    if (refuse_start_path(options, r)) return;
     if (answer_scripted({kind, multiple, recursive}, r)) return;
     auto pending = std::make_unique<Pending>(Pending{app_, r});
     pending->folder = folder;
@@ -154,10 +180,12 @@ PluginInitResult DialogPlugin::initialize(Application& app) {
   });
   // save {options: {title, filters, defaultPath}}
   router.add_plugin_command("dialog", "save", [this](const json& args, Responder r) {
+    const json options = args.value("options", json::object());
+    if (refuse_start_path(options, r)) return;
     if (answer_scripted({DialogRequest::Kind::save, false, false}, r)) return;
     auto pending = std::make_unique<Pending>(Pending{app_, r});
     pending->save = true;
-    show_file_dialog(parent_, args.value("options", json::object()), std::move(pending));
+    show_file_dialog(parent_, options, std::move(pending));
   });
   // message {message, title?, kind?: info|warning|error, buttons?: "Ok"|"OkCancel"|"YesNo"}
   // answers true for OK or Yes.

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "shell/glib_ptr.h"
+#include "shell/reveal_paths.h"
 
 namespace shell::gtk {
 namespace {
@@ -44,27 +46,18 @@ bool show_items(const std::vector<std::string>& uris, std::string& error_text) {
 }  // namespace
 
 PluginInitResult OpenerPlugin::initialize(Application& app) {
-  // reveal_item_in_dir {path} or {paths: [...]}
+  // reveal_item_in_dir {path} or {paths: [...]}: shows each in its folder, never opens it.
   app.router().add_plugin_command(
-      "opener", "reveal_item_in_dir", [](const nlohmann::json& args, Responder r) {
-        std::vector<std::string> paths;
-        if (args.contains("paths")) {
-          paths = args.at("paths").get<std::vector<std::string>>();
-        } else {
-          paths.push_back(args.at("path").get<std::string>());
-        }
-        if (paths.empty()) {
-          r.reject("cannot reveal: no path given");
+      "opener", "reveal_item_in_dir",
+      [&scope = app.file_scope()](const nlohmann::json& args, Responder r) {
+        auto checked = paths_to_reveal(scope, args);
+        if (auto* refused = std::get_if<std::string>(&checked)) {
+          r.reject(*refused);
           return;
         }
+        const auto& paths = std::get<std::vector<std::filesystem::path>>(checked);
         std::vector<std::string> uris;
         for (const auto& path : paths) {
-          std::error_code missing;
-          if (!std::filesystem::path(path).is_absolute() ||
-              !std::filesystem::exists(path, missing)) {
-            r.reject("cannot reveal " + path + ": no such file or folder");
-            return;
-          }
           GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
           if (uri) uris.emplace_back(uri.get());
         }
@@ -73,15 +66,21 @@ PluginInitResult OpenerPlugin::initialize(Application& app) {
           r.resolve("null");
           return;
         }
-        // No file manager on the bus: open the containing folder instead.
-        const auto folder = std::filesystem::path(paths.front()).parent_path();
+        // No file manager on the bus: open the containing folder instead, and only a folder,
+        // so that the fall-back never hands a file to its default application.
+        const auto folder = paths.front().parent_path();
+        if (!g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) {
+          r.reject("cannot reveal " + paths.front().string() + ": " + bus_error);
+          return;
+        }
         GCharPtr folder_uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
         GError* error = nullptr;
         if (folder_uri && g_app_info_launch_default_for_uri(folder_uri.get(), nullptr, &error)) {
           r.resolve("null");
           return;
         }
-        r.reject("cannot reveal " + paths.front() + ": " + bus_error + "; " + take_error(error));
+        r.reject("cannot reveal " + paths.front().string() + ": " + bus_error + "; " +
+                 take_error(error));
       });
   return std::monostate{};
 }

@@ -113,7 +113,7 @@ std::optional<std::string> run_event_loop(Application& app, const RunHooks& hook
   for (const auto& tag : languages) language_list.push_back(tag.c_str());
   language_list.push_back(nullptr);
   webkit_web_context_set_preferred_languages(web_context.get(), language_list.data());
-  AssetServer assets(context.assets);
+  AssetServer assets(context.assets, context.content_security_policy);
   register_asset_scheme(web_context.get(), assets);
 
   const bool automation = app.launch().automation;

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "shell/file_scope.h"
+#include "shell/path_text.h"
 #include "shell/plugins/path.h"
 #include "shell/text_codec.h"
 #include "shell/unique_fd.h"
@@ -44,6 +45,7 @@ class CheckedPaths {
   // args[key], resolved under options[base_key] when given, and inside the file scope.
   fs::path operator()(const json& args, const char* key, const char* base_key = "baseDir") const {
     const auto given = args.at(key).get<std::string>();
+    if (auto unusable = unusable_path_text(given)) throw FileError(std::move(*unusable));
     const auto& options = options_of(args);
     const auto base_kind = options.find(base_key);
     std::optional<fs::path> resolved;

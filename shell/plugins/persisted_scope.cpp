@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/file_io.h"
+#include "shell/path_text.h"
 
 namespace shell {
 namespace {
@@ -58,7 +59,10 @@ struct PersistedScopePlugin::Saved {
     }
     for (const auto& item : *saved) {
       const auto path = item.is_object() ? item.value("path", json()) : json();
-      if (!path.is_string() || !fs::path(path.get<std::string>()).is_absolute()) continue;
+      if (!path.is_string() || !fs::path(path.get<std::string>()).is_absolute() ||
+          unusable_path_text(path.get_ref<const std::string&>())) {
+        continue;
+      }
       const auto recursive = item.find("recursive");
       entries.push_back(
           {fs::path(path.get<std::string>()).lexically_normal(),

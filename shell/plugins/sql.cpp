@@ -18,8 +18,10 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "shell/path_text.h"
 #include "shell/sqlite_handle.h"
 #include "shell/text_codec.h"
 
@@ -32,7 +34,40 @@ using nlohmann::ordered_json;
 constexpr std::string_view kScheme = "sqlite:";
 constexpr int kBusyTimeoutMs = 5000;
 
-std::runtime_error sql_error(sqlite3* db) { return std::runtime_error(sqlite3_errmsg(db)); }
+// Why the authorizer of this worker's connection last refused a statement: SQLite itself only
+// says "not authorized".
+thread_local std::string refused_because;
+
+std::runtime_error sql_error(sqlite3* db) {
+  if (sqlite3_errcode(db) == SQLITE_AUTH && !refused_because.empty()) {
+    return std::runtime_error(std::exchange(refused_because, {}));
+  }
+  return std::runtime_error(sqlite3_errmsg(db));
+}
+
+bool same_name(const char* name, std::string_view expected) {
+  return name != nullptr && sqlite3_stricmp(name, std::string(expected).c_str()) == 0;
+}
+
+// The page's statements reach its own database file and no other: attaching one (VACUUM INTO
+// attaches its target too) or pointing SQLite's temporary files elsewhere would read or write
+// any file the process may. Plain VACUUM attaches an unnamed temporary database, which stays.
+int authorize(void*, int action, const char* first, const char*, const char*, const char*) {
+  switch (action) {
+    case SQLITE_ATTACH:
+      if (first == nullptr || *first == '\0') return SQLITE_OK;
+      refused_because = "not authorized: ATTACH and VACUUM INTO are refused";
+      return SQLITE_DENY;
+    case SQLITE_DETACH: refused_because = "not authorized: DETACH is refused"; return SQLITE_DENY;
+    case SQLITE_PRAGMA:
+      if (same_name(first, "temp_store_directory") || same_name(first, "data_store_directory")) {
+        refused_because = std::string("not authorized: PRAGMA ") + first + " is refused";
+        return SQLITE_DENY;
+      }
+      return SQLITE_OK;
+    default: return SQLITE_OK;
+  }
+}
 
 std::string not_loaded(const std::string& db) { return "database " + db + " is not loaded"; }
 
@@ -295,6 +330,7 @@ class Connection {
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     if (rc == SQLITE_OK)
       rc = sqlite3_exec(db.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_set_authorizer(db.get(), authorize, nullptr);
     if (rc != SQLITE_OK) {
       open_error_ = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
       throw std::runtime_error(*open_error_);
@@ -359,6 +395,8 @@ json values_of(const json& args) {
 // own connection after a failed open; lock order is always this mutex, then a connection's.
 struct SqlPlugin::Connections {
   std::filesystem::path config;
+  const Application* app = nullptr;
+  DatabaseGate gate;
   std::mutex mutex;
   std::map<std::filesystem::path, std::unique_ptr<Connection>> open;
   std::vector<std::unique_ptr<Connection>> closing;  // stopped; reaped once their worker ended
@@ -377,14 +415,19 @@ struct SqlPlugin::Connections {
 
   // "sqlite:<file>": a bare or relative file name lives in the configuration folder.
   std::optional<Target> resolve(const std::string& db) const {
-    if (!db.starts_with(kScheme)) return std::nullopt;
+    if (!db.starts_with(kScheme) || unusable_path_text(db.substr(kScheme.size()))) {
+      return std::nullopt;
+    }
     const std::filesystem::path file(db.substr(kScheme.size()));
     if (file.is_absolute()) return Target{file.lexically_normal(), false};
     return Target{(config / file).lexically_normal(), true};
   }
 
   static std::string bad_name(const std::string& db) {
-    return "invalid database \"" + db +
+    if (db.starts_with(kScheme)) {
+      if (auto unusable = unusable_path_text(db.substr(kScheme.size()))) return *unusable;
+    }
+    return "invalid database \"" + valid_utf8(db) +
            "\": expected \"sqlite:\" followed by a file name or an absolute path";
   }
 
@@ -409,6 +452,7 @@ struct SqlPlugin::Connections {
     const auto db = args.at("db").get<std::string>();
     const auto target = resolve(db);
     if (!target) return responder.reject(bad_name(db));
+    if (auto refused = gate(*app, target->file)) return responder.reject(*refused);
     reap();
     std::lock_guard lock(mutex);
     auto& connection = open[target->file];
@@ -483,12 +527,25 @@ struct SqlPlugin::Connections {
   }
 };
 
-SqlPlugin::SqlPlugin() : connections_(std::make_unique<Connections>()) {}
+namespace {
+
+std::optional<std::string> within_file_scope(const Application& app,
+                                             const std::filesystem::path& file) {
+  if (app.file_scope().allows(file)) return std::nullopt;
+  return "forbidden path: " + valid_utf8(file.native());
+}
+
+}  // namespace
+
+SqlPlugin::SqlPlugin(DatabaseGate gate) : connections_(std::make_unique<Connections>()) {
+  connections_->gate = gate ? std::move(gate) : DatabaseGate(within_file_scope);
+}
 
 SqlPlugin::~SqlPlugin() = default;
 
 PluginInitResult SqlPlugin::initialize(Application& app) {
   connections_->config = app.folders().config;
+  connections_->app = &app;
   auto& router = app.router();
   Connections* connections = connections_.get();
   router.add_plugin_command("sql", "load", [connections](const json& args, Responder r) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "shell/file_io.h"
+#include "shell/path_text.h"
 #include "shell/plugins/fs.h"
 
 namespace shell {
@@ -79,6 +80,7 @@ PluginInitResult StorePlugin::initialize(Application& app) {
 
   add("load", [&state](const json& args) {
     const auto given = args.at("path").get<std::string>();
+    if (auto unusable = unusable_path_text(given)) throw FileError(std::move(*unusable));
     const auto file = state.file_of(given);
     if (!file) throw FileError("forbidden path: " + given + " (leaves the data folder)");
     if (!state.scope->allows(*file)) throw FileError("forbidden path: " + file->string());
@@ -98,7 +100,9 @@ PluginInitResult StorePlugin::initialize(Application& app) {
     return json(rid);
   });
   add("get_store", [&state](const json& args) {
-    const auto file = state.file_of(args.at("path").get<std::string>());
+    const auto given = args.at("path").get<std::string>();
+    if (auto unusable = unusable_path_text(given)) throw FileError(std::move(*unusable));
+    const auto file = state.file_of(given);
     const auto found = file ? state.loaded.find(*file) : state.loaded.end();
     return found != state.loaded.end() ? json(found->second) : json();
   });

@@ -46,6 +46,7 @@ shell::ApplicationContext make_application_context(shell::AssetTable assets) {
   context.plugins.dialog.automation_answers_variable = kDialogAnswersVariable;
   context.bridge = {.page_global = kPageGlobal, .message_channel = kMessageChannel};
   context.assets = assets;
+  context.content_security_policy = kContentSecurityPolicy;
   context.default_icon = default_window_icon();
   context.allow_list = command_allow_list();
   context.file_scope = file_access_scope();

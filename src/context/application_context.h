@@ -16,6 +16,14 @@ inline constexpr const char* kDialogAnswersVariable = "KORVAN_DEDOD_DIALOG_ANSWE
 // The page reaches the native side through window.korvanShell.
 inline constexpr const char* kPageGlobal = "korvanShell";
 inline constexpr const char* kMessageChannel = "korvan";
+// Sent with the page: nothing it loads or asks for leaves the program's own origin, but for
+// the images the page makes itself (blob:, data:). Card texts come from outside, and a request
+// to a server would tell it when and where a card is studied. Scripts and styles are ruled by
+// the policy the web build writes into index.html, which knows the hashes of its inline scripts.
+inline constexpr const char* kContentSecurityPolicy =
+    "connect-src 'self'; img-src 'self' blob: data:; media-src 'self' blob: data:; "
+    "font-src 'self' data:; worker-src 'self' blob:; object-src 'none'; frame-src 'none'; "
+    "form-action 'none'; base-uri 'none'";
 
 // The resolved permission of window "main": the plugin command keys it may call.
 shell::CommandAllowList command_allow_list();

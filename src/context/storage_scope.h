@@ -2,21 +2,18 @@
 // the start, before the page has read its settings.
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <vector>
 
+#include "access/storage_layout.h"
 #include "shell/application.h"
 
 namespace korvan {
 
-// In the data folder: the storage settings, whose `dataRoot` names the chosen folder.
-inline constexpr const char* kStorageBootstrapFile = "storage-bootstrap.json";
+using access::kStorageBootstrapFile;
 
-// The chosen storage folder, when the settings name an absolute one.
-std::optional<std::filesystem::path> custom_storage_root(const shell::UserFolders& folders);
-
-// The chosen storage folder with everything below it, when the settings name an absolute one.
+// The chosen storage folder with everything below it, when the settings name one that holds
+// the storage layout (access::unusable_data_root). Any other named folder is left out, and why
+// is logged: the page writes those settings, and "/" there must not open everything to it.
 std::vector<shell::FileScope::Entry> storage_folder_scope(const shell::Application& app);
 
 }  // namespace korvan

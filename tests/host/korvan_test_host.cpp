@@ -33,6 +33,7 @@
 #include <variant>
 #include <vector>
 
+#include "access/path_checks.h"
 #include "context/application_context.h"
 #include "context/storage_scope.h"
 #include "dispatcher.h"
@@ -171,7 +172,7 @@ class Host {
     builder.plugin(std::make_unique<shell::StorePlugin>());
     builder.plugin(std::make_unique<shell::FsPlugin>());
     builder.plugin(std::make_unique<shell::PersistedScopePlugin>());
-    builder.plugin(std::make_unique<shell::SqlPlugin>());
+    builder.plugin(std::make_unique<shell::SqlPlugin>(korvan::access::page_database_gate));
     builder.plugin(std::make_unique<shell::PathPlugin>());
     builder.command_handler(&korvan::dispatch_command);
     builder.extend_scope_at_start(korvan::storage_folder_scope);
@@ -181,6 +182,7 @@ class Host {
       return std::string("a plugin asked the process to end");
     }
     app_ = std::move(std::get<std::unique_ptr<shell::Application>>(built));
+    reach_ = std::make_unique<korvan::access::PageReach>(*app_);
     app_->page_loaded();  // the one page of this host has loaded
     app_->events().set_page_sink([this](const std::string& event, const std::string& payload) {
       send_event(event, payload);
@@ -191,6 +193,7 @@ class Host {
   // Ends the run: later answers are dropped, then the plugins finish their work and go.
   void stop() {
     out_.close();
+    reach_.reset();
     app_.reset();
   }
 
@@ -295,6 +298,7 @@ class Host {
   GMainLoop* loop_;
   LineWriter out_;
   std::unique_ptr<shell::Application> app_;
+  std::unique_ptr<korvan::access::PageReach> reach_;
   // Touched on the main loop, and by late answers on worker threads once the loop has ended.
   std::atomic<int> pending_ = 0;
   std::atomic<bool> input_closed_ = false;

@@ -3,11 +3,14 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <optional>
 
 #include "context/application_context.h"
 #include "context/storage_scope.h"
+#include "support/temp_home.h"
 
 namespace korvan::testing {
 
@@ -23,9 +26,19 @@ PluginHarness::PluginHarness(std::vector<std::unique_ptr<shell::Plugin>> plugins
     return;
   }
   app_ = std::move(std::get<std::unique_ptr<shell::Application>>(built));
+  reach_ = std::make_unique<access::PageReach>(*app_);
   app_->events().set_page_sink([this](const std::string& event, const std::string& payload) {
     page_events_.push_back(event + " " + payload);
   });
+}
+
+void PluginHarness::choose(const std::filesystem::path& path, bool recursive) {
+  app_->file_scope().allow({path, recursive});
+}
+
+void PluginHarness::use_storage_root(const std::filesystem::path& root) {
+  write_text(app_->folders().data / access::kStorageBootstrapFile,
+             nlohmann::json{{"dataRoot", root.string()}}.dump());
 }
 
 shell::Reply PluginHarness::call(const std::string& name, const std::string& args_json) {

@@ -2,10 +2,12 @@
 // for the answer while running the main loop (answers from worker threads arrive through it).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "access/path_checks.h"
 #include "shell/application.h"
 
 namespace korvan::testing {
@@ -20,6 +22,12 @@ class PluginHarness {
 
   shell::Application& app() { return *app_; }
 
+  // As the user's choice of `path` in a dialog: a file, or a folder with everything below it.
+  void choose(const std::filesystem::path& path, bool recursive = true);
+  // Makes `root` the storage location in force, as a storage move leaves it (its database file
+  // must be there for the program to take it).
+  void use_storage_root(const std::filesystem::path& root);
+
   // Routes a call from window "main" on our own origin; fails the test after 30 s.
   shell::Reply call(const std::string& name, const std::string& args_json);
   // The same from another window or origin.
@@ -31,6 +39,7 @@ class PluginHarness {
 
  private:
   std::unique_ptr<shell::Application> app_;
+  std::unique_ptr<access::PageReach> reach_;  // the backend's path checks measure against app_
   std::vector<std::string> page_events_;
 };
 

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { cn } from '@/components/ui/cn';
+import { ErrorBoundary } from '@/components/ui/errorBoundary';
 import { openImportOnly } from '@/data/windowEvents';
 import { DecksPage } from '@/decks/library/DecksPage';
 import { I18nProvider } from '@/i18n/I18nProvider';
@@ -134,12 +135,18 @@ export function App() {
         style={BACKGROUND}
       >
         <div aria-hidden="true" className="pointer-events-none absolute inset-0" style={SHEEN} />
-        <div className="relative h-full">{content}</div>
+        <div className="relative h-full">
+          <ErrorBoundary region="window">{content}</ErrorBoundary>
+        </div>
         {/* Mounted for the life of the window, before and during the onboarding alike: it
             shows nothing until a screen asks it to open. */}
-        <ImportExportDialog />
+        <ErrorBoundary region="import-export" floating>
+          <ImportExportDialog />
+        </ErrorBoundary>
         {/* Mounted from the first render, so a transfer also shows over the onboarding. */}
-        <CardTransferDialog />
+        <ErrorBoundary region="transfer" floating>
+          <CardTransferDialog />
+        </ErrorBoundary>
       </div>
     </I18nProvider>
   );
@@ -153,20 +160,26 @@ interface WorkspaceProps {
 /** Sidebar, section and, from 1280 px, the right panel (below that mounted but hidden). */
 function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
   const openLearn = useCallback(() => onSectionChange('learn'), [onSectionChange]);
+  const openOverview = useCallback(() => onSectionChange('overview'), [onSectionChange]);
   return (
     <div className="grid h-full grid-cols-[250px_minmax(0,1fr)] xl:grid-cols-[260px_minmax(0,1fr)_320px]">
-      <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
+      <ErrorBoundary region="sidebar">
+        <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
+      </ErrorBoundary>
       <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent">
-        {/* Keyed, so that switching sections starts the screen afresh. */}
-        <SectionScreen
-          key={activeSection}
-          section={activeSection}
-          onSectionChange={onSectionChange}
-          onOpenLearn={openLearn}
-        />
+        {/* Keyed, so that switching sections starts the screen, and its boundary, afresh. */}
+        <ErrorBoundary key={activeSection} region={activeSection} onLeave={openOverview}>
+          <SectionScreen
+            section={activeSection}
+            onSectionChange={onSectionChange}
+            onOpenLearn={openLearn}
+          />
+        </ErrorBoundary>
       </main>
       <div data-slot="right-column" className="hidden min-h-0 border-l xl:block">
-        <RightPanel onOpenLearn={openLearn} />
+        <ErrorBoundary region="right-panel">
+          <RightPanel onOpenLearn={openLearn} />
+        </ErrorBoundary>
       </div>
     </div>
   );

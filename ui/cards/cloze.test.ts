@@ -38,6 +38,38 @@ describe('cloze parsing', () => {
     expect(found(text)).toEqual(deletions);
   });
 
+  it('reads every deletion as the scan from each position does, on generated texts', () => {
+    // parseClozes reads a whole text in one pass; parseClozeAt scans from one position. They
+    // must agree on every text, including unbalanced braces and stray separators.
+    let seed = 7;
+    const next = () => {
+      seed = (seed * 1_103_515_245 + 12_345) % 2 ** 31;
+      return seed / 2 ** 31;
+    };
+    const pieces = ['{{c1::', '{{c2::', '{', '}', '}}', '::', ':', 'a', ' ', '{{c', '\\frac{1}{2}'];
+    for (let round = 0; round < 2_000; round++) {
+      const text = Array.from(
+        { length: 1 + Math.floor(next() * 14) },
+        () => pieces[Math.floor(next() * pieces.length)],
+      ).join('');
+      const scanned = [];
+      for (let position = 0; position < text.length;) {
+        const deletion = parseClozeAt(text, position);
+        if (deletion) scanned.push(deletion);
+        position = deletion ? deletion.end : position + 1;
+      }
+      expect(parseClozes(text), text).toEqual(scanned);
+    }
+  });
+
+  it('reads a text of 20,000 unterminated deletions at once', () => {
+    // Guards: a card from outside freezing the study view and the editor for many seconds.
+    const started = performance.now();
+    expect(parseClozes('{{c1::'.repeat(20_000))).toEqual([]);
+    expect(found(`${'{{c1::'.repeat(20_000)}{{c2::x}}`)).toEqual(['2:x']);
+    expect(performance.now() - started).toBeLessThan(1_000);
+  });
+
   it('gives positions from the opening braces to just behind the closing ones', () => {
     const text = 'ab {{c2::x::y}} cd';
     expect(parseClozeAt(text, 3)).toEqual({ number: 2, answer: 'x', hint: 'y', start: 3, end: 15 });

@@ -82,12 +82,71 @@ export function parseClozeAt(text: string, position: number): ClozeDeletion | nu
   return null;
 }
 
+/**
+ * For every position, where a deletion's answer starting there would close: the index of the
+ * closing "}}" met at brace depth 0, or -1 when none is. The scan of `parseClozeAt` depends only
+ * on the position and the depth (a "::" changes neither), so each entry follows from a later
+ * one: a "}}" closes here, a "{" continues behind its matching "}", anything else one further.
+ * Built once per text, it keeps `parseClozes` linear: scanning anew from every unterminated
+ * "{{c1::" took seconds for a text of a few thousand of them.
+ */
+function closingPositions(text: string): Int32Array {
+  const matching = new Int32Array(text.length).fill(-1);
+  const open: number[] = [];
+  for (let index = 0; index < text.length; index++) {
+    if (text[index] === '{') open.push(index);
+    else if (text[index] === '}' && open.length > 0) matching[open.pop()!] = index + 1;
+  }
+  const closing = new Int32Array(text.length + 1).fill(-1);
+  for (let index = text.length - 1; index >= 0; index--) {
+    const char = text[index];
+    if (char === '}' && text[index + 1] === '}') closing[index] = index;
+    else if (char === '{')
+      closing[index] = matching[index] === -1 ? -1 : closing[matching[index]!]!;
+    else closing[index] = closing[index + 1]!;
+  }
+  return closing;
+}
+
+/** `parseClozeAt` with the closing positions of the text at hand. */
+function deletionAt(text: string, position: number, closing: Int32Array): ClozeDeletion | null {
+  if (!text.startsWith('{{c', position)) return null;
+  let cursor = position + 3;
+  const digitsStart = cursor;
+  while (isDigit(text[cursor])) cursor++;
+  if (cursor === digitsStart) return null;
+  const number = Number(text.slice(digitsStart, cursor));
+  if (number < 1 || !Number.isSafeInteger(number)) return null;
+  if (!text.startsWith('::', cursor)) return null;
+  const answerStart = cursor + 2;
+  const close = closing[answerStart] ?? -1;
+  if (close === -1) return null;
+  // The hint separator: the first "::" at depth 0 before the close.
+  let depth = 0;
+  let separator: number | null = null;
+  for (cursor = answerStart; cursor < close && separator === null; cursor++) {
+    const char = text[cursor];
+    if (depth === 0 && text.startsWith('::', cursor)) separator = cursor;
+    else if (char === '{') depth++;
+    else if (char === '}' && depth > 0) depth--;
+  }
+  return {
+    number,
+    answer: text.slice(answerStart, separator ?? close),
+    hint: separator === null ? null : text.slice(separator + 2, close),
+    start: position,
+    end: close + 2,
+  };
+}
+
 /** Every deletion, left to right; an unterminated one stays text, so one inside it is found. */
 export function parseClozes(text: string): ClozeDeletion[] {
   const deletions: ClozeDeletion[] = [];
+  if (!text.includes('{{c')) return deletions;
+  const closing = closingPositions(text);
   let position = 0;
   while (position < text.length) {
-    const deletion = parseClozeAt(text, position);
+    const deletion = deletionAt(text, position, closing);
     if (deletion) {
       deletions.push(deletion);
       position = deletion.end;

@@ -10,8 +10,11 @@ export async function makeDeck(name: string): Promise<string> {
   return (await createDeck({ name, description: '' })).id;
 }
 
+/** The eight bytes a PNG file starts with. */
+export const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+
 export function pngFile(name = 'picture.png'): File {
-  return new File([new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1, 2, 3])], name, { type: 'image/png' });
+  return new File([new Uint8Array([...PNG_SIGNATURE, 1, 2, 3])], name, { type: 'image/png' });
 }
 
 /** The relative paths ("media/<name>") of the files in the media folder, sorted. */

@@ -9,6 +9,7 @@ import {
   removeMediaFile,
   saveCardImage,
   saveImageFile,
+  validateImageContent,
   validateImageFile,
 } from './imageFiles';
 import { setCustomDataRoot } from './storageLayout';
@@ -16,9 +17,17 @@ import { makeRoot, writeDatabase } from '@/test/databaseFiles';
 
 const UUID_NAME = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\./;
 
+/** The first bytes of each accepted format, which the content check reads. */
+const SIGNATURES: Record<string, number[]> = {
+  'image/png': [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a],
+  'image/jpeg': [0xff, 0xd8, 0xff, 0xe0],
+  'image/webp': [...'RIFF\0\0\0\0WEBP'].map((char) => char.charCodeAt(0)),
+};
+
 function picked(name: string, type: string, size = 16): File {
   const bytes = new Uint8Array(size);
   for (let i = 0; i < Math.min(size, 4096); i++) bytes[i] = (i * 31) & 0xff;
+  bytes.set((SIGNATURES[type] ?? []).slice(0, size));
   return new File([bytes], name, { type });
 }
 
@@ -76,6 +85,38 @@ describe('image files', () => {
     expect(() => validateImageFile(make())).toThrow(text);
     // Guards: a refused file written before the check, or the key shown instead of the text.
     await expect(saveCardImage(make())).rejects.toThrow(text);
+    expect(mediaFiles()).toEqual(before);
+  });
+
+  it.each([
+    [
+      'a text file named fake.png',
+      'fake.png',
+      'image/png',
+      new TextEncoder().encode('hello, not an image'),
+    ],
+    [
+      'a PNG cut before its signature ends',
+      'cut.png',
+      'image/png',
+      new Uint8Array(SIGNATURES['image/png']!.slice(0, 4)),
+    ],
+    [
+      'a RIFF file that is no WebP',
+      'sound.webp',
+      'image/webp',
+      new TextEncoder().encode('RIFF\0\0\0\0WAVEfmt '),
+    ],
+    ['an empty JPEG', 'empty.jpg', 'image/jpeg', new Uint8Array(0)],
+  ])('refuses %s by its bytes and writes nothing', async (_name, name, type, bytes) => {
+    // Guards: a file that only claims to be an image stored as a cover or card image.
+    document.documentElement.lang = 'en';
+    const before = mediaFiles();
+    const file = new File([bytes], name, { type });
+    await expect(validateImageContent(file)).rejects.toThrow(
+      'Only PNG, JPEG and WebP are supported.',
+    );
+    await expect(saveCardImage(file)).rejects.toThrow('Only PNG, JPEG and WebP are supported.');
     expect(mediaFiles()).toEqual(before);
   });
 

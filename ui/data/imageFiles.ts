@@ -33,7 +33,7 @@ function isImageMimeType(type: string): type is ImageMimeType {
   return Object.hasOwn(IMAGE_FILE_EXTENSIONS, type);
 }
 
-/** Checks only the reported type (first) and size, not the content. */
+/** Checks the reported type (first) and size; `validateImageContent` checks the bytes too. */
 export function validateImageFile(file: File): void {
   if (!isImageMimeType(file.type)) {
     throw new Error(translateOutsideReact('imageValidation.unsupportedType'));
@@ -43,8 +43,44 @@ export function validateImageFile(file: File): void {
   }
 }
 
-export async function saveImageFile(file: File, folder: ImageFolder): Promise<StoredImageFile> {
+/** Whether `bytes` open as a PNG, a JPEG or a WebP file does. */
+export function hasImageSignature(bytes: Uint8Array): boolean {
+  const starts = (signature: readonly number[], at = 0) =>
+    signature.every((byte, index) => bytes[at + index] === byte);
+  const ascii = (text: string) => [...text].map((char) => char.charCodeAt(0));
+  return (
+    starts([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]) ||
+    starts([0xff, 0xd8, 0xff]) ||
+    (starts(ascii('RIFF')) && starts(ascii('WEBP'), 8))
+  );
+}
+
+/** Whether the page can decode the file as an image; true where it has no decoder (Node). */
+async function decodes(file: File): Promise<boolean> {
+  if (typeof createImageBitmap !== 'function') return true;
+  try {
+    (await createImageBitmap(file)).close();
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * `validateImageFile`, then the content: the file must be a PNG, JPEG or WebP by its first
+ * bytes and decode, else it is refused with the unsupported-type text. A text file named
+ * "fake.png" was once stored as a cover and as an occlusion image, and shown broken.
+ */
+export async function validateImageContent(file: File): Promise<void> {
   validateImageFile(file);
+  const head = new Uint8Array(await file.slice(0, 12).arrayBuffer());
+  if (!hasImageSignature(head) || !(await decodes(file))) {
+    throw new Error(translateOutsideReact('imageValidation.unsupportedType'));
+  }
+}
+
+export async function saveImageFile(file: File, folder: ImageFolder): Promise<StoredImageFile> {
+  await validateImageContent(file);
   const layout = await resolveStorageLayout();
   const extension = IMAGE_FILE_EXTENSIONS[file.type as ImageMimeType];
   const fileName = `${crypto.randomUUID()}.${extension}`;

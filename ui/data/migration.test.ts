@@ -117,7 +117,8 @@ describe('opening files of older versions', () => {
     expect(getDatabase()).toBe(failed);
 
     // Guards: closeDatabase skipping the plugin's close after a failed open.
-    const other = await Database.load('sqlite:other.db');
+    // (The default database: the page may open no file but the storage locations' own.)
+    const other = await Database.load('sqlite:korvan-learn.db');
     await expect(closeDatabase()).rejects.toContain('daily_goal');
     expect(await other.close()).toBe(false);
 

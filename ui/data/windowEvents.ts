@@ -57,6 +57,19 @@ export function listenWindowEvent<N extends WindowEventName>(
   return () => window.removeEventListener(name, listener);
 }
 
+/**
+ * Calls `handler` whenever the program itself changed the collection: a stored review, written
+ * content (an edit, an import, a deletion, a restore) or a move of the storage folder. Screens
+ * that show figures of the collection reload on it; answers the function that stops.
+ */
+export function listenCollectionChanged(handler: () => void): () => void {
+  const changes: WindowEventName[] = [REVIEW_SAVED, CONTENT_CHANGED, STORAGE_CHANGED];
+  const stops = changes.map((name) => listenWindowEvent(name, () => handler()));
+  return () => {
+    for (const stop of stops) stop();
+  };
+}
+
 /** Screens reload their decks, notes and cards. */
 export function notifyContentChanged(): void {
   fireWindowEvent(CONTENT_CHANGED);

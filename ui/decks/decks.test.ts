@@ -286,7 +286,9 @@ describe('deck and subject-area repository', () => {
       );
       await setDeckCover(
         created.id,
-        new File([new Uint8Array(4)], `${text}.png`, { type: 'image/png' }),
+        new File([new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10])], `${text}.png`, {
+          type: 'image/png',
+        }),
       );
       expect((await getDeck(created.id)).coverOriginalName).toBe(`${text}.png`);
     }
@@ -332,7 +334,8 @@ describe('deck and subject-area repository', () => {
   it('replaces, keeps on failure and removes a deck cover', async () => {
     const covers = () => readdirSync(join(testFolders().localData, 'deck-covers')).sort();
     const target = await createDeck({ name: 'Cover', description: '' });
-    const png = (name: string) => new File([new Uint8Array(8)], name, { type: 'image/png' });
+    const png = (name: string) =>
+      new File([new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10])], name, { type: 'image/png' });
 
     await setDeckCover(target.id, png('one.png'));
     const first = await getDeckCoverPath(target.id);

@@ -2,7 +2,7 @@
 // its actions. Errors of loading and reordering become a translated text in `error`; the other
 // actions pass their errors to the caller.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { CONTENT_CHANGED, listenWindowEvent } from '@/data/windowEvents';
+import { CONTENT_CHANGED, listenWindowEvent, notifyContentChanged } from '@/data/windowEvents';
 import { useDocumentLanguage } from '@/i18n/documentLanguage';
 import { translate, type TranslationKey } from '@/i18n/translate';
 import type { CreateDeckInput, Deck, SubjectArea, UpdateDeckInput } from './model';
@@ -135,6 +135,8 @@ export function useDecks(): DecksState {
       }
       const fresh = await repository.getDeck(deckId);
       setDecks((current) => current.map((deck) => (deck.id === deckId ? fresh : deck)));
+      // Its name and cover show on other screens too.
+      notifyContentChanged();
       return fresh;
     },
     [setDecks],

@@ -22,8 +22,12 @@ const onboarding = {
 };
 
 const common = {
+  'common.image': 'Bild',
   'common.cards': 'Karten',
   'common.due': 'fällig',
+  'common.regionError': 'Dieser Bereich konnte nicht angezeigt werden.',
+  'common.regionErrorBack': 'Zur Übersicht',
+  'common.regionErrorRetry': 'Erneut versuchen',
 };
 
 const sharedAndSidebar = {
@@ -584,6 +588,12 @@ const reviewSession = {
   'reviewSession.multipleChoice.incorrect': 'Nicht ganz richtig',
 };
 
+const markdownView = {
+  'markdown.plainText':
+    'Dieser Text ist zu groß oder zu tief verschachtelt zum Formatieren und wird als reiner Text gezeigt.',
+  'markdown.cut': 'Gezeigt werden die ersten {{shown}} von {{total}} Zeichen.',
+};
+
 const markdownToolbar = {
   'markdown.undo': 'Rückgängig',
   'markdown.redo': 'Wiederholen',
@@ -807,6 +817,7 @@ export const DICTIONARY_DE = Object.freeze({
   ...settings,
   ...reviewSession,
   ...importExport,
+  ...markdownView,
   ...markdownToolbar,
   ...statistics,
   ...transfer,

@@ -25,8 +25,12 @@ const onboarding = {
 } satisfies AreaMap;
 
 const common = {
+  'common.image': 'Image',
   'common.cards': 'cards',
   'common.due': 'due',
+  'common.regionError': 'This part of the window could not be shown.',
+  'common.regionErrorBack': 'Back to the overview',
+  'common.regionErrorRetry': 'Try again',
 };
 
 const sharedAndSidebar = {
@@ -577,6 +581,12 @@ const reviewSession = {
   'reviewSession.multipleChoice.incorrect': 'Not quite correct',
 } satisfies AreaMap;
 
+const markdownView = {
+  'markdown.plainText':
+    'This text is too large or too deeply nested to be formatted and is shown as plain text.',
+  'markdown.cut': 'Showing the first {{shown}} of {{total}} characters.',
+};
+
 const markdownToolbar = {
   'markdown.undo': 'Undo',
   'markdown.redo': 'Redo',
@@ -795,6 +805,7 @@ export const DICTIONARY_EN: Readonly<Record<TranslationKey, string>> = Object.fr
   ...settings,
   ...reviewSession,
   ...importExport,
+  ...markdownView,
   ...markdownToolbar,
   ...statistics,
   ...transfer,

@@ -4,7 +4,12 @@
 import { X } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { Button } from '@/components/ui/button';
-import { listenWindowEvent, OPEN_IMPORT_EXPORT, type ImportExportMode } from '@/data/windowEvents';
+import {
+  listenWindowEvent,
+  notifyContentChanged,
+  OPEN_IMPORT_EXPORT,
+  type ImportExportMode,
+} from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { TranslationKey } from '@/i18n/translate';
 import { reloadWindow } from '@/settings/reloadWindow';
@@ -130,6 +135,8 @@ export function ImportExportDialog() {
         if (!backupDocument) return undefined;
         await restoreBackup(backupDocument);
         setBackupDocument(null);
+        // The screens show the restored collection until the window reloads.
+        notifyContentChanged();
         window.setTimeout(reloadWindow, RELOAD_DELAY_MS);
         return t('importExport.restore.success');
       },

@@ -128,7 +128,9 @@ describe('DashboardPage', () => {
 describe('DeckCoverImage', () => {
   it('shows a stored cover, and keeps the placeholder for one that cannot be read', async () => {
     const stored = await saveImageFile(
-      new File([new Uint8Array([137, 80, 78, 71])], 'cover.png', { type: 'image/png' }),
+      new File([new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10])], 'cover.png', {
+        type: 'image/png',
+      }),
       DECK_COVER_FOLDER,
     );
     render(<DeckCoverImage path={stored.relativePath} mimeType="image/png" alt="Biologie" />);

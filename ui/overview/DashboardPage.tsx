@@ -21,7 +21,8 @@ export function DashboardPage({ onOpenLearn, onOpenDecks }: DashboardPageProps) 
     // A deck tile studies that one deck, scheduled.
     return <StudySession deck={studyDeck} onBack={() => setStudyDeck(null)} />;
   }
-  if (loading) {
+  // A reload (a rating, the clock) keeps the figures shown until the new ones are there.
+  if (loading && !overview) {
     return <p className="p-8 text-sm text-muted-foreground">{t('dashboard.loading')}</p>;
   }
   if (!overview || error) {

@@ -54,15 +54,22 @@ const ACCURACY_SQL = `SELECT (SELECT COUNT(*) FROM reviews) AS total,
 
 /**
  * The distinct local days of all reviews, newest first. Instead of converting every review, it
- * steps from the latest review to the latest one before the local midnight that starts its day,
- * one index lookup per day with reviews. Each step also goes strictly below the review it came
- * from, so it ends even where a local midnight does not exist (a DST change at 00:00).
+ * steps from the latest review to the latest one before the first review of its local day, two
+ * short index walks per day with reviews. That first review is looked for from the local
+ * midnight converted by SQLite's 'utc' modifier, but by its local date: where the midnight does
+ * not exist (a DST change at 00:00, as in Beirut or Cairo) the conversion lands an hour early,
+ * and stepping below it would skip the last hour of the day before. Each step also goes strictly
+ * below the review it came from, so it ends whatever the texts hold.
  */
 export const REVIEW_DAYS_SQL = `WITH RECURSIVE steps(at) AS (
     SELECT MAX(reviewed_at) FROM reviews
     UNION ALL
-    SELECT (SELECT MAX(reviewed_at) FROM reviews WHERE reviewed_at < MIN(steps.at,
-      COALESCE(strftime('%Y-%m-%dT%H:%M:%fZ', date(steps.at, 'localtime'), 'utc'), steps.at)))
+    SELECT (SELECT MAX(reviewed_at) FROM reviews WHERE reviewed_at < MIN(steps.at, COALESCE(
+      (SELECT first.reviewed_at FROM reviews AS first
+        WHERE first.reviewed_at >= strftime('%Y-%m-%dT%H:%M:%fZ', date(steps.at, 'localtime'), 'utc')
+          AND date(first.reviewed_at, 'localtime') >= date(steps.at, 'localtime')
+        ORDER BY first.reviewed_at LIMIT 1),
+      steps.at)))
     FROM steps WHERE steps.at IS NOT NULL
   )
   SELECT DISTINCT date(at, 'localtime') AS review_date FROM steps

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
-import { CONTENT_CHANGED, listenWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
 import type { LearningOverview } from './learningOverview';
+import { useRefreshWhenDue, useReloadOnChanges } from './liveFigures';
 import { loadLearningOverview } from './overviewQueries';
 
 export interface LearningOverviewState {
@@ -14,14 +14,16 @@ export interface LearningOverviewState {
 const DEFAULT_ERROR = 'Die Lerndaten konnten nicht geladen werden.';
 
 /**
- * The learning overview, loaded on mount and again whenever content changes or a review is
- * saved. `errorMessage` is what `error` says after a failed load (callers pass it translated,
+ * The learning overview, loaded on mount and again whenever the collection changes (a saved
+ * review, an edit, an import, a restore), the window gains focus, a card comes due or the day
+ * ends. `errorMessage` is what `error` says after a failed load (callers pass it translated,
  * so a language change loads once more).
  */
 export function useLearningOverview(errorMessage: string = DEFAULT_ERROR): LearningOverviewState {
   const [overview, setOverview] = useState<LearningOverview | null>(null);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
+  const [loadedAt, setLoadedAt] = useState(0);
 
   const refresh = useCallback(async () => {
     setLoading(true);
@@ -33,19 +35,15 @@ export function useLearningOverview(errorMessage: string = DEFAULT_ERROR): Learn
       setError(errorMessage);
     } finally {
       setLoading(false);
+      setLoadedAt(Date.now());
     }
   }, [errorMessage]);
 
   useEffect(() => {
     void refresh();
-    const reload = () => void refresh();
-    const stopContent = listenWindowEvent(CONTENT_CHANGED, reload);
-    const stopReviews = listenWindowEvent(REVIEW_SAVED, reload);
-    return () => {
-      stopContent();
-      stopReviews();
-    };
   }, [refresh]);
+  useReloadOnChanges(refresh);
+  useRefreshWhenDue(refresh, loadedAt);
 
   return { overview, loading, error, refresh };
 }

@@ -13,8 +13,8 @@ interface CardRow {
 
 describe('Database through the sql plugin', () => {
   it('creates related tables, binds $n and ? values, and reads rows back typed', async () => {
-    const db = await Database.load('sqlite:cards.db');
-    expect(db.path).toBe('sqlite:cards.db');
+    const db = await Database.load('sqlite:korvan-learn.db');
+    expect(db.path).toBe('sqlite:korvan-learn.db');
     await db.execute('CREATE TABLE decks (id INTEGER PRIMARY KEY, name TEXT NOT NULL)');
     await db.execute(`CREATE TABLE cards (
       id INTEGER PRIMARY KEY,
@@ -58,15 +58,33 @@ describe('Database through the sql plugin', () => {
   });
 
   it.each([
-    { where: 'a bare name in the config folder', name: 'names.db', file: ['config', 'names.db'] },
-    { where: 'a path below it', name: 'nested/deep.db', file: ['config', 'nested', 'deep.db'] },
-    { where: 'an absolute path as given', name: '<home>/abs.db', file: ['home', 'abs.db'] },
-  ] as const)('sqlite:$name opens $where', async ({ name, file: [folder, ...rest] }) => {
+    { where: 'by its bare name', name: 'korvan-learn.db' },
+    { where: 'by its absolute path', name: '<config>/korvan-learn.db' },
+  ] as const)('opens the default database file in the config folder $where', async ({ name }) => {
     // Guards: names resolved against the working folder, or absolute paths re-rooted.
     const folders = testFolders();
-    const db = await Database.load(`sqlite:${name.replace('<home>', folders.home)}`);
-    await db.execute('CREATE TABLE t (x)');
-    expect(existsSync(join(folders[folder], ...rest))).toBe(true);
+    const db = await Database.load(`sqlite:${name.replace('<config>', folders.config)}`);
+    await db.execute('CREATE TABLE IF NOT EXISTS t (x)');
+    expect(existsSync(join(folders.config, 'korvan-learn.db'))).toBe(true);
     expect(await db.close()).toBe(true);
+  });
+
+  it.each([
+    { what: 'another name in the config folder', name: 'names.db', file: ['config', 'names.db'] },
+    { what: 'a path below it', name: 'nested/deep.db', file: ['config', 'nested', 'deep.db'] },
+    { what: 'a path outside it', name: '<home>/abs.db', file: ['home', 'abs.db'] },
+    {
+      what: 'a climb out of it',
+      name: '../korvan-learn.db',
+      file: ['home', '.config', 'korvan-learn.db'],
+    },
+  ] as const)('refuses $what, and makes no file', async ({ name, file: [folder, ...rest] }) => {
+    // Guards: the page opening or creating any database file it names (the one the storage
+    // location has is the only one it reaches).
+    const folders = testFolders();
+    await expect(Database.load(`sqlite:${name.replace('<home>', folders.home)}`)).rejects.toContain(
+      'forbidden path',
+    );
+    expect(existsSync(join(folders[folder], ...rest))).toBe(false);
   });
 });

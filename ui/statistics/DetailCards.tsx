@@ -4,6 +4,7 @@ import type { ReactNode } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
+import { cardSideText } from './cardText';
 import {
   busiestDay,
   deckStatus,
@@ -178,7 +179,7 @@ export function ProblemCardsCard({
                 <TriangleAlert className="size-4" />
               </span>
               <div className="min-w-0 flex-1">
-                <div className="truncate text-sm font-medium">{card.front}</div>
+                <div className="truncate text-sm font-medium">{cardSideText(card.front, t)}</div>
                 <div className="truncate text-xs text-muted-foreground">{card.deckName}</div>
               </div>
               <div className="text-right">

@@ -2,6 +2,7 @@ import { ArrowRight } from 'lucide-react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
+import { cardSideText } from './cardText';
 import { dueDotClass, formatDueIn } from './dueLabels';
 import { PanelCard } from './PanelCard';
 import { StudyCalendarCard } from './StudyCalendarCard';
@@ -24,7 +25,7 @@ export function RightPanel({ onOpenLearn }: { onOpenLearn: () => void }) {
 
 function NextDueCard({ onOpenLearn }: { onOpenLearn: () => void }) {
   const { t } = useI18n();
-  const { cards, loading, loadedAt } = useUpcomingCards();
+  const { cards, loading, now } = useUpcomingCards();
   return (
     <PanelCard slot="next-due">
       <div className="mb-3 flex items-center justify-between">
@@ -54,19 +55,21 @@ function NextDueCard({ onOpenLearn }: { onOpenLearn: () => void }) {
                 'flex w-full items-center gap-2.5 rounded-xl px-2 py-1.5 text-left hover:bg-muted/60',
               )}
             >
-              {/* Against the time of this render, unlike the text, which keeps the load's. */}
+              {/* Dot and text against the same time, which moves on as they change. */}
               <span
                 data-slot="due-dot"
-                className={cn('size-2 shrink-0 rounded-full', dueDotClass(card.dueAt))}
+                className={cn('size-2 shrink-0 rounded-full', dueDotClass(card.dueAt, now))}
               />
               <span className="min-w-0 flex-1">
                 <span className="block truncate text-[11px] text-muted-foreground">
                   {card.deckName}
                 </span>
-                <span className="line-clamp-1 text-xs font-medium">{card.front}</span>
+                <span className="line-clamp-1 text-xs font-medium">
+                  {cardSideText(card.front, t)}
+                </span>
               </span>
               <span data-slot="due-in" className="shrink-0 text-[11px] text-muted-foreground">
-                {formatDueIn(card.dueAt, loadedAt, t)}
+                {formatDueIn(card.dueAt, now, t)}
               </span>
             </button>
           ))}

@@ -14,7 +14,8 @@ export function StatisticsPage({ onOpenLearn }: { onOpenLearn: () => void }) {
   const { overview, insights, loading, error } = useStatistics();
 
   let content;
-  if (loading) {
+  // A reload (a rating, the clock) keeps the figures shown until the new ones are there.
+  if (loading && !(overview && insights)) {
     content = <p className="text-sm text-muted-foreground">{t('statistics.page.loading')}</p>;
   } else if (error || !overview || !insights) {
     content = (

@@ -1,12 +1,20 @@
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
-import { buildAreaPath, buildLinePath, latestAccuracyDay, toChartPoints } from './chartGeometry';
+import {
+  AXIS_TICKS,
+  buildAreaPath,
+  buildLinePath,
+  CHART_HEIGHT,
+  CHART_WIDTH,
+  latestAccuracyDay,
+  toChartPoints,
+} from './chartGeometry';
 import { PanelCard } from './PanelCard';
 import { useWeeklyProgress } from './usePanelData';
 
-const AXIS_LABELS = ['100%', '75', '50', '25', '0'];
-const GRID_LINES = [10, 27.5, 45, 62.5, 80];
 const STROKE = 'rgb(139 92 246)';
+/** The box of both the drawing and its label column: one height for both. */
+const PLOT_BOX = 'absolute bottom-0 h-24';
 
 /** Accuracy per day over the last seven days. */
 export function WeeklyProgressCard() {
@@ -44,15 +52,29 @@ export function WeeklyProgressCard() {
         </div>
       ) : (
         <div className="relative h-28">
-          <div className="absolute inset-y-0 left-0 flex flex-col justify-between pb-4 text-[10px] text-muted-foreground">
-            {AXIS_LABELS.map((label) => (
-              <span key={label}>{label}</span>
+          {/* The labels share the drawing's box, so each one's centre is its line's height. */}
+          <div
+            data-slot="progress-axis"
+            className={cn(
+              PLOT_BOX,
+              'left-0 w-[12%] text-[10px] leading-none text-muted-foreground',
+            )}
+          >
+            {AXIS_TICKS.map((tick) => (
+              <span
+                key={tick.label}
+                data-slot="progress-axis-label"
+                className="absolute left-0 -translate-y-1/2"
+                style={{ top: `${tick.topPercent}%` }}
+              >
+                {tick.label}
+              </span>
             ))}
           </div>
           <svg
             data-slot="progress-chart"
-            className="absolute right-0 bottom-0 h-24 w-[88%]"
-            viewBox="0 0 250 90"
+            className={cn(PLOT_BOX, 'right-0 w-[88%]')}
+            viewBox={`0 0 ${CHART_WIDTH} ${CHART_HEIGHT}`}
             preserveAspectRatio="none"
           >
             <defs>
@@ -61,11 +83,12 @@ export function WeeklyProgressCard() {
                 <stop offset="100%" stopColor={STROKE} stopOpacity={0} />
               </linearGradient>
             </defs>
-            {GRID_LINES.map((y) => (
+            {AXIS_TICKS.map(({ y }) => (
               <line
                 key={y}
+                data-slot="progress-grid-line"
                 x1={0}
-                x2={250}
+                x2={CHART_WIDTH}
                 y1={y}
                 y2={y}
                 stroke="currentColor"

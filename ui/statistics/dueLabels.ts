@@ -1,4 +1,5 @@
-// How the next-due list marks a card: a coloured dot for its urgency and a short "in …" text.
+// How the next-due list marks a card: a coloured dot for its urgency and a short "in …" text,
+// both against one time, so a red dot never stands beside "in 1 min".
 import type { Translate } from '@/i18n/translate';
 
 const MINUTE_MS = 60_000;
@@ -23,4 +24,17 @@ export function formatDueIn(dueAt: string | null, reference: number, t: Translat
   const hours = Math.ceil(minutes / 60);
   if (hours < 24) return t('right.inHours', { count: hours });
   return t('right.inDays', { count: Math.ceil(hours / 24) });
+}
+
+/**
+ * The next moment after `now` at which the dot or the text of a card due at `dueAt` can change:
+ * both change only where the time left crosses a whole minute. Null when it never changes again
+ * (never scheduled, or due already).
+ */
+export function nextDueLabelChange(dueAt: string | null, now: number): number | null {
+  if (dueAt === null) return null;
+  const due = new Date(dueAt).getTime();
+  const left = due - now;
+  if (!(left > 0)) return null;
+  return due - (Math.ceil(left / MINUTE_MS) - 1) * MINUTE_MS;
 }

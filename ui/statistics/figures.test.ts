@@ -1,6 +1,7 @@
 import './testZone';
 import { describe, expect, it } from 'vitest';
 import { translate, type Translate } from '@/i18n/translate';
+import { delayUntil, nextFigureChange } from '@/overview/liveFigures';
 import { State } from '@/study/scheduling';
 import {
   buildAreaPath,
@@ -9,7 +10,7 @@ import {
   toChartPoints,
   type ChartPoint,
 } from './chartGeometry';
-import { dueDotClass, formatDueIn } from './dueLabels';
+import { dueDotClass, formatDueIn, nextDueLabelChange } from './dueLabels';
 import {
   buildForecast,
   busiestDay,
@@ -156,6 +157,40 @@ describe('next-due labels', () => {
   it('uses the German short units', () => {
     const de: Translate = (k, p) => translate('de', k, p);
     expect(formatDueIn(at(90 * MINUTE_MS), reference, de)).toBe('in 2 Std.');
+  });
+
+  // Guards: a red dot beside "in 1 min", the dot moving on with the clock and the text not.
+  it.each([
+    ['never scheduled', null, null],
+    ['due already', at(-1), null],
+    ['due in 30 seconds', at(0.5 * MINUTE_MS), at(0.5 * MINUTE_MS)],
+    ['due in 90 seconds', at(1.5 * MINUTE_MS), at(0.5 * MINUTE_MS)],
+    ['due in 3 days', at(3 * DAY_MS + 1000), at(1000)],
+  ])('the clock of a card %s moves on next at %s', (_name, dueAt, next) => {
+    const change = nextDueLabelChange(dueAt, reference);
+    expect(change === null ? null : new Date(change).toISOString()).toBe(next);
+    if (change === null) return;
+    // Just before the change, dot and text are those of now; at it, one of them moves on.
+    const shown = (time: number) => [formatDueIn(dueAt, time, t), dueDotClass(dueAt, time)];
+    expect(shown(change - 1)).toEqual(shown(reference));
+    if (new Date(dueAt!).getTime() - change < 60 * MINUTE_MS) {
+      expect(shown(change)).not.toEqual(shown(reference));
+    }
+  });
+});
+
+describe('the clock of the due counts', () => {
+  it('wakes at the next due time, or at local midnight when that comes first', () => {
+    const midnight = new Date(2026, 6, 16).getTime();
+    expect(nextFigureChange(null, NOW)).toBe(midnight);
+    expect(nextFigureChange(NOW.getTime() + MINUTE_MS, NOW)).toBe(NOW.getTime() + MINUTE_MS);
+    expect(nextFigureChange(midnight + 1, NOW)).toBe(midnight);
+  });
+
+  it('keeps the delay within what a timer takes', () => {
+    expect(delayUntil(1000, 5000)).toBe(0);
+    expect(delayUntil(5000 + MINUTE_MS, 5000)).toBe(MINUTE_MS + 100);
+    expect(delayUntil(5000 + 60 * DAY_MS, 5000)).toBe(2_147_483_647);
   });
 });
 

@@ -1,6 +1,6 @@
 // The statistics screen's figures, computed in memory from the rows the queries read.
 import { computeDecayFactor, type FSRS } from 'ts-fsrs';
-import { createScheduler, parseFsrsCard, State, type FsrsCard } from '@/study/scheduling';
+import { createScheduler, State, type FsrsCard } from '@/study/scheduling';
 import { addLocalDays, toLocalDateKey } from './localDays';
 import { shortWeekday } from './panelQueries';
 
@@ -55,6 +55,22 @@ export interface TrackedCard {
 }
 
 /**
+ * A stored state read as stored, unrepaired: the statistics take most cards' figures from SQL
+ * over the raw JSON (cardStateSql.ts) and must read the rest exactly alike. Scheduling reads
+ * states through the repairing reader of the study instead.
+ */
+function parseStateAsStored(text: string): FsrsCard {
+  const stored = JSON.parse(text) as Record<string, unknown>;
+  const card: Record<string, unknown> = { ...stored, due: new Date(String(stored.due)) };
+  if (typeof stored.last_review === 'string' && stored.last_review !== '') {
+    card.last_review = new Date(stored.last_review);
+  } else {
+    delete card.last_review;
+  }
+  return card as FsrsCard;
+}
+
+/**
  * The card with its parsed state and recall probability now, or null when its state cannot be
  * read: none stored, not JSON, or a reviewed state without `last_review` (a restored backup can
  * hold one), from which the library cannot tell the elapsed days.
@@ -63,7 +79,7 @@ export function trackCard(row: InsightCardRow, now: Date): TrackedCard | null {
   if (row.fsrs_state === null || row.fsrs_state === '') return null;
   let state: FsrsCard;
   try {
-    state = parseFsrsCard(row.fsrs_state, now);
+    state = parseStateAsStored(row.fsrs_state);
   } catch {
     return null;
   }

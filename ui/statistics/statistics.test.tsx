@@ -338,6 +338,34 @@ describe('the right panel', () => {
       ),
     ).toEqual(['–', '–', '–', '–', '2×', '1×', '–']);
 
+    // Guards: labels spread over a taller box than the lines (100 % plotted on the "75" line).
+    const plot = document.querySelector('[data-slot="progress-chart"]') as SVGElement;
+    const axis = document.querySelector('[data-slot="progress-axis"]') as HTMLElement;
+    const box = (element: Element) =>
+      element
+        .getAttribute('class')
+        ?.split(' ')
+        .filter((name) => /^(h-|bottom-|top-|inset)/.test(name));
+    expect(box(axis)).toEqual(box(plot));
+    const viewHeight = Number(plot.getAttribute('viewBox')?.split(' ')[3]);
+    const lines = [...plot.querySelectorAll('[data-slot="progress-grid-line"]')];
+    const labels = [...axis.querySelectorAll<HTMLElement>('[data-slot="progress-axis-label"]')];
+    expect(labels.map((label) => label.textContent)).toEqual(['100%', '75', '50', '25', '0']);
+    for (const label of labels) expect(label.className).toContain('-translate-y-1/2');
+    expect(labels.map((label) => parseFloat(label.style.top))).toEqual(
+      lines.map((line) => (Number(line.getAttribute('y1')) / viewHeight) * 100),
+    );
+    const accuracyLine = (percent: number) =>
+      Number(
+        lines[
+          labels.findIndex((label) => parseInt(label.textContent ?? '') === percent)
+        ]?.getAttribute('y1'),
+      );
+    expect(circles.map((circle) => Number(circle.getAttribute('cy')))).toEqual([
+      accuracyLine(50),
+      accuracyLine(100),
+    ]);
+
     await waitFor(() =>
       expect(document.querySelectorAll('[data-streak]').length).toBeGreaterThan(0),
     );
@@ -351,26 +379,63 @@ describe('the right panel', () => {
     );
   });
 
-  it('reloads the chart on window focus only, not on a stored rating', async () => {
+  it('reloads the chart on a stored rating without focus, and on focus', async () => {
     renderIn(<RightPanel onOpenLearn={() => undefined} />);
     await waitFor(() =>
       expect(document.querySelector('[data-slot="progress-badge"]')).toBeTruthy(),
     );
-    await rateNow('a3', 1);
     const todayColumn = () =>
       document.querySelectorAll('[data-slot="progress-day"]')[6]?.lastChild?.textContent;
+    expect(todayColumn()).toBe('–');
+    await rateNow('a3', 1);
     act(() => fireWindowEvent(REVIEW_SAVED));
-    // The calendar reloads on the rating: today becomes a streak day.
+    // Guards: "no reviews yet" beside a session of several, until the window lost its focus.
+    await waitFor(() => expect(todayColumn()).toBe('1×'));
+    expect(document.querySelector('[data-slot="progress-badge"]')?.textContent).toBe('0 %');
+    // The calendar follows the same rating: today becomes a streak day.
     await waitFor(() =>
       expect(document.querySelector(`[data-date="${key(0)}"]`)?.hasAttribute('data-streak')).toBe(
         true,
       ),
     );
-    expect(todayColumn()).toBe('–');
+
+    // A change the page was not told of shows at the next focus.
+    await rateNow('a3', 4);
     act(() => {
       window.dispatchEvent(new Event('focus'));
     });
-    await waitFor(() => expect(todayColumn()).toBe('1×'));
-    expect(document.querySelector('[data-slot="progress-badge"]')?.textContent).toBe('0 %');
+    await waitFor(() => expect(todayColumn()).toBe('2×'));
+    expect(document.querySelector('[data-slot="progress-badge"]')?.textContent).toBe('50 %');
+  });
+
+  it('names the cards of its lists in plain text, and an image-only side "Image"', async () => {
+    const db = await getDatabase();
+    const setFront = (id: string, front: string) =>
+      db.execute('UPDATE cards SET front = ? WHERE id = ?', [front, id]);
+    // Guards: list rows that showed the stored markdown, and an empty line for an image.
+    await setFront('a1', '**H₂O** ist `[…]` bei $\\frac{1}{2}$');
+    await setFront('a2', '');
+    try {
+      renderIn(
+        <>
+          <RightPanel onOpenLearn={() => undefined} />
+          <StatisticsPage onOpenLearn={() => undefined} />
+        </>,
+      );
+      const rows = await screen.findAllByRole('button', { name: /H₂O|Image|Front/ });
+      expect(rows.slice(0, 2).map((row) => row.textContent)).toEqual([
+        'AlphaH₂O ist […] bei 1 / 2now',
+        'AlphaImagenow',
+      ]);
+      const problem = await waitFor(() => {
+        const row = document.querySelector('[data-slot="problem-row"]');
+        expect(row).toBeTruthy();
+        return row as HTMLElement;
+      });
+      expect(problem.textContent).toMatch(/^ImageAlpha/);
+    } finally {
+      await setFront('a1', 'Front a1');
+      await setFront('a2', 'Front a2');
+    }
   });
 });

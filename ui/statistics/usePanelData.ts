@@ -1,7 +1,9 @@
-// The right panel's state hooks: each card loads on its own triggers and keeps what it had
-// when a load fails.
-import { useCallback, useEffect, useMemo, useState } from 'react';
-import { CONTENT_CHANGED, listenWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
+// The right panel's state hooks: each card loads on mount, after every change the program
+// makes to the collection and when the window gains focus, and keeps what it had when a load
+// fails.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useReloadOnChanges } from '@/overview/liveFigures';
+import { nextDueLabelChange } from './dueLabels';
 import {
   buildMonthCells,
   loadCalendarMonth,
@@ -13,69 +15,93 @@ import {
   type UpcomingCard,
 } from './panelQueries';
 
-/** Loads on mount and when the window gains focus; saved ratings show at the next focus. */
+/**
+ * Loads may overlap (an event and a focus at once): each one calls `begin()` and may keep its
+ * result only while the check it got holds, that is while it is the latest load of a mounted
+ * component.
+ */
+function useLatestLoad(): () => () => boolean {
+  const mounted = useRef(false);
+  const latest = useRef(0);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+  return useCallback(() => {
+    const run = ++latest.current;
+    return () => mounted.current && run === latest.current;
+  }, []);
+}
+
 export function useWeeklyProgress(): { data: ProgressDay[]; loading: boolean } {
   const [data, setData] = useState<ProgressDay[]>([]);
   const [loading, setLoading] = useState(true);
+  const begin = useLatestLoad();
+  const load = useCallback(async () => {
+    const current = begin();
+    try {
+      const days = await loadWeeklyProgress();
+      if (current()) setData(days);
+    } catch (error) {
+      console.error('[KORVAN Dedod] Weekly learning progress could not be loaded:', error);
+    } finally {
+      if (current()) setLoading(false);
+    }
+  }, [begin]);
   useEffect(() => {
-    let mounted = true;
-    const load = async () => {
-      try {
-        const days = await loadWeeklyProgress();
-        if (mounted) setData(days);
-      } catch (error) {
-        console.error('[KORVAN Dedod] Weekly learning progress could not be loaded:', error);
-      } finally {
-        if (mounted) setLoading(false);
-      }
-    };
     void load();
-    const onFocus = () => void load();
-    window.addEventListener('focus', onFocus);
-    return () => {
-      mounted = false;
-      window.removeEventListener('focus', onFocus);
-    };
-  }, []);
+  }, [load]);
+  useReloadOnChanges(load);
   return { data, loading };
 }
 
 export interface UpcomingCardsState {
   cards: UpcomingCard[];
   loading: boolean;
-  /** When the list was last loaded: the reference of its "in …" texts. */
-  loadedAt: number;
+  /** The time the dots and the "in …" texts are shown against; moves on as they change. */
+  now: number;
 }
 
 const PANEL_CARD_LIMIT = 4;
 
 export function useUpcomingCards(): UpcomingCardsState {
-  const [state, setState] = useState<UpcomingCardsState>({
-    cards: [],
-    loading: true,
-    loadedAt: 0,
-  });
+  const [cards, setCards] = useState<UpcomingCard[]>([]);
+  const [loading, setLoading] = useState(true);
+  const [now, setNow] = useState(() => Date.now());
+  const begin = useLatestLoad();
+  const load = useCallback(async () => {
+    const current = begin();
+    try {
+      const next = await loadUpcomingCards(PANEL_CARD_LIMIT);
+      if (!current()) return;
+      setCards(next);
+      setNow(Date.now());
+    } catch (error) {
+      console.error('[KORVAN Dedod] Could not load due cards:', error);
+    } finally {
+      if (current()) setLoading(false);
+    }
+  }, [begin]);
   useEffect(() => {
-    let mounted = true;
-    const load = async () => {
-      try {
-        const cards = await loadUpcomingCards(PANEL_CARD_LIMIT);
-        if (mounted) setState({ cards, loading: false, loadedAt: Date.now() });
-      } catch (error) {
-        console.error('[KORVAN Dedod] Could not load due cards:', error);
-        if (mounted) setState((previous) => ({ ...previous, loading: false }));
-      }
-    };
     void load();
-    const stopReview = listenWindowEvent(REVIEW_SAVED, () => void load());
-    const stopContent = listenWindowEvent(CONTENT_CHANGED, () => void load());
-    return () => {
-      mounted = false;
-      stopReview();
-      stopContent();
-    };
-  }, []);
-  return state;
+  }, [load]);
+  useReloadOnChanges(load);
+
+  // One timer to the next minute at which a dot or a text changes; a card coming due keeps its
+  // place in the list, so the clock moves on without a reload.
+  useEffect(() => {
+    const changes = cards
+      .map((card) => nextDueLabelChange(card.dueAt, now))
+      .filter((at): at is number => at !== null);
+    if (changes.length === 0) return;
+    const at = Math.min(...changes);
+    const timer = window.setTimeout(() => setNow(Math.max(Date.now(), at)), at - Date.now());
+    return () => window.clearTimeout(timer);
+  }, [cards, now]);
+
+  return { cards, loading, now };
 }
 
 export interface StudyCalendarState {
@@ -101,26 +127,25 @@ export function useStudyCalendar(): StudyCalendarState {
   const year = shown.getFullYear();
   const monthIndex = shown.getMonth();
 
+  // Only the latest load may fill the month (a change of month can overtake a reload).
+  const begin = useLatestLoad();
+  const load = useCallback(async () => {
+    const current = begin();
+    try {
+      const next = await loadCalendarMonth(year, monthIndex);
+      if (current()) setMonth(next);
+    } catch (error) {
+      console.error('[KORVAN Dedod] Study calendar could not be loaded:', error);
+    } finally {
+      if (current()) setLoading(false);
+    }
+  }, [begin, year, monthIndex]);
+  // Dimmed while another month loads; a reload of the same month (a rating, focus) is silent.
   useEffect(() => {
-    let mounted = true;
-    const load = async () => {
-      setLoading(true);
-      try {
-        const next = await loadCalendarMonth(year, monthIndex);
-        if (mounted) setMonth(next);
-      } catch (error) {
-        console.error('[KORVAN Dedod] Study calendar could not be loaded:', error);
-      } finally {
-        if (mounted) setLoading(false);
-      }
-    };
+    setLoading(true);
     void load();
-    const stop = listenWindowEvent(REVIEW_SAVED, () => void load());
-    return () => {
-      mounted = false;
-      stop();
-    };
-  }, [year, monthIndex]);
+  }, [load]);
+  useReloadOnChanges(load);
 
   const changeMonth = useCallback((delta: number) => {
     setShown((current) => new Date(current.getFullYear(), current.getMonth() + delta, 1));

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { listenWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
+import { useRefreshWhenDue, useReloadOnChanges } from '@/overview/liveFigures';
 import {
   loadStatistics,
   type StatisticsInsights,
@@ -15,13 +15,17 @@ export interface StatisticsState {
   refresh: () => Promise<void>;
 }
 
-/** Loads when shown, after every stored rating and when the language changes. */
+/**
+ * Loads when shown, when the language changes, after every change the program makes to the
+ * collection (a rating, an edit, an import, a restore), on focus, and when a card comes due.
+ */
 export function useStatistics(): StatisticsState {
   const { locale, t } = useI18n();
   const [overview, setOverview] = useState<StatisticsOverview | null>(null);
   const [insights, setInsights] = useState<StatisticsInsights | null>(null);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
+  const [loadedAt, setLoadedAt] = useState(0);
   const mounted = useRef(true);
   // A later load wins over an earlier one that finishes after it.
   const generation = useRef(0);
@@ -40,19 +44,22 @@ export function useStatistics(): StatisticsState {
       if (!mounted.current || current !== generation.current) return;
       setError(t('statistics.errors.load'));
     } finally {
-      if (mounted.current && current === generation.current) setLoading(false);
+      if (mounted.current && current === generation.current) {
+        setLoading(false);
+        setLoadedAt(Date.now());
+      }
     }
   }, [locale, t]);
 
   useEffect(() => {
     mounted.current = true;
     void refresh();
-    const stop = listenWindowEvent(REVIEW_SAVED, () => void refresh());
     return () => {
-      stop();
       mounted.current = false;
     };
   }, [refresh]);
+  useReloadOnChanges(refresh);
+  useRefreshWhenDue(refresh, loadedAt);
 
   return { overview, insights, loading, error, refresh };
 }

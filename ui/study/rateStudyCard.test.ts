@@ -5,7 +5,7 @@ import { getDatabase } from '@/data/database';
 import { listenWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
 import { rateStudyCard } from './rateStudyCard';
-import { Rating, State } from './scheduling';
+import { previewDueDates, Rating, State } from './scheduling';
 import { loadStudyCards, type StudyCard } from './studyCards';
 
 const MINUTE = 60_000;
@@ -289,10 +289,102 @@ describe('loading study cards', { timeout: 30_000 }, () => {
       { type: 'basic', templateKey: 'basic', noteContent: null },
     ]);
   });
+});
 
-  it('fails as a whole on a state that is not JSON', async () => {
-    const [card] = await newCards(2);
-    await run('UPDATE cards SET fsrs_state = ? WHERE id = ?', ['{broken', card!.id]);
-    await expect(loadStudyCards([card!.deckId], false)).rejects.toThrow();
-  });
+// States from backups, transfers and older files. Each used to blank the study screen, drop the
+// card from every session, block its whole deck, or be stored back corrupted by a rating.
+describe('a malformed stored state', { timeout: 60_000 }, () => {
+  const DAY = 24 * 60 * MINUTE;
+  const reviewed = (fields: Record<string, unknown>) =>
+    JSON.stringify({
+      due: new Date(Date.now() - DAY).toISOString(),
+      stability: 4,
+      difficulty: 5,
+      elapsed_days: 3,
+      scheduled_days: 4,
+      reps: 3,
+      lapses: 1,
+      learning_steps: 0,
+      state: 2,
+      last_review: new Date(Date.now() - 5 * DAY).toISOString(),
+      ...fields,
+    });
+  const withoutKey = (key: string) => {
+    const state = JSON.parse(reviewed({})) as Record<string, unknown>;
+    delete state[key];
+    return JSON.stringify(state);
+  };
+
+  /** `kept`: the card keeps its Review schedule (repaired); otherwise it is read as new. */
+  it.each<[string, string, { kept: boolean; reps?: number }]>([
+    ['state as text', reviewed({ state: '2' }), { kept: true }],
+    ['reps as text (once stored back as "31")', reviewed({ reps: '3' }), { kept: true, reps: 4 }],
+    [
+      'difficulty as text (once stored back as null)',
+      reviewed({ difficulty: '5.0' }),
+      { kept: true },
+    ],
+    ['numeric due', reviewed({ due: Date.now() - DAY }), { kept: true }],
+    ['unreadable due', reviewed({ due: 'soon' }), { kept: true }],
+    [
+      'last_review garbage (once "NaN" and failed ratings)',
+      reviewed({ last_review: 'garbage' }),
+      { kept: true },
+    ],
+    ['no learning_steps (an older state)', withoutKey('learning_steps'), { kept: true }],
+    [
+      'negative and fractional counters',
+      reviewed({ lapses: -2, elapsed_days: 2.6 }),
+      { kept: true },
+    ],
+    ['difficulty beyond 10', reviewed({ difficulty: 40 }), { kept: true }],
+    ['stability null', reviewed({ stability: null }), { kept: false }],
+    ['difficulty null', reviewed({ difficulty: null }), { kept: false }],
+    ['stability 0 in Review', reviewed({ stability: 0 }), { kept: false }],
+    [
+      'stability beyond a number',
+      reviewed({}).replace('"stability":4', '"stability":1e400'),
+      { kept: false },
+    ],
+    ['unknown state 7', reviewed({ state: 7 }), { kept: false }],
+    ['an empty object', '{}', { kept: false }],
+    ['JSON null', 'null', { kept: false }],
+    ['an array', '[1,2]', { kept: false }],
+    ['text that is not JSON', '{broken', { kept: false }],
+  ])(
+    '%s: loads with its deck, previews and rates into a sound state',
+    async (_name, text, expected) => {
+      const deckId = await makeDeck(`Malformed ${crypto.randomUUID()}`);
+      const sound = await createBasicCard(deckId, 'Sound', 'B');
+      const odd = await createBasicCard(deckId, 'Odd', 'B');
+      await run('UPDATE cards SET fsrs_state = ? WHERE id = ?', [text, odd.id]);
+      vi.spyOn(console, 'warn').mockImplementation(() => {});
+
+      // Loads with its deck and stays due: nothing drops out of the session.
+      const due = await loadStudyCards([deckId], true);
+      expect(due.map((card) => card.id).sort()).toEqual([sound.id, odd.id].sort());
+      const card = due.find((entry) => entry.id === odd.id)!;
+      expect(card.fsrsCard.state).toBe(expected.kept ? State.Review : State.New);
+
+      const previews = previewDueDates(card.fsrsCard, 0.9);
+      expect(previews).toHaveLength(4);
+      for (const preview of previews) expect(Number.isFinite(preview.due.getTime())).toBe(true);
+
+      await rateStudyCard(card, Rating.Hard);
+      const stored = JSON.parse((await storedCard(odd.id)).fsrs_state!) as Record<string, unknown>;
+      for (const key of ['stability', 'difficulty']) {
+        expect(Number.isFinite(stored[key]), key).toBe(true);
+      }
+      for (const key of ['elapsed_days', 'scheduled_days', 'reps', 'lapses', 'learning_steps']) {
+        expect(Number.isInteger(stored[key]) && (stored[key] as number) >= 0, key).toBe(true);
+      }
+      expect([1, 2, 3]).toContain(stored.state);
+      expect(stored.due).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+      expect(stored.last_review).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+      expect(stored.reps).toBe(expected.reps ?? (expected.kept ? 4 : 1));
+      expect(stored.state).toBe(expected.kept ? State.Review : State.Learning);
+      const [review] = await reviewsOf(odd.id);
+      expect(review!.state_before).toBe(expected.kept ? State.Review : State.New);
+    },
+  );
 });

@@ -48,8 +48,18 @@ describe('the stored state', () => {
     expect(JSON.parse(serializeFsrsCard(nextCard)).origin).toBe('x');
   });
 
-  it('fails on a state that is not JSON', () => {
-    expect(() => parseFsrsCard('{nope')).toThrow();
+  // A state that is not JSON once failed the whole deck's load: it reads as a new card now.
+  it('reads a state that is not JSON as a new card due at the given time', () => {
+    const card = parseFsrsCard('{nope', T0);
+    expect(card).toMatchObject({ state: State.New, reps: 0, stability: 0 });
+    expect(card.due).toEqual(T0);
+  });
+
+  it('refuses to write a state with a non-finite or mistyped field', () => {
+    for (const fault of [{ stability: Number.NaN }, { difficulty: null }, { reps: '3' }]) {
+      const card = { ...reviewCard(), ...fault } as FsrsCard;
+      expect(() => serializeFsrsCard(card)).toThrow();
+    }
   });
 
   it('writes times as 24-character ISO text', () => {

@@ -1,21 +1,11 @@
 // FSRS-6 through the scheduler library: the parameter record, the stored state format of
 // `cards.fsrs_state`, the due previews of the four ratings and one rating's outcome.
-import {
-  createEmptyCard,
-  fsrs,
-  generatorParameters,
-  Rating,
-  State,
-  type Card,
-  type FSRS,
-  type Grade,
-} from 'ts-fsrs';
+import { fsrs, generatorParameters, Rating, State, type FSRS, type Grade } from 'ts-fsrs';
 import { getCachedSettings } from '@/settings/settings';
+import { fsrsCardFault, readFsrsState, type FsrsCard } from './fsrsState';
 
 export { Rating, State };
-
-/** The library's card record, plus any keys a stored state carried beyond it. */
-export type FsrsCard = Card & Record<string, unknown>;
+export type { FsrsCard };
 
 /** 1 Again, 2 Hard, 3 Good, 4 Easy; the library's Manual is never produced. */
 export type ReviewRating = Grade;
@@ -52,8 +42,13 @@ export function createScheduler(requestRetention: number): FSRS {
   );
 }
 
-/** The JSON of `cards.fsrs_state`: every key of the record, times as ISO text. */
+/**
+ * The JSON of `cards.fsrs_state`: every key of the record, times as ISO text. A card with a
+ * field of the wrong type or out of range throws: a rating must fail rather than store it.
+ */
 export function serializeFsrsCard(card: FsrsCard): string {
+  const fault = fsrsCardFault(card);
+  if (fault !== null) throw new Error(`FSRS state has an invalid ${fault}`);
   return JSON.stringify({
     ...card,
     due: card.due.toISOString(),
@@ -62,19 +57,11 @@ export function serializeFsrsCard(card: FsrsCard): string {
 }
 
 /**
- * A stored state, or a new card due at `now` when there is none. Text that is not JSON throws:
- * a session must not study a card whose schedule it cannot read.
+ * A stored state through the one validating reader (`readFsrsState`): a new card due at `now`
+ * when there is none or it cannot be read as a schedule; never throws.
  */
 export function parseFsrsCard(text: string | null | undefined, now: Date = new Date()): FsrsCard {
-  if (text === null || text === undefined || text === '') return createEmptyCard(now) as FsrsCard;
-  const stored = JSON.parse(text) as Record<string, unknown>;
-  const card: Record<string, unknown> = { ...stored, due: new Date(String(stored.due)) };
-  if (typeof stored.last_review === 'string' && stored.last_review !== '') {
-    card.last_review = new Date(stored.last_review);
-  } else {
-    delete card.last_review;
-  }
-  return card as FsrsCard;
+  return readFsrsState(text, now).card;
 }
 
 export function previewDueDates(
@@ -86,9 +73,17 @@ export function previewDueDates(
   return REVIEW_RATINGS.map((rating) => ({ rating, due: outcomes[rating].card.due }));
 }
 
-/** With the cached settings' retention: the rating itself re-reads the stored one. */
+/**
+ * With the cached settings' retention: the rating itself re-reads the stored one. Called while
+ * rendering, so a card the scheduler refuses gives no previews instead of a thrown render.
+ */
 export function previewCardDueDates(card: FsrsCard): DuePreview[] {
-  return previewDueDates(card, getCachedSettings().requestRetention);
+  try {
+    return previewDueDates(card, getCachedSettings().requestRetention);
+  } catch (error) {
+    console.error('[KORVAN Dedod] Due previews could not be computed:', error);
+    return [];
+  }
 }
 
 export function applyRating(

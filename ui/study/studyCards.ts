@@ -8,7 +8,8 @@ import {
   type NoteCard,
 } from '@/cards/cardRepository';
 import { getDatabase } from '@/data/database';
-import { parseFsrsCard, type FsrsCard } from './scheduling';
+import { readFsrsState } from './fsrsState';
+import type { FsrsCard } from './scheduling';
 
 /** One card of a session: the display fields of a deck's card list and its schedule. */
 export interface StudyCard extends Omit<NoteCard, 'createdAt'> {
@@ -63,7 +64,10 @@ async function loadStudyCardRows(deckId: string): Promise<StudyCardRow[]> {
   );
 }
 
-/** The deck's rows in their order; a card without state is new and due at `now`. */
+/**
+ * The deck's rows in their order; a card without state is new and due at `now`, and so is a
+ * card whose state cannot be read as a schedule (one line in the console names them).
+ */
 export function buildStudyCards(
   deckId: string,
   rows: readonly StudyCardRow[],
@@ -71,8 +75,16 @@ export function buildStudyCards(
   now: Date,
 ): StudyCard[] {
   const noteCards = buildNoteCards(deckId, rows, media);
-  return noteCards.map(({ createdAt: _createdAt, ...card }, index) => ({
-    ...card,
-    fsrsCard: parseFsrsCard(rows[index]?.fsrs_state, now),
-  }));
+  const mended: string[] = [];
+  const cards = noteCards.map(({ createdAt: _createdAt, ...card }, index) => {
+    const reading = readFsrsState(rows[index]?.fsrs_state, now);
+    if (reading.verdict === 'repaired' || reading.verdict === 'reset') {
+      mended.push(`${card.id} (${reading.verdict}: ${reading.problems.join(', ')})`);
+    }
+    return { ...card, fsrsCard: reading.card };
+  });
+  if (mended.length > 0) {
+    console.warn('[KORVAN Dedod] Stored FSRS states were read with repairs:', mended.join('; '));
+  }
+  return cards;
 }

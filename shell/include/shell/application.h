@@ -62,6 +62,7 @@ class Application {
 
   CommandRouter& router() { return router_; }
   FileScope& file_scope() { return file_scope_; }
+  const FileScope& file_scope() const { return file_scope_; }
   EventHub& events() { return events_; }
 
   // The front reports every new page load of the main window; listeners of the old page go.

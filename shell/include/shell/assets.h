@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace shell {
 
@@ -34,12 +35,16 @@ std::string content_type_for(std::string_view path, std::string_view bytes);
 struct ServedAsset {
   std::shared_ptr<const std::string> bytes;
   std::string content_type;
+  // Sent as the Content-Security-Policy header: the server's policy for HTML pages, else empty.
+  std::string content_security_policy;
 };
 
 // Serves assets, decompressing each file once on first request. Thread-safe.
 class AssetServer {
  public:
-  explicit AssetServer(AssetTable table) : table_(table) {}
+  // `content_security_policy` goes with every HTML page served; empty sends none.
+  explicit AssetServer(AssetTable table, std::string content_security_policy = {})
+      : table_(table), content_security_policy_(std::move(content_security_policy)) {}
 
   // Always answers something while the table holds "index.html"; nullopt otherwise or when
   // the entry cannot be decompressed.
@@ -47,6 +52,7 @@ class AssetServer {
 
  private:
   AssetTable table_;
+  std::string content_security_policy_;
   std::mutex mutex_;
   std::map<std::string_view, ServedAsset> cache_;
 };

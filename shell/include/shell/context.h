@@ -80,6 +80,8 @@ struct ApplicationContext {
   PluginConfig plugins;
   BridgeNames bridge;
   AssetTable assets;
+  // Sent with every HTML page of `assets` as its Content-Security-Policy; empty sends none.
+  std::string content_security_policy;
   Icon default_icon;
   CommandAllowList allow_list;
   FileAccessScope file_scope;

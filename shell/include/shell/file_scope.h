@@ -35,7 +35,8 @@ class FileScope {
   FileScope(const FileAccessScope& patterns, const UserFolders& folders);
 
   // True when `path` (absolute) lies in the scope. Symbolic links are resolved (resolve_links),
-  // so a link inside the scope cannot lead outside it, dangling or not.
+  // so a link inside the scope cannot lead outside it, dangling or not. A path with a NUL byte
+  // or one that is not UTF-8 (unusable_path_text) never does.
   bool allows(const std::filesystem::path& path) const;
   // True when a denied path lies at or below `path` (removing it would remove that too).
   bool holds_denied(const std::filesystem::path& path) const;
@@ -43,7 +44,9 @@ class FileScope {
   // Takes `entry` out of the scope for good, whatever allows it: the shell's own state files.
   void deny(const Entry& entry);
 
-  // Extends the scope at run time and tells the listener (which persists extensions).
+  // Extends the scope at run time and tells the listener (which persists extensions). An entry
+  // that is not absolute or whose path is unusable (unusable_path_text) is left out, here and
+  // in restore.
   void allow(const Entry& entry);
   // Extends without telling the listener (restoring saved extensions).
   void restore(const Entry& entry);

@@ -50,8 +50,16 @@ function chooseType(label: string) {
   });
 }
 
-function pickImage(file: File) {
+/**
+ * Picks a file and waits until the editor has taken it (its bytes are read first): the image
+ * shows, and the masks drawn on an earlier one are gone.
+ */
+async function pickImage(file: File) {
   fireEvent.change(screen.getByTestId('occlusion-file-input'), { target: { files: [file] } });
+  await waitFor(() => {
+    expect(screen.getByTestId('occlusion-canvas').querySelector('img')).not.toBeNull();
+    expect(screen.queryAllByTestId('occlusion-mask')).toHaveLength(0);
+  });
 }
 
 function draw(from: [number, number], to: [number, number]) {
@@ -84,7 +92,7 @@ describe('image occlusion in the card editor dialog', { timeout: 30_000 }, () =>
     expect(screen.getByText('Bild auswählen')).toBeTruthy();
     expect(submitButton().disabled).toBe(true);
 
-    pickImage(pngFile('herz.png'));
+    await pickImage(pngFile('herz.png'));
     draw([20, 10], [60, 40]);
     draw([180, 90], [120, 50]);
     fireEvent.change(screen.getAllByPlaceholderText('Beschriftung')[0], {
@@ -126,7 +134,7 @@ describe('image occlusion in the card editor dialog', { timeout: 30_000 }, () =>
     await waitFor(() => expect(wired.deck.cards).toHaveLength(2));
     act(() => wired.controller.openEdit(wired.deck.cards[0]));
     await waitFor(() => expect(screen.getAllByTestId('occlusion-mask')).toHaveLength(2));
-    pickImage(pngFile('herz-neu.png'));
+    await pickImage(pngFile('herz-neu.png'));
     expect(screen.queryAllByTestId('occlusion-mask')).toHaveLength(0);
     expect(submitButton().disabled).toBe(true);
     draw([0, 0], [100, 100]);
@@ -145,7 +153,7 @@ describe('image occlusion in the card editor dialog', { timeout: 30_000 }, () =>
     const wired = await renderWired(deckId);
     act(() => wired.controller.openCreate());
     chooseType('Bild verdecken');
-    pickImage(pngFile('karte.png'));
+    await pickImage(pngFile('karte.png'));
     draw([0, 0], [50, 50]);
     await submitAndWait(CREATE);
     const [note] = await notesOfDeck(deckId);
@@ -154,7 +162,7 @@ describe('image occlusion in the card editor dialog', { timeout: 30_000 }, () =>
     await waitFor(() => expect(wired.deck.cards).toHaveLength(1));
     act(() => wired.controller.openEdit(wired.deck.cards[0]));
     await waitFor(() => expect(screen.getAllByTestId('occlusion-mask')).toHaveLength(1));
-    pickImage(pngFile('karte-neu.png'));
+    await pickImage(pngFile('karte-neu.png'));
     draw([100, 0], [150, 50]);
 
     const filesBefore = mediaFiles();

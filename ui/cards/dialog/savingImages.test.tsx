@@ -76,7 +76,7 @@ describe('images of a save', { timeout: 30_000 }, () => {
     expect(wired.created).toHaveLength(1);
   });
 
-  it('an image of another type is refused by the controller before anything is written', async () => {
+  it('an image of another type, or no image at all, is refused before anything is written', async () => {
     const deckId = await makeDeck('Falscher Typ');
     const wired = await renderWired(deckId);
     const gif = new File([new Uint8Array([1])], 'bild.gif', { type: 'image/gif' });
@@ -100,7 +100,32 @@ describe('images of a save', { timeout: 30_000 }, () => {
         removedMedia: [],
       }),
     ).rejects.toThrow(WRONG_TYPE);
+    // A text file that only claims to be a PNG: refused by its bytes, as an occlusion image
+    // (once stored and shown as a broken strip) and as a card image alike.
+    const fake = new File(['kein Bild'], 'fake.png', { type: 'image/png' });
+    const filesBefore = mediaFiles();
+    await expect(
+      wired.controller.saveEditor({
+        type: 'image-occlusion',
+        front: '{}',
+        back: '{}',
+        frontFiles: [fake],
+        backFiles: [],
+        removedMedia: [],
+      }),
+    ).rejects.toThrow(WRONG_TYPE);
+    await expect(
+      wired.controller.saveEditor({
+        type: 'basic',
+        front: 'F',
+        back: 'A',
+        frontFiles: [pngFile()],
+        backFiles: [fake],
+        removedMedia: [],
+      }),
+    ).rejects.toThrow(WRONG_TYPE);
     expect(await notesOfDeck(deckId)).toEqual([]);
+    expect(mediaFiles()).toEqual(filesBefore);
   });
 
   it('a new note whose second image failed: the retry updates that note and adds only the rest', async () => {

@@ -1,6 +1,6 @@
 // Storing a draft's image changes on a card, and remembering what one editor has stored
 // already, so that a save repeated after a failure half-way writes nothing twice.
-import { validateImageFile } from '@/data/imageFiles';
+import { validateImageContent } from '@/data/imageFiles';
 import { addCardMedia, removeCardMedia, type CardSide } from '../cardRepository';
 import type { CardEditorDraft } from './editorDraft';
 
@@ -34,8 +34,10 @@ export class SavedMediaLedger {
 }
 
 /** Refuses the whole draft, before anything is written, when one picked file is no image. */
-export function validateDraftImages(draft: Pick<CardEditorDraft, 'frontFiles' | 'backFiles'>) {
-  for (const file of [...draft.frontFiles, ...draft.backFiles]) validateImageFile(file);
+export async function validateDraftImages(
+  draft: Pick<CardEditorDraft, 'frontFiles' | 'backFiles'>,
+): Promise<void> {
+  for (const file of [...draft.frontFiles, ...draft.backFiles]) await validateImageContent(file);
 }
 
 /**

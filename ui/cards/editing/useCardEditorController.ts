@@ -2,7 +2,7 @@
 // repository calls, images included.
 import { useCallback, useRef, useState } from 'react';
 import type { CardOfTypeOptions, NoteCard } from '../cardRepository';
-import { validateImageFile } from '@/data/imageFiles';
+import { validateImageContent } from '@/data/imageFiles';
 import { applyMediaChanges, SavedMediaLedger, validateDraftImages } from './applyMediaChanges';
 import { editorSaveOptions, type CardEditorDraft } from './editorDraft';
 
@@ -69,8 +69,8 @@ export function useCardEditorController({
       const options = editorSaveOptions(draft);
       const withCardMedia = draft.type !== 'image-occlusion';
       // Every image is checked before the note is written, so a refused one leaves nothing behind.
-      if (withCardMedia) validateDraftImages(draft);
-      else if (options.imageFile) validateImageFile(options.imageFile);
+      if (withCardMedia) await validateDraftImages(draft);
+      else if (options.imageFile) await validateImageContent(options.imageFile);
 
       let written = false;
       try {

@@ -2,6 +2,7 @@ import { act, configure, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
+import { CONTENT_CHANGED, listenWindowEvent } from '@/data/windowEvents';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import { createCardOfType } from '../cardRepository';
 import { makeDeck, rows, run } from '../testSupport';
@@ -99,5 +100,44 @@ describe('useDeckCards', { timeout: 30_000 }, () => {
     } finally {
       await run('ALTER TABLE card_media_away RENAME TO card_media');
     }
+  });
+
+  it("keeps each deck's list once loaded, and reads another deck again after content changed", async () => {
+    const first = await makeDeck('Erstes');
+    const second = await makeDeck('Zweites');
+    await createCardOfType(first, 'A', 'B');
+    await createCardOfType(second, 'C', 'D');
+    const wrapper = ({ children }: { children: ReactNode }) => (
+      <I18nProvider language="de">{children}</I18nProvider>
+    );
+    const { result, rerender } = renderHook(({ id }) => useDeckCards(id), {
+      wrapper,
+      initialProps: { id: first },
+    });
+    const fronts = () => result.current.cards.map((card) => card.front).sort();
+    await waitFor(() => expect(fronts()).toEqual(['A']));
+    const firstList = result.current.cards;
+    rerender({ id: second });
+    await waitFor(() => expect(fronts()).toEqual(['C']));
+    const secondList = result.current.cards;
+
+    // Guards: a session over two decks that read a whole deck again at every change of deck.
+    rerender({ id: first });
+    expect(result.current.cards).toBe(firstList);
+    expect(result.current.loading).toBe(false);
+    rerender({ id: second });
+    expect(result.current.cards).toBe(secondList);
+
+    // A card moved into the second deck: its kept list is stale, so it is read again. The
+    // move tells the other screens (the panel, the dashboard) too.
+    rerender({ id: first });
+    let told = 0;
+    const stop = listenWindowEvent(CONTENT_CHANGED, () => (told += 1));
+    await act(() => result.current.moveCards([firstList[0].id], second));
+    stop();
+    expect(told).toBe(1);
+    expect(result.current.cards).toEqual([]);
+    rerender({ id: second });
+    await waitFor(() => expect(fronts()).toEqual(['A', 'C']));
   });
 });

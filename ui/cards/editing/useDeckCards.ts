@@ -1,6 +1,8 @@
 // The card list of one deck with its loading, deleting and error state and the list actions.
-// Card writes fire no window event: whoever shows cards reloads through this hook.
+// Each write through it fires the content-changed event, so that the screens showing figures
+// and card lists beside it (the right panel, the dashboard, the statistics) follow.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { CONTENT_CHANGED, listenWindowEvent, notifyContentChanged } from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
 import {
   createCardOfType,
@@ -34,58 +36,92 @@ export interface DeckCardsState {
   moveCards: (cardIds: readonly string[], targetDeckId: string) => Promise<void>;
 }
 
+const NO_CARDS: NoteCard[] = [];
+
 export function useDeckCards(deckId: string): DeckCardsState {
   const { t } = useI18n();
-  const [cards, setCards] = useState<NoteCard[]>([]);
+  // Every deck's list once loaded: a study session over several decks changes deck from card
+  // to card and would otherwise read a whole deck again each time. A list of another deck is
+  // dropped when content changes (its cards may have moved, been imported or edited elsewhere).
+  const [lists, setLists] = useState<ReadonlyMap<string, NoteCard[]>>(() => new Map());
+  const cards = lists.get(deckId) ?? NO_CARDS;
   const [loading, setLoading] = useState(true);
   const [deleting, setDeleting] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  // The update reads the list it is called with; a ref keeps it current between renders.
+  // The update reads the list it is called with; refs keep it current between renders.
   const cardsRef = useRef(cards);
+  const listsRef = useRef(lists);
   useEffect(() => {
     cardsRef.current = cards;
+    listsRef.current = lists;
   });
+
+  /** Changes the list of `id` (the deck a write was made in, even if another one shows now). */
+  const setCards = useCallback(
+    (id: string, update: (current: NoteCard[]) => NoteCard[]) =>
+      setLists((previous) => new Map(previous).set(id, update(previous.get(id) ?? NO_CARDS))),
+    [],
+  );
 
   const refresh = useCallback(async () => {
     setLoading(true);
     setError(null);
     try {
-      setCards(await loadDeckCardList(deckId));
+      const loaded = await loadDeckCardList(deckId);
+      setCards(deckId, () => loaded);
     } catch (caught) {
       console.error(caught);
       setError(t('decks.errors.loadCards'));
     } finally {
       setLoading(false);
     }
-  }, [deckId, t]);
+  }, [deckId, setCards, t]);
 
   useEffect(() => {
+    if (listsRef.current.has(deckId)) {
+      setLoading(false);
+      return;
+    }
     void refresh();
-  }, [refresh]);
+  }, [deckId, refresh]);
+
+  useEffect(
+    () =>
+      listenWindowEvent(CONTENT_CHANGED, () =>
+        setLists((previous) => {
+          const kept = previous.get(deckId);
+          return kept ? new Map([[deckId, kept]]) : new Map();
+        }),
+      ),
+    [deckId],
+  );
 
   /** After a failed write the list is read again, so that it shows what was done. */
   const reloadAfterFailure = useCallback(async () => {
     try {
-      setCards(await loadDeckCardList(deckId));
+      const loaded = await loadDeckCardList(deckId);
+      setCards(deckId, () => loaded);
     } catch (caught) {
       console.error(caught);
     }
-  }, [deckId]);
+  }, [deckId, setCards]);
 
   const createCard = useCallback(
     async (front: string, back: string, options: CardOfTypeOptions) => {
       const created = await createCardOfType(deckId, front, back, options);
       const [first] = created;
       if (!first) throw new Error(NO_CARD_CREATED);
-      setCards((current) => [...current, ...created]);
+      setCards(deckId, (current) => [...current, ...created]);
+      notifyContentChanged();
       return first;
     },
-    [deckId],
+    [deckId, setCards],
   );
 
   const updateCard = useCallback(
     async (cardId: string, front: string, back: string, options: CardOfTypeOptions) => {
       await updateCardOfType(cardsRef.current, cardId, front, back, options);
+      notifyContentChanged();
       await refresh();
     },
     [refresh],
@@ -99,18 +135,21 @@ export function useDeckCards(deckId: string): DeckCardsState {
       setError(null);
       try {
         for (const id of ids) await deleteStoredCard(id);
+        notifyContentChanged();
         const gone = new Set(ids);
-        setCards((current) => current.filter((card) => !gone.has(card.id)));
+        setCards(deckId, (current) => current.filter((card) => !gone.has(card.id)));
       } catch (caught) {
         console.error(caught);
         await reloadAfterFailure();
+        // Some may be gone all the same.
+        notifyContentChanged();
         setError(t('decks.errors.deleteCards'));
         throw caught;
       } finally {
         setDeleting(false);
       }
     },
-    [reloadAfterFailure, t],
+    [deckId, reloadAfterFailure, setCards, t],
   );
 
   const deleteCard = useCallback((cardId: string) => deleteCards([cardId]), [deleteCards]);
@@ -122,8 +161,9 @@ export function useDeckCards(deckId: string): DeckCardsState {
       setError(null);
       try {
         await moveStoredCards(ids, targetDeckId);
+        notifyContentChanged();
         const moved = new Set(ids);
-        setCards((current) => current.filter((card) => !moved.has(card.id)));
+        setCards(deckId, (current) => current.filter((card) => !moved.has(card.id)));
       } catch (caught) {
         console.error(caught);
         await reloadAfterFailure();
@@ -131,7 +171,7 @@ export function useDeckCards(deckId: string): DeckCardsState {
         throw caught;
       }
     },
-    [deckId, reloadAfterFailure, t],
+    [deckId, reloadAfterFailure, setCards, t],
   );
 
   return {

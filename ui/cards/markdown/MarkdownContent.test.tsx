@@ -163,4 +163,84 @@ describe('MarkdownContent', () => {
     expect(view.lastElementChild?.textContent).toBe(longWord);
     expect(view.className).toContain('break-words');
   });
+
+  // Card texts from imports and transfers. Before the budget, 20,000 nested quotes froze the
+  // window for minutes at every deck open, 20,000 emphasis runs for 28 s, and 500 nested
+  // groups overflowed the stack. The budget here is loose: the fault was seconds to minutes.
+  const nestedGroups = (open: string, close: string, depth: number) =>
+    `$${open.repeat(depth)}x${close.repeat(depth)}$`;
+  it.each([
+    ['20,000 nested quotes', '>'.repeat(20_000)],
+    [
+      '10,000 nested quotes over lines',
+      Array.from({ length: 100 }, () => '>'.repeat(100)).join('\n'),
+    ],
+    ['20,000 emphasis runs', '*a'.repeat(20_000)],
+    ['8,000 strikethrough runs', '~a'.repeat(8_000)],
+    ['3,000 unclosed link brackets', '['.repeat(3_000)],
+    ['2,000 half links', '[a]('.repeat(2_000)],
+    ['a list nested 500 deep on one line', `${'- '.repeat(500)}x`],
+    [
+      'a list nested 200 deep by indentation',
+      Array.from({ length: 200 }, (_, i) => `${'  '.repeat(i)}- x`).join('\n'),
+    ],
+    ['500 nested superscripts', nestedGroups('x^{', '}', 500)],
+    ['300 nested roots', nestedGroups('\\sqrt{', '}', 300)],
+    ['300 nested delimiters', nestedGroups('\\left(', '\\right)', 300)],
+    ['1,000 formulas', '$x^2$ '.repeat(1_000)],
+    ['a 3,000-row table', `|a|b|\n|-|-|\n${'|x|y|\n'.repeat(3_000)}`],
+    ['6,000 code spans', '`a'.repeat(6_000)],
+    ['a text of 2 MB', 'word '.repeat(400_000)],
+  ])('shows %s as plain text, at once', (_name, text) => {
+    const started = performance.now();
+    const view = renderMarkdown(text);
+    expect(performance.now() - started).toBeLessThan(1_000);
+    expect(view.querySelector('[role=note]')?.textContent).toContain('reiner Text');
+    expect(view.querySelector('blockquote, ul, table, .katex, em, del, code, a')).toBeNull();
+    const shown = view.textContent ?? '';
+    if (text.length > 100_000) {
+      expect(view.querySelector('[role=note]')?.textContent).toContain('100000');
+      expect(shown.length).toBeLessThan(101_000);
+    } else {
+      expect(shown).toContain(text);
+    }
+  });
+
+  it('keeps the markdown of a rich card written by hand', () => {
+    const card = [
+      '> quoted\n>> twice\n>>> three times',
+      '- a\n  - b\n    - c\n      - d',
+      `${'**bold** _it_ ~~gone~~ `code` [link](https://example.org) '.repeat(40)}`,
+      '| a | b |\n|---|---|\n' + '| $x^{2}$ | \\(y\\) |\n'.repeat(50),
+      '$$\n\\frac{\\sqrt{a^{2}+b^{2}}}{\\left(c_{1}+\\left[d\\right]\\right)}\n$$',
+    ].join('\n\n');
+    const view = renderMarkdown(card);
+    expect(view.querySelector('[role=note]')).toBeNull();
+    expect(view.querySelectorAll('blockquote').length).toBe(3);
+    expect(view.querySelectorAll('ul').length).toBe(4);
+    expect(view.querySelectorAll('strong').length).toBe(40);
+    expect(view.querySelectorAll('tbody tr').length).toBe(50);
+    expect(view.querySelector('.katex-display')).not.toBeNull();
+  });
+
+  it('keeps a TeX size within 20 em', () => {
+    // Guards: `\rule{100000em}{100000em}` once drew a block 1.6 million pixels tall.
+    const view = renderMarkdown('$\\rule{100000em}{100000em}$ after');
+    const sizes = [...view.querySelectorAll<HTMLElement>('.katex [style]')].flatMap((element) =>
+      [...element.style.cssText.matchAll(/([\d.]+)em/g)].map((match) => Number(match[1])),
+    );
+    expect(Math.max(...sizes)).toBeLessThanOrEqual(20);
+    expect(view.textContent).toContain('after');
+  });
+
+  it.each([
+    ['http://127.0.0.1:9/cat.png', 'Katze'],
+    ['https://example.org/x.webp', ''],
+    ['//example.org/x.png', 'protocol-relative'],
+  ])('shows the image %s as its alt text and address, never loading it', (address, alt) => {
+    // Guards: a card telling its sender when and where it is studied.
+    const view = renderMarkdown(`Look: ![${alt}](${address}) here`);
+    expect(view.querySelector('img')).toBeNull();
+    expect(view.textContent).toContain(`${alt ? `${alt} ` : ''}<${address}>`);
+  });
 });

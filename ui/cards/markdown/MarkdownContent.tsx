@@ -1,16 +1,45 @@
-import type { ComponentProps } from 'react';
+import { memo, type ComponentProps } from 'react';
 import Markdown, { type Components } from 'react-markdown';
-import rehypeKatex from 'rehype-katex';
+import rehypeKatex, { type Options as KatexOptions } from 'rehype-katex';
 import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
 import { cn } from '@/components/ui/cn';
+import { useDocumentLanguage } from '@/i18n/documentLanguage';
+import { translate } from '@/i18n/translate';
 import { CodeBlock } from './CodeBlock';
+import { PLAIN_TEXT_LIMIT, renderBudgetExcess } from './renderBudget';
 
 // Raw HTML reaches the page as text (react-markdown's default without a raw-HTML plug-in), and
 // link and image addresses keep only http(s), irc(s), mailto, xmpp or no scheme (its default
 // URL transform): card texts come from imports and transfers and must not run script.
 const remarkPlugins = [remarkGfm, remarkMath];
-const rehypePlugins = [rehypeKatex];
+// Sizes (\rule, \kern, …) up to 20 em and a bounded number of macro expansions: a formula from
+// outside must not draw a block a million pixels tall or expand itself without end.
+const katexOptions: KatexOptions = { maxSize: 20, maxExpand: 500 };
+const rehypePlugins: [[typeof rehypeKatex, KatexOptions]] = [[rehypeKatex, katexOptions]];
+
+/** An address with a scheme, or one naming a host (`//host/…`): it would leave the program. */
+const REMOTE_ADDRESS = /^(?:[a-z][a-z0-9+.-]*:|\/\/)/i;
+
+/** An image from outside shows as its alt text and address: loading it would tell its host. */
+function CardImage({
+  node: _node,
+  src,
+  alt,
+  ...props
+}: ComponentProps<'img'> & { node?: unknown }) {
+  const address = typeof src === 'string' ? src : '';
+  if (REMOTE_ADDRESS.test(address.trim())) {
+    return (
+      <span className="korvan-learn-remote-image text-muted-foreground" title={address}>
+        {alt ? `${alt} ` : ''}
+        <span className="break-all text-[0.9em]">&lt;{address}&gt;</span>
+      </span>
+    );
+  }
+  // A refused address leaves no source rather than an empty one, which would load the page again.
+  return <img src={address || undefined} alt={alt} {...props} />;
+}
 
 function Code({
   className,
@@ -55,8 +84,7 @@ const components: Components = {
       className="text-brand underline underline-offset-4"
     />
   ),
-  // A refused address leaves no source rather than an empty one, which would load the page again.
-  img: ({ node: _node, src, alt, ...props }) => <img src={src || undefined} alt={alt} {...props} />,
+  img: CardImage,
   code: Code,
   pre: ({ children }) => <CodeBlock>{children}</CodeBlock>,
   table: ({ node: _node, ...props }) => (
@@ -77,13 +105,48 @@ export interface MarkdownContentProps {
   className?: string;
 }
 
-/** Card text as markdown with GitHub tables, task lists, footnotes, autolinks and TeX math. */
-export function MarkdownContent({ content, className = '' }: MarkdownContentProps) {
+/** A text beyond the render budget: as typed, cut past `PLAIN_TEXT_LIMIT`, with a notice. */
+function PlainTextContent({ content }: { content: string }) {
+  const language = useDocumentLanguage();
+  const cut = content.length > PLAIN_TEXT_LIMIT;
   return (
-    <div className={cn('korvan-learn-markdown min-w-0 break-words', className)}>
-      <Markdown remarkPlugins={remarkPlugins} rehypePlugins={rehypePlugins} components={components}>
-        {content}
-      </Markdown>
-    </div>
+    <>
+      <p className="korvan-learn-plain-notice my-2 text-xs text-muted-foreground" role="note">
+        {translate(language, 'markdown.plainText')}
+        {cut
+          ? ` ${translate(language, 'markdown.cut', { shown: PLAIN_TEXT_LIMIT, total: content.length })}`
+          : ''}
+      </p>
+      <div className="my-2 whitespace-pre-wrap">
+        {cut ? content.slice(0, PLAIN_TEXT_LIMIT) : content}
+      </div>
+    </>
   );
 }
+
+/**
+ * Card text as markdown with GitHub tables, task lists, footnotes, autolinks and TeX math; a
+ * text beyond the render budget shows as plain text. Memoised: parsing is the costly part, and
+ * holders re-render for reasons other than their text.
+ */
+export const MarkdownContent = memo(function MarkdownContent({
+  content,
+  className = '',
+}: MarkdownContentProps) {
+  const overBudget = renderBudgetExcess(content) !== null;
+  return (
+    <div className={cn('korvan-learn-markdown min-w-0 break-words', className)}>
+      {overBudget ? (
+        <PlainTextContent content={content} />
+      ) : (
+        <Markdown
+          remarkPlugins={remarkPlugins}
+          rehypePlugins={rehypePlugins}
+          components={components}
+        >
+          {content}
+        </Markdown>
+      )}
+    </div>
+  );
+});

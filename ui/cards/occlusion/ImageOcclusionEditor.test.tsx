@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { I18nProvider } from '@/i18n/I18nProvider';
@@ -222,7 +222,7 @@ describe('image-occlusion editor', () => {
     expect(percent()).toBe('125%');
   });
 
-  it('a new image replaces the picked one and clears the masks; the mode is written', () => {
+  it('a new image replaces the picked one and clears the masks; the mode is written', async () => {
     const editor = renderEditor();
     draw([0, 0], [40, 40]);
     draw([100, 0], [140, 40]);
@@ -235,10 +235,24 @@ describe('image-occlusion editor', () => {
         target: { files: [replacement] },
       });
     });
-    expect(editor.draft().files).toEqual([replacement]);
+    // Taken once its bytes were read.
+    await waitFor(() => expect(editor.draft().files).toEqual([replacement]));
     expect(editor.content().masks).toEqual([]);
     expect(editor.content().mode).toBe('hide-one');
     expect(screen.getByTestId('occlusion-status').textContent).toBe('0 Lernkarten werden erzeugt.');
     expect(screen.getByText('Noch kein Bereich angelegt.')).toBeTruthy();
+  });
+
+  it('refuses a text file named as a PNG with the image text, keeping the image it had', async () => {
+    // Guards: a file that only claims to be an image shown as a broken strip, with no message.
+    const editor = renderEditor();
+    draw([0, 0], [40, 40]);
+    const fake = new File(['kein Bild'], 'fake.png', { type: 'image/png' });
+    fireEvent.change(screen.getByTestId('occlusion-file-input'), { target: { files: [fake] } });
+    expect((await screen.findByRole('alert')).textContent).toBe(
+      'Nur PNG, JPEG und WebP werden unterstützt.',
+    );
+    expect(editor.draft().files).not.toContain(fake);
+    expect(editor.content().masks).toHaveLength(1);
   });
 });

@@ -4,6 +4,7 @@ import { ImagePlus, RotateCcw } from 'lucide-react';
 import { useRef, useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
+import { validateImageContent } from '@/data/imageFiles';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { CardEditorProps } from '../editors/editorProps';
 import { CardCountBadge, FieldLabel, SectionHeader } from '../editors/previewParts';
@@ -86,6 +87,18 @@ function OcclusionEditForm({
 
   // The stored image id stays in the content: the picked file is what shows and what the save
   // stores in its place.
+  // A picked file is taken once its bytes show an image; otherwise its text shows below.
+  const [pickError, setPickError] = useState<string | null>(null);
+  const pickImage = (file: File) => {
+    validateImageContent(file).then(
+      () => {
+        setPickError(null);
+        takeImage(file);
+      },
+      (error: unknown) => setPickError(error instanceof Error ? error.message : String(error)),
+    );
+  };
+
   const takeImage = (file: File) => {
     for (let position = pendingFront.length - 1; position >= 0; position -= 1) {
       onFrontPendingRemoved(position);
@@ -161,11 +174,16 @@ function OcclusionEditForm({
           data-testid="occlusion-file-input"
           onChange={(event) => {
             const file = event.target.files?.[0];
-            if (file) takeImage(file);
+            if (file) pickImage(file);
             // Cleared, so that choosing the same file again still reports a change.
             event.target.value = '';
           }}
         />
+        {pickError ? (
+          <p role="alert" className="text-xs text-destructive">
+            {pickError}
+          </p>
+        ) : null}
 
         <div className="flex flex-col gap-1.5">
           <FieldLabel>{t('cardEditor.imageOcclusion.prompt')}</FieldLabel>

@@ -1,7 +1,7 @@
 // Form state of the edit-deck dialog: reset from the deck on each opening, with a picked cover
 // shown through an object URL that is released when the pick changes or the page unmounts.
 import { useCallback, useEffect, useMemo, useState } from 'react';
-import { validateImageFile } from '@/data/imageFiles';
+import { validateImageContent, validateImageFile } from '@/data/imageFiles';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck, SubjectArea, UpdateDeckInput } from '../model';
 import { chosenAreaId } from './SubjectAreaSelect';
@@ -76,14 +76,29 @@ export function useEditDeckForm({
 
   const selectCover = useCallback(
     (file: File) => {
-      try {
-        validateImageFile(file);
-        setValues((current) => ({ ...current, coverFile: file, removeCover: false, error: null }));
-      } catch (error) {
+      const refuse = (error: unknown) => {
         const message =
           error instanceof Error ? error.message : t('decks.subjectAreas.errors.cover');
         setValues((current) => ({ ...current, error: message }));
+      };
+      // Type and size answer at once; the bytes are read before the cover is taken, so a file
+      // that is no image never shows.
+      try {
+        validateImageFile(file);
+      } catch (error) {
+        refuse(error);
+        return;
       }
+      validateImageContent(file).then(
+        () =>
+          setValues((current) => ({
+            ...current,
+            coverFile: file,
+            removeCover: false,
+            error: null,
+          })),
+        refuse,
+      );
     },
     [t],
   );

@@ -296,7 +296,7 @@ describe('decks page drag and drop', () => {
 
 describe('deck cover', () => {
   const png = (name: string) =>
-    new File([new Uint8Array([137, 80, 78, 71])], name, { type: 'image/png' });
+    new File([new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10])], name, { type: 'image/png' });
   const pick = (file: File) =>
     fireEvent.change(within(dialog()).getByTestId('deck-cover-input'), {
       target: { files: [file] },
@@ -306,19 +306,32 @@ describe('deck cover', () => {
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
   };
 
+  it('refuses a text file named as a PNG by its bytes, taking no cover', async () => {
+    await createDeck({ name: 'Faked', description: '' });
+    await renderPage();
+    expand('No subject area');
+    fireEvent.click(within(card('Faked')).getByRole('button', { name: 'Edit deck' }));
+    pick(new File(['not an image'], 'fake.png', { type: 'image/png' }));
+    expect((await within(dialog()).findByRole('alert')).textContent).toBe(
+      'Only PNG, JPEG and WebP are supported.',
+    );
+    expect(within(dialog()).queryByRole('img', { name: 'New cover' })).toBeNull();
+  });
+
   it('stores a picked cover, and a new pick followed by removal removes the stored one', async () => {
     await createDeck({ name: 'Covered', description: '' });
     await renderPage();
     expand('No subject area');
     fireEvent.click(within(card('Covered')).getByRole('button', { name: 'Edit deck' }));
     pick(png('first.png'));
-    expect(within(dialog()).getByRole('img', { name: 'New cover' })).toBeTruthy();
+    expect(await within(dialog()).findByRole('img', { name: 'New cover' })).toBeTruthy();
     await save();
     const [stored] = await listDecks();
     expect([stored.coverMimeType, stored.coverOriginalName]).toEqual(['image/png', 'first.png']);
 
     fireEvent.click(within(card('Covered')).getByRole('button', { name: 'Edit deck' }));
     pick(png('second.png'));
+    await within(dialog()).findByRole('img', { name: 'New cover' });
     fireEvent.click(button('Cover entfernen'));
     // Guards: the removal only dropping the new pick and keeping the stored cover.
     expect(within(dialog()).queryByRole('button', { name: 'Cover entfernen' })).toBeNull();

@@ -1,8 +1,9 @@
 // The learn page against the real backend: the hub's areas and choices, what it stores, and
 // the session it starts.
-import { configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { getDatabase } from '@/data/database';
+import { notifyContentChanged } from '@/data/windowEvents';
 import { createDeck, createSubjectArea, deleteSubjectArea } from '@/decks/repository';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import { loadLearningHubPreferences, saveLearningHubPreferences } from './hubPreferences';
@@ -169,4 +170,33 @@ describe('LearnPage', () => {
       }),
     );
   });
+
+  it('counts a learning card as due once it comes due while the hub stays open', async () => {
+    const area = await createSubjectArea('Chemie');
+    const deck = await createDeck({ name: 'Säuren', description: '', subjectAreaId: area.id });
+    await addCards(deck.id, 0, 1);
+    renderPage();
+    await screen.findByRole('heading', { name: 'Study' });
+    fireEvent.change(subjectSelect(), { target: { value: area.id } });
+    fireEvent.change(screen.getByLabelText('Search decks'), { target: { value: 'sä' } });
+    expect(screen.getByText('1 decks · 1 cards · 0 due')).toBeTruthy();
+
+    // A second card of a learning step, due in a few seconds; an edit tells the screens.
+    const db = await getDatabase();
+    await db.execute(
+      `INSERT INTO cards (id, deck_id, front, back, created_at, next_review_at)
+       VALUES ('soon', ?, 'Q', 'A', '2026-01-01T00:00:00.000Z', ?)`,
+      [deck.id, new Date(Date.now() + 4_000).toISOString()],
+    );
+    act(() => notifyContentChanged());
+    await waitFor(() => expect(screen.getByText('1 decks · 2 cards · 0 due')).toBeTruthy());
+    expect(startButton().disabled).toBe(true);
+    // Guards: "0 due" and a disabled start until the user switches sections.
+    await waitFor(() => expect(screen.getByText('1 decks · 2 cards · 1 due')).toBeTruthy(), {
+      timeout: 20_000,
+    });
+    expect(startButton().disabled).toBe(false);
+    // The reload kept the hub, with its search.
+    expect((screen.getByLabelText('Search decks') as HTMLInputElement).value).toBe('sä');
+  }, 40_000);
 });

@@ -28,7 +28,8 @@ export function LearnPage() {
       />
     );
   }
-  if (overview.loading || hub.loading) {
+  // A reload (a rating, the clock) keeps the hub, with its mode and search, on screen.
+  if ((overview.loading && !overview.overview) || hub.loading) {
     return <p className="p-8 text-sm text-muted-foreground">{t('learning.page.loading')}</p>;
   }
   if (!overview.overview || overview.error || !hub.preferences) {

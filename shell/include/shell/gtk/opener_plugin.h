@@ -1,4 +1,5 @@
-// Shows a file in the desktop's file manager. Opening URLs or files is not offered.
+// Shows a file or folder inside the file scope in the desktop's file manager. Opening URLs or
+// files is not offered.
 #pragma once
 
 #include "shell/application.h"

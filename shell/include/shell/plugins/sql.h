@@ -2,15 +2,27 @@
 // thread that runs the connection's statements in call order, so the main loop never waits.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "shell/application.h"
 
 namespace shell {
 
+// Whether the page may open the database file `file` (absolute and lexically normal): nullopt
+// lets it, a text refuses the load with that text.
+using DatabaseGate =
+    std::function<std::optional<std::string>(const Application&, const std::filesystem::path&)>;
+
+// Every connection refuses ATTACH (and so VACUUM INTO), DETACH and the pragmas that move
+// SQLite's own files elsewhere: the page reaches the database files its gate lets it open.
 class SqlPlugin : public Plugin {
  public:
-  SqlPlugin();
+  // Without a gate, a file the file scope allows may be opened.
+  explicit SqlPlugin(DatabaseGate gate = {});
   ~SqlPlugin() override;  // lets every connection finish its queued work, then closes it
 
   std::string_view name() const override { return "sql"; }

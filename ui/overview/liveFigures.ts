@@ -1,0 +1,79 @@
+// What keeps the figures of a screen true while it stays open: it reloads when the program
+// changes the collection or the window gains focus, and when the figures change by themselves —
+// a card that is not due yet comes due (a learning card within minutes), or the local day ends.
+// For the latter it sets one timer to that moment after each load, instead of polling.
+import { useEffect } from 'react';
+import { getDatabase } from '@/data/database';
+import { listenCollectionChanged } from '@/data/windowEvents';
+
+const DAY_MS = 86_400_000;
+/** setTimeout takes at most a signed 32-bit delay; a later moment is looked at again then. */
+const LONGEST_DELAY_MS = 2_147_483_647;
+/** Due is compared by whole seconds (datetime()); a moment later the second has begun. */
+const SLACK_MS = 100;
+
+/**
+ * The earliest due time after now, as the due counts compare it: datetime() of the text, to the
+ * second. The two days' margin below now lets a time written with an offset still be seen.
+ */
+const NEXT_DUE_SQL = `SELECT datetime(next_review_at) AS due FROM cards
+  WHERE next_review_at >= ? AND datetime(next_review_at) > datetime('now')
+  ORDER BY next_review_at ASC LIMIT 1`;
+
+/** The moment (ms) the next card comes due, or null when none is waiting. */
+export async function loadNextDueAt(now: Date = new Date()): Promise<number | null> {
+  const db = await getDatabase();
+  const earlier = new Date(now.getTime() - 2 * DAY_MS).toISOString().slice(0, 10);
+  const [row] = await db.select<Array<{ due: string | null }>>(NEXT_DUE_SQL, [earlier]);
+  if (!row?.due) return null;
+  const at = Date.parse(`${row.due.replace(' ', 'T')}Z`);
+  return Number.isFinite(at) ? at : null;
+}
+
+/** The next moment the figures change: the next due time or the next local midnight. */
+export function nextFigureChange(nextDueAt: number | null, now: Date = new Date()): number {
+  const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1).getTime();
+  return nextDueAt === null ? midnight : Math.min(nextDueAt, midnight);
+}
+
+/** The timer's delay to `at`, never negative and within what setTimeout takes. */
+export function delayUntil(at: number, now: number = Date.now()): number {
+  return Math.min(Math.max(at - now + SLACK_MS, 0), LONGEST_DELAY_MS);
+}
+
+/** Runs `reload` on every change the program makes to the collection and when the window gains focus. */
+export function useReloadOnChanges(reload: () => unknown): void {
+  useEffect(() => {
+    const run = () => void reload();
+    const stop = listenCollectionChanged(run);
+    window.addEventListener('focus', run);
+    return () => {
+      stop();
+      window.removeEventListener('focus', run);
+    };
+  }, [reload]);
+}
+
+/**
+ * Runs `refresh` when the next card comes due or the day ends. `loadedAt` is the time of the
+ * screen's last load (0 before the first): each load sets the timer anew.
+ */
+export function useRefreshWhenDue(refresh: () => unknown, loadedAt: number): void {
+  useEffect(() => {
+    if (loadedAt === 0) return;
+    let live = true;
+    let timer: number | undefined;
+    loadNextDueAt()
+      .then((due) => {
+        if (live)
+          timer = window.setTimeout(() => void refresh(), delayUntil(nextFigureChange(due)));
+      })
+      .catch((error: unknown) => {
+        console.error('[KORVAN Dedod] The next due time could not be read:', error);
+      });
+    return () => {
+      live = false;
+      window.clearTimeout(timer);
+    };
+  }, [refresh, loadedAt]);
+}
