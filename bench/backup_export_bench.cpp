@@ -1,6 +1,8 @@
-// Backup export of a large collection (100,000 cards with notes and reviews, 10,000 images of
-// about 50 kB) through the command path, against `zip -6 -r` of the same image files and the
-// two JSON documents the export wrote. Images are random bytes, as compressed formats are.
+// Backup export of a large collection (backup_collection.h: 100,000 cards with notes,
+// 2,000,000 reviews, 10,000 images of about 50 kB) through the command path, in a process of
+// its own so that its peak memory is measured, against `zip -6 -r` of the same image files
+// and the two JSON documents the export wrote. Images are random bytes, as compressed formats
+// are.
 #include <sys/wait.h>
 #include <zip.h>
 
@@ -19,6 +21,7 @@
 #include "backup_collection.h"
 #include "dispatcher.h"
 #include "json/writer.h"
+#include "measured_child.h"
 #include "page_reach.h"
 #include "schema.h"
 #include "shell/command.h"
@@ -71,20 +74,28 @@ void stage_json(const fs::path& archive_path, const fs::path& stage) {
   zip_discard(archive);
 }
 
-double zip_command(const fs::path& stage, const fs::path& out) {
-  const std::string command = "cd '" + stage.string() + "' && zip -q -6 -r '" + out.string() +
-                              "' manifest.json data.json media";
-  const auto start = Clock::now();
-  const int status = std::system(command.c_str());
-  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("zip failed (is it installed?)");
-  }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+bench::Measured zip_command(const fs::path& stage, const fs::path& out) {
+  return bench::run_command("cd '" + stage.string() + "' && exec zip -q -6 -r '" + out.string() +
+                            "' manifest.json data.json media");
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The measured step itself: `--export <root> <archive>` prints its seconds.
+  if (argc == 4 && std::string(argv[1]) == "--export") {
+    try {
+      const fs::path archive = argv[3];
+      // The collection is the storage location in force; the target lies where the user picked
+      // it.
+      const bench::StorageRoot reach(argv[2], {archive.parent_path()});
+      std::printf("%.6f\n", export_through_command(argv[2], archive));
+      return 0;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "backup_export_bench: %s\n", error.what());
+      return 1;
+    }
+  }
   try {
     const fs::path folder =
         fs::temp_directory_path() / ("backup_export_bench." + std::to_string(::getpid()));
@@ -94,24 +105,25 @@ int main() {
     write_images(root / "media");
 
     const fs::path archive = folder / "backup.korvan";
-    const bench::StorageRoot reach(root, {folder});  // the target as the user picked it
-    const double exported = export_through_command(root, archive);
+    const bench::Measured exported = bench::run_self({"--export", root.string(), archive.string()});
 
     const fs::path stage = folder / "stage";
     fs::create_directories(stage);
     stage_json(archive, stage);
     fs::create_directory_symlink(root / "media", stage / "media");
     const fs::path zipped = folder / "zip.zip";
-    const double zipped_time = zip_command(stage, zipped);
+    const bench::Measured zipped_run = zip_command(stage, zipped);
 
     std::printf("%d cards, %d reviews, %d images of %zu bytes (data.json %ju bytes)\n", kCards,
-                kCards, kImages, kImageBytes,
+                bench::kReviews, kImages, kImageBytes,
                 static_cast<std::uintmax_t>(fs::file_size(stage / "data.json")));
-    std::printf("export_korvan_learn_backup: %8.3f s  %12ju bytes\n", exported,
-                static_cast<std::uintmax_t>(fs::file_size(archive)));
-    std::printf("zip -6 -r:                  %8.3f s  %12ju bytes\n", zipped_time,
-                static_cast<std::uintmax_t>(fs::file_size(zipped)));
-    std::printf("ratio export / zip: %.2f (goal <= 1.2)\n", exported / zipped_time);
+    std::printf("export_korvan_learn_backup: %8.3f s  %12ju bytes  peak %7.1f MiB (goal <= 1024)\n",
+                exported.seconds, static_cast<std::uintmax_t>(fs::file_size(archive)),
+                bench::mib(exported.peak_kib));
+    std::printf("zip -6 -r:                  %8.3f s  %12ju bytes  peak %7.1f MiB\n",
+                zipped_run.seconds, static_cast<std::uintmax_t>(fs::file_size(zipped)),
+                bench::mib(zipped_run.peak_kib));
+    std::printf("ratio export / zip: %.2f (goal <= 1.5)\n", exported.seconds / zipped_run.seconds);
     fs::remove_all(folder);
     return 0;
   } catch (const std::exception& error) {

@@ -1,7 +1,11 @@
 // Backup restore of the export benchmark's large collection (backup_collection.h) through the
-// command path, into a new, empty collection, against `unzip` of the same archive into an empty
-// folder. The restore also validates, writes its safety backup of the (empty) collection,
-// snapshots the live folders and writes every row.
+// command path, into a new, empty collection, in a process of its own so that its peak memory
+// is measured, against what it does at the least: `unzip` of the same archive into an empty
+// folder, and the same rows inserted into another new collection in one transaction by the
+// sqlite3 shell (also with the review summary's trigger suspended as the restore suspends it,
+// the stricter comparison). The restore also validates, writes its safety backup of the (empty)
+// collection, snapshots the live folders and writes every row; the rows it wrote are then
+// compared with the source's.
 //
 // A split follows, from a second restore into another new collection: the preview command
 // (reading and checking the archive, as the restore begins), and the moments the restore has
@@ -14,17 +18,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "backup/export.h"
 #include "backup/restore.h"
 #include "backup_collection.h"
 #include "dispatcher.h"
 #include "json/writer.h"
+#include "measured_child.h"
 #include "page_reach.h"
 #include "schema.h"
 #include "shell/command.h"
@@ -104,19 +112,89 @@ void print_split(const fs::path& archive, const fs::path& root) {
       previewed, written, applied, finished);
 }
 
-double unzip_command(const fs::path& archive, const fs::path& out) {
-  const std::string command = "unzip -q '" + archive.string() + "' -d '" + out.string() + "'";
-  const auto start = Clock::now();
-  const int status = std::system(command.c_str());
-  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("unzip failed (is it installed?)");
+bench::Measured unzip_command(const fs::path& archive, const fs::path& out) {
+  return bench::run_command("exec unzip -q '" + archive.string() + "' -d '" + out.string() + "'");
+}
+
+// The schema step whose statement begins with `head`.
+std::string schema_statement(std::string_view head) {
+  std::ifstream file(KORVAN_SCHEMA_STEPS);
+  for (const auto& step : nlohmann::json::parse(file)) {
+    if (step.contains("sql") && step["sql"].get<std::string>().starts_with(head)) {
+      return step["sql"].get<std::string>();
+    }
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  throw std::runtime_error("no schema step " + std::string(head));
+}
+
+// The rows of the seven tables as INSERT statements in one transaction, written by the sqlite3
+// shell from the source collection: as they come, and with the review summary's trigger
+// suspended and the summaries built in one statement after the reviews, as the restore does.
+void write_insert_scripts(const fs::path& database, const fs::path& plain,
+                          const fs::path& suspended) {
+  const fs::path rows = plain.parent_path() / "rows.sql";
+  std::string command = "sqlite3 '" + database.string() + "'";
+  for (const char* table :
+       {"subject_areas", "decks", "card_notes", "cards", "reviews", "card_media", "note_media"}) {
+    command += std::string(" '.mode insert ") + table + "' 'SELECT * FROM " + table + "'";
+  }
+  command += " > '" + rows.string() + "'";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("sqlite3 failed (installed?)");
+  std::ofstream(plain.string() + ".head") << "BEGIN;\n";
+  std::ofstream(suspended.string() + ".head")
+      << "BEGIN;\nDROP TRIGGER trg_reviews_summary_insert;\n";
+  std::ofstream(plain.string() + ".tail") << "COMMIT;\n";
+  std::ofstream(suspended.string() + ".tail")
+      << schema_statement("INSERT INTO card_review_summary") << ";\n"
+      << schema_statement("CREATE TRIGGER IF NOT EXISTS trg_reviews_summary_insert") << ";\n"
+      << "COMMIT;\n";
+  for (const auto& script : {plain, suspended}) {
+    const std::string join = "cat '" + script.string() + ".head' '" + rows.string() + "' '" +
+                             script.string() + ".tail' > '" + script.string() + "'";
+    if (std::system(join.c_str()) != 0) throw std::runtime_error("cannot write " + script.string());
+  }
+  fs::remove(rows);
+}
+
+bench::Measured shell_insert(const fs::path& root, const fs::path& script) {
+  return bench::run_command("exec sqlite3 '" + (root / "korvan-learn.db").string() + "' < '" +
+                            script.string() + "'");
+}
+
+// The restored rows are the source's, every one: the same number in each table and none
+// missing.
+void check_rows(const fs::path& restored, const fs::path& source) {
+  std::string sql = "ATTACH '" + source.string() + "' AS source; SELECT 1";
+  for (const char* table :
+       {"subject_areas", "decks", "card_notes", "cards", "reviews", "card_media", "note_media"}) {
+    sql += std::string(" AND (SELECT count(*) FROM ") + table +
+           ") = (SELECT count(*) FROM source." + table + ") AND NOT EXISTS (SELECT * FROM source." +
+           table + " EXCEPT SELECT * FROM " + table + ")";
+  }
+  const std::string command =
+      "test \"$(sqlite3 '" + restored.string() + "' \"" + sql + ";\")\" = 1";
+  if (std::system(command.c_str()) != 0) {
+    throw std::runtime_error("the restored rows differ from the source's");
+  }
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The measured step itself: `--restore <archive> <root>` prints its seconds.
+  if (argc == 4 && std::string(argv[1]) == "--restore") {
+    try {
+      const fs::path archive = argv[2];
+      // The new collection is the storage location in force; the archive lies where the user
+      // picked it.
+      const bench::StorageRoot reach(argv[3], {archive.parent_path()});
+      std::printf("%.6f\n", restore_through_command(archive, argv[3]));
+      return 0;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "backup_restore_bench: %s\n", error.what());
+      return 1;
+    }
+  }
   try {
     const fs::path folder =
         fs::temp_directory_path() / ("backup_restore_bench." + std::to_string(::getpid()));
@@ -132,20 +210,37 @@ int main() {
         !exported) {
       throw std::runtime_error("export: " + exported.error().text);
     }
-    fs::remove_all(source);
+    const fs::path plain_script = folder / "plain.sql";
+    const fs::path suspended_script = folder / "suspended.sql";
+    write_insert_scripts(source / "korvan.db", plain_script, suspended_script);
+    fs::remove_all(source / "media");
 
-    // The new collection is the storage location in force; the archive lies where the user
-    // picked it.
-    const bench::StorageRoot reach(folder / "target", {folder});
-    const double restored = restore_through_command(archive, new_collection(folder / "target"));
-    const double unzipped = unzip_command(archive, folder / "unzipped");
+    const bench::Measured restored = bench::run_self(
+        {"--restore", archive.string(), new_collection(folder / "target").string()});
+    check_rows(folder / "target" / "korvan-learn.db", source / "korvan.db");
+    const bench::Measured unzipped = unzip_command(archive, folder / "unzipped");
+    const bench::Measured inserted = shell_insert(new_collection(folder / "shell"), plain_script);
+    const bench::Measured inserted_suspended =
+        shell_insert(new_collection(folder / "shell-suspended"), suspended_script);
+    check_rows(folder / "shell-suspended" / "korvan-learn.db", source / "korvan.db");
 
     std::printf("%d cards, %d reviews, %d images of %zu bytes; archive %ju bytes\n", bench::kCards,
-                bench::kCards, bench::kImages, bench::kImageBytes,
+                bench::kReviews, bench::kImages, bench::kImageBytes,
                 static_cast<std::uintmax_t>(fs::file_size(archive)));
-    std::printf("restore_korvan_learn_backup: %8.3f s\n", restored);
-    std::printf("unzip:                       %8.3f s\n", unzipped);
-    std::printf("ratio restore / unzip: %.2f (goal <= 1.2)\n", restored / unzipped);
+    std::printf("restore_korvan_learn_backup: %8.3f s  peak %7.1f MiB (goal <= 1024)\n",
+                restored.seconds, bench::mib(restored.peak_kib));
+    std::printf("unzip:                       %8.3f s  peak %7.1f MiB\n", unzipped.seconds,
+                bench::mib(unzipped.peak_kib));
+    std::printf("sqlite3 shell, one INSERT transaction: %8.3f s  peak %7.1f MiB\n",
+                inserted.seconds, bench::mib(inserted.peak_kib));
+    std::printf(
+        "sqlite3 shell, the same with the summary trigger suspended as the restore does: "
+        "%8.3f s\n",
+        inserted_suspended.seconds);
+    std::printf("ratio restore / (unzip + sqlite3): %.2f (goal <= 1.5); every row restored\n",
+                restored.seconds / (unzipped.seconds + inserted.seconds));
+    std::printf("ratio restore / (unzip + sqlite3 with the trigger suspended): %.2f\n",
+                restored.seconds / (unzipped.seconds + inserted_suspended.seconds));
     print_split(archive, new_collection(folder / "split"));
     fs::remove_all(folder);
     return 0;

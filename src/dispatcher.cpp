@@ -11,6 +11,7 @@
 #include "backup/export.h"
 #include "backup/preview.h"
 #include "backup/restore.h"
+#include "card_persistence/card_import.h"
 #include "card_persistence/cloze.h"
 #include "card_persistence/image_occlusion.h"
 #include "card_persistence/reverse.h"
@@ -204,6 +205,9 @@ std::span<const CommandEntry> program_commands() {
       {"update_image_occlusion_note", CommandKind::async,
        with_arguments(update_occlusion_note, "databasePath", "cardId", "contentJson",
                       "replacementAsset", "variants", "updatedAt")},
+      {"import_card_rows", CommandKind::async,
+       with_arguments(on_layout_database(notes::import_card_rows), "databasePath", "areas", "decks",
+                      "notes", "createdAt")},
       {"export_korvan_learn_backup", CommandKind::async,
        with_arguments(export_backup, "databasePath", "cardMediaPath", "deckCoverPath", "targetPath",
                       "deckId", "exportedAt")},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <zip.h>
+#include <algorithm>
 
 #include <cstdint>
 #include <filesystem>
@@ -242,15 +243,8 @@ TEST_F(BackupExport, EmptyCollectionGivesExactlyTheTwoDocuments) {
             "  }\n"
             "}");
   EXPECT_EQ(entries[1].second,
-            "{\n"
-            "  \"subjectAreas\": [],\n"
-            "  \"decks\": [],\n"
-            "  \"notes\": [],\n"
-            "  \"cards\": [],\n"
-            "  \"reviews\": [],\n"
-            "  \"cardMedia\": [],\n"
-            "  \"noteMedia\": []\n"
-            "}");
+            R"({"subjectAreas":[],"decks":[],"notes":[],"cards":[],"reviews":[],"cardMedia":[],)"
+            R"("noteMedia":[]})");
   // The finished file has the mode a new file gets, not the temporary file's.
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -309,7 +303,7 @@ TEST_F(BackupExport, WholeCollectionHoldsEveryRowAndEachImageOnce) {
   EXPECT_EQ(cards[1].fsrs_state, std::nullopt);
   EXPECT_EQ(data.value().decks[1].subject_area_id, std::nullopt);
   EXPECT_EQ(data.value().notes[0].content_json, "{\"prompt\":\"Wo?\"}");
-  EXPECT_NE(entries[1].second.find(R"("contentJson": "{\"prompt\":\"Wo?\"}")"), std::string::npos);
+  EXPECT_NE(entries[1].second.find(R"("contentJson":"{\"prompt\":\"Wo?\"}")"), std::string::npos);
 
   // Names the database held apart stay apart under the rule a restore compares them by.
   std::set<std::string> keys;
@@ -660,11 +654,16 @@ TEST(BackupRecords, PrintAndReadBack) {
       {"c", "d", "f", "b", "t", std::nullopt, std::nullopt, std::nullopt, "", std::nullopt});
   data.reviews.push_back({"r", "c", 3, "a", "b", -9223372036854775807 - 1, 2, "{\"a\":[1]}"});
   const auto text = backup::print_backup_data(data);
-  EXPECT_NE(text.find(R"("name": "Grüße \"x\" \\ /",)"), std::string::npos);
-  EXPECT_NE(text.find(R"("description": "line\nbreak\ttab\u0001",)"), std::string::npos);
-  EXPECT_NE(text.find(R"("logJson": "{\"a\":[1]}")"), std::string::npos);
-  EXPECT_NE(text.find("      \"subjectAreaId\": null,\n"), std::string::npos);
-  EXPECT_TRUE(text.ends_with("  \"noteMedia\": []\n}"));
+  EXPECT_NE(text.find(R"("name":"Grüße \"x\" \\ /",)"), std::string::npos);
+  EXPECT_NE(text.find(R"("description":"line\nbreak\ttab\u0001",)"), std::string::npos);
+  EXPECT_NE(text.find(R"("logJson":"{\"a\":[1]}")"), std::string::npos);
+  EXPECT_NE(text.find(R"("subjectAreaId":null,)"), std::string::npos);
+  // Compact, one record per line, every key written.
+  EXPECT_TRUE(text.starts_with("{\"subjectAreas\":[\n{\"id\":\"sa\",\"name\":"));
+  EXPECT_NE(text.find("}\n],\"decks\":[\n{\"id\":\"d\""), std::string::npos);
+  EXPECT_NE(text.find("\"templateKey\":null}\n],\"reviews\":[\n"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
+  EXPECT_TRUE(text.ends_with("],\"cardMedia\":[],\"noteMedia\":[]}"));
   const auto read = backup::read_backup_data(text);
   ASSERT_TRUE(read) << read.error().text;
   EXPECT_EQ(read.value(), data);

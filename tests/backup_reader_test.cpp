@@ -155,8 +155,10 @@ TEST_F(BackupReader, EntriesAreScreenedBeforeAnythingIsRead) {
       {"manifest.json over 1 MiB",
        [](auto& entries) { entries[0].declared_size = backup::kMaxManifestBytes + 1; },
        "Backup-Eintrag ist zu gross: manifest.json"},
-      {"data.json over 256 MiB",
-       [](auto& entries) { entries[1].declared_size = backup::kMaxDataBytes + 1; },
+      {"data.json over 3 GiB",
+       [](auto& entries) {
+         entries[1].declared_size = static_cast<std::uint32_t>(backup::kMaxDataBytes + 1);
+       },
        "Backup-Eintrag ist zu gross: data.json"},
       {"no manifest.json", [](auto& entries) { entries.erase(entries.begin()); },
        "Backup-Datei enthaelt manifest.json nicht."},
@@ -222,10 +224,13 @@ TEST_F(BackupReader, SizeLimitsAreInclusive) {
   auto reply = preview(entries);
   EXPECT_TRUE(reply.ok) << "manifest.json of exactly 1 MiB: " << reply.body;
 
+  // data.json declaring exactly 3 GiB passes the size check and is read, here to its short end
+  // (3 GiB of text would cost the test seconds to inflate; the bombs above show that reading
+  // stops at the declared size).
   entries = BackupFixture::sample().entries();
-  entries[1].data.resize(backup::kMaxDataBytes, ' ');
-  reply = preview(entries);
-  EXPECT_TRUE(reply.ok) << "data.json of exactly 256 MiB: " << reply.body;
+  entries[1].declared_size = static_cast<std::uint32_t>(backup::kMaxDataBytes);
+  expect_answer(preview(entries), "Backup-Eintrag konnte nicht gelesen werden (data.json): …",
+                "data.json declaring exactly 3 GiB");
 
   // Declared sizes only (nothing is inflated while screening): 2 × (4 GiB − 2) + 2 + 2 bytes is
   // exactly 8 GiB and passes on to reading the manifest, whose two bytes are no manifest.
@@ -237,6 +242,35 @@ TEST_F(BackupReader, SizeLimitsAreInclusive) {
   };
   expect_answer(preview(total(2)), "Backup-Manifest ist ungueltig: …", "exactly 8 GiB");
   expect_answer(preview(total(3)), "Backup ist zu gross.", "8 GiB and one byte");
+}
+
+// The restore reads the reviews a second time while it writes them; what it reads must be the
+// data.json that was checked.
+TEST_F(BackupReader, ReviewsAreReadAgainOnlyFromTheSameDocument) {
+  const auto fixture = BackupFixture::large();
+  korvan::testing::write_zip(archive_, fixture.entries());
+  auto raw = backup::read_backup_archive(archive_.string());
+  ASSERT_TRUE(raw) << raw.error().text;
+  EXPECT_TRUE(raw.value().data.reviews.empty());  // not kept: only their digest
+  EXPECT_EQ(raw.value().reviews.count(), fixture.data.reviews.size());
+
+  std::vector<backup::BackupReview> again;
+  const auto take = [&](backup::BackupReview&& review) -> korvan::Result<void> {
+    again.push_back(std::move(review));
+    return {};
+  };
+  auto read = backup::read_backup_reviews(archive_.string(), raw.value().data_size,
+                                          raw.value().data_crc, take);
+  ASSERT_TRUE(read) << read.error().text;
+  EXPECT_EQ(again, fixture.data.reviews);
+
+  auto changed = fixture;
+  changed.data.reviews[17].rating = 4;
+  korvan::testing::write_zip(archive_, changed.entries());
+  read = backup::read_backup_reviews(archive_.string(), raw.value().data_size, raw.value().data_crc,
+                                     take);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().text, "Backup-Datei wurde waehrend des Restores veraendert.");
 }
 
 TEST_F(BackupReader, EntryCountLimit) {

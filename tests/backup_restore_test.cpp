@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "access/storage_layout.h"
+#include "backup/archive_reader.h"
 #include "backup/restore.h"
 #include "backup/restore_files.h"
 #include "dispatcher.h"
@@ -96,6 +97,22 @@ class BackupRestore : public ::testing::Test {
       ADD_FAILURE() << (error != nullptr ? error : "?") << " in " << sql;
     }
     sqlite3_free(error);
+  }
+
+  // The first column of the first row of `sql`, as text.
+  std::string query(const std::string& sql) {
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(db_path_.c_str(), &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, CloseDb> db(raw);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+    std::string out;
+    if (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(statement, 0);
+      if (text != nullptr) out = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(statement);
+    return out;
   }
 
   // Another collection than the one set up: a deck gone, one changed, one added, images
@@ -306,6 +323,46 @@ TEST_F(BackupRestore, InjectedFailuresChangeNothing) {
 
 // Past a few dozen rows the records go in by many rows per INSERT; the collection comes back
 // the same.
+// The fault guarded against: data.json was written pretty and capped at 256 MiB, so a large
+// collection could neither be exported nor restored (its safety backup failed). Here the
+// reviews' logs take data.json past that; reading them back also crosses the reader's window
+// many times over, in both of the restore's passes.
+TEST_F(BackupRestore, ADataDocumentPastTheOldCeilingRoundTrips) {
+  constexpr std::uint64_t kOldCeiling = 256ULL * 1024 * 1024;
+  // 1,100 reviews with a log of 256 KiB each, every one a different text.
+  exec(
+      "INSERT INTO reviews SELECT 'big' || x, 'c' || (1 + x % 3), 1 + x % 4, "
+      "'2024-03-' || (10 + x % 9), '2024-04-01', 0, 2, "
+      "'{\"n\":' || x || ',\"pad\":\"' || replace(hex(zeroblob(131072)), '0', 'a') || '\"}' "
+      "FROM (WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < 1099) "
+      "SELECT x FROM n)");
+  const auto digest = [&] {
+    return query(
+        "SELECT count(*) || ' ' || total(length(log_json)) || ' ' || "
+        "group_concat(id || rating || card_id || substr(log_json, 1, 12), ',') "
+        "FROM (SELECT * FROM reviews ORDER BY id)");
+  };
+  const std::string before = digest();
+  const std::string summaries = query(
+      "SELECT group_concat(card_id || review_count || latest_review_id, ',') "
+      "FROM (SELECT * FROM card_review_summary ORDER BY card_id)");
+  ASSERT_TRUE(export_to(archive_).ok);
+  {
+    auto archive = backup::screen_archive(archive_.string());
+    ASSERT_TRUE(archive) << archive.error().text;
+    EXPECT_GT(archive.value().entries.at("data.json").size, kOldCeiling);
+  }
+  exec("DELETE FROM reviews WHERE id LIKE 'big%'");  // a small safety backup
+
+  const auto reply = restore(archive_);
+  ASSERT_TRUE(reply.ok) << reply.body;
+  EXPECT_NE(reply.body.find("\"reviewCount\":1101"), std::string::npos) << reply.body;
+  EXPECT_EQ(digest(), before);
+  EXPECT_EQ(query("SELECT group_concat(card_id || review_count || latest_review_id, ',') "
+                  "FROM (SELECT * FROM card_review_summary ORDER BY card_id)"),
+            summaries);
+}
+
 TEST_F(BackupRestore, ManyRecordsRoundTrip) {
   const std::string numbers =
       "(WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < 199) "

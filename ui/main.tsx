@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from '@/app/App';
+import { preloadScreensAfterStart } from '@/app/screens';
 import './styles.css';
 
 const container = document.getElementById('root');
@@ -13,3 +14,7 @@ createRoot(container).render(
     <App />
   </StrictMode>,
 );
+
+// The page, not the root component, decides to fetch the other screens ahead: tests that render
+// the root load each screen when they open it.
+preloadScreensAfterStart();

@@ -162,6 +162,52 @@ bool add_buffer(zip_t* archive, const std::string& name, const std::string& byte
   return source && add_entry(archive, name, std::move(source));
 }
 
+// data.json as a source the archive library pulls from while it compresses the entry. It
+// declares its size, so that the entry's header is the same as for a buffer (no large-file
+// field); a failed pass hands the library its text as the entry's error.
+struct StreamedText {
+  explicit StreamedText(DataTextSource& source) : data(source) { zip_error_init(&error); }
+  StreamedText(const StreamedText&) = delete;
+  StreamedText& operator=(const StreamedText&) = delete;
+  ~StreamedText() { zip_error_fini(&error); }
+  DataTextSource& data;
+  zip_error_t error;
+  std::string failure;  // the pass's own text, which the answer carries
+};
+
+zip_int64_t streamed_text(void* state, void* out, zip_uint64_t length, zip_source_cmd_t command) {
+  auto& streamed = *static_cast<StreamedText*>(state);
+  const auto failed = [&](const Error& error) {
+    streamed.failure = error.text;
+    zip_error_set(&streamed.error, ZIP_ER_INTERNAL, 0);
+    return zip_int64_t{-1};
+  };
+  switch (command) {
+    case ZIP_SOURCE_OPEN: {
+      auto begun = streamed.data.begin();
+      return begun ? 0 : failed(begun.error());
+    }
+    case ZIP_SOURCE_READ: {
+      auto read = streamed.data.read(static_cast<char*>(out), static_cast<std::size_t>(length));
+      return read ? static_cast<zip_int64_t>(read.value()) : failed(read.error());
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(out);
+      zip_stat_init(stat);
+      stat->size = streamed.data.size();
+      stat->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&streamed.error, out, length);
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: zip_error_set(&streamed.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+  }
+}
+
 // A file of that name beside the target that nobody else uses.
 Result<TemporaryFile> create_temporary(const fs::path& target) {
   std::random_device seed;
@@ -189,9 +235,16 @@ Result<TemporaryFile> create_temporary(const fs::path& target) {
 Result<void> write_backup_archive(const fs::path& target, const fs::path& media_folder,
                                   const fs::path& cover_folder, const BackupManifest& manifest,
                                   const BackupData& data) {
+  TextDataSource text(print_backup_data(data));
+  return write_backup_archive(target, media_folder, cover_folder, manifest, data, text);
+}
+
+Result<void> write_backup_archive(const fs::path& target, const fs::path& media_folder,
+                                  const fs::path& cover_folder, const BackupManifest& manifest,
+                                  const BackupData& lists, DataTextSource& data) {
   if (auto checked =
           check_manifest({manifest.format, manifest.version, manifest.scope, manifest.app_version,
-                          manifest.exported_at, data.decks.size()});
+                          manifest.exported_at, lists.decks.size()});
       !checked) {
     return message("Backup-Manifest waere ungueltig: " + checked.error().text);
   }
@@ -199,10 +252,8 @@ Result<void> write_backup_archive(const fs::path& target, const fs::path& media_
   if (manifest_text.size() > kMaxManifestBytes) {
     return message("Backup-Eintrag waere zu gross: manifest.json");
   }
-  const std::string data_text = print_backup_data(data);
-  if (data_text.size() > kMaxDataBytes) return message("Backup-Eintrag waere zu gross: data.json");
-  auto plan =
-      plan_archive(media_folder, cover_folder, data, manifest_text.size() + data_text.size());
+  if (data.size() > kMaxDataBytes) return message("Backup-Eintrag waere zu gross: data.json");
+  auto plan = plan_archive(media_folder, cover_folder, lists, manifest_text.size() + data.size());
   if (!plan) return plan.error();
 
   if (target.has_parent_path()) {
@@ -213,6 +264,7 @@ Result<void> write_backup_archive(const fs::path& target, const fs::path& media_
   auto temporary = create_temporary(target);
   if (!temporary) return temporary.error();
 
+  StreamedText streamed(data);  // before the archive, which may still call it as it goes
   int open_error = 0;
   ArchiveHandle archive(zip_open(temporary.value().path().c_str(), ZIP_TRUNCATE, &open_error));
   if (!archive) {
@@ -227,7 +279,8 @@ Result<void> write_backup_archive(const fs::path& target, const fs::path& media_
   if (!add_buffer(za, "manifest.json", manifest_text)) {
     return message("Backup-Manifest konnte nicht angelegt werden: " + archive_error(za));
   }
-  if (!add_buffer(za, "data.json", data_text)) {
+  if (SourceHandle source(zip_source_function(za, streamed_text, &streamed));
+      !source || !add_entry(za, "data.json", std::move(source))) {
     return message("Backup-Daten konnten nicht angelegt werden: " + archive_error(za));
   }
   for (const auto& image : plan.value().images) {
@@ -250,6 +303,7 @@ Result<void> write_backup_archive(const fs::path& target, const fs::path& media_
   }
 
   if (zip_close(za) != 0) {
+    if (!streamed.failure.empty()) return message(streamed.failure);
     return message("Backup konnte nicht abgeschlossen werden: " + archive_error(za));
   }
   archive.release();  // zip_close freed it

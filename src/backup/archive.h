@@ -15,12 +15,21 @@
 #include <string_view>
 
 #include "backup/archive_rules.h"
+#include "backup/data_source.h"
 #include "backup/manifest.h"
 #include "backup/records.h"
 #include "result.h"
 
 namespace korvan::backup {
 
+// `lists` names the images (its notes, cards and reviews are not looked at); `data` produces
+// data.json while the archive is written.
+Result<void> write_backup_archive(const std::filesystem::path& target,
+                                  const std::filesystem::path& media_folder,
+                                  const std::filesystem::path& cover_folder,
+                                  const BackupManifest& manifest, const BackupData& lists,
+                                  DataTextSource& data);
+// The same with data.json printed from `data` first.
 Result<void> write_backup_archive(const std::filesystem::path& target,
                                   const std::filesystem::path& media_folder,
                                   const std::filesystem::path& cover_folder,

@@ -1,16 +1,71 @@
 #include "backup/archive_reader.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "backup/archive_rules.h"
-#include "backup/data_reader.h"
 #include "backup/limits.h"
+#include "json/reader.h"
 
 namespace korvan::backup {
 namespace {
 
 Error message(std::string text) { return Error{std::move(text)}; }
+
+// An entry inflated as its reader asks for more, never past the size it declares: a byte
+// beyond it, an entry that ends short of it and the library's own failures end the text.
+class EntryFeed final : public json::TextFeed {
+ public:
+  EntryFeed(zip_file_t* file, std::uint64_t declared) : file_(file), declared_(declared) {}
+
+  bool more(std::string& window) override {
+    if (ended_) return false;
+    // One byte more than is left shows a stream that runs on past its declared end.
+    const std::uint64_t left = declared_ - total_;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, kPiece));
+    const std::size_t before = window.size();
+    window.resize(before + want);
+    const zip_int64_t read = zip_fread(file_, window.data() + before, want);
+    window.resize(before + static_cast<std::size_t>(std::max<zip_int64_t>(read, 0)));
+    if (read < 0) return stop({false, zip_error_strerror(zip_file_get_error(file_))});
+    if (read == 0) {
+      if (total_ != declared_) return stop({false, zip_code_text(ZIP_ER_INCONS)});
+      ended_ = true;
+      return false;
+    }
+    total_ += static_cast<std::uint64_t>(read);
+    if (total_ > declared_) {
+      window.resize(before);
+      return stop({true, {}});
+    }
+    return true;
+  }
+
+  // Reads the rest, so that a text that failed early still meets the entry's own failure.
+  void drain() {
+    std::string scratch;
+    while (more(scratch)) scratch.clear();
+  }
+
+  const std::optional<StreamFailure>& failure() const { return failure_; }
+
+ private:
+  static constexpr std::size_t kPiece = 256 * 1024;
+
+  bool stop(StreamFailure failure) {
+    failure_ = std::move(failure);
+    ended_ = true;
+    return false;
+  }
+
+  zip_file_t* file_;
+  std::uint64_t declared_;
+  std::uint64_t total_ = 0;
+  bool ended_ = false;
+  std::optional<StreamFailure> failure_;
+};
 
 std::vector<std::string_view> split(std::string_view text) {
   std::vector<std::string_view> segments;
@@ -103,7 +158,8 @@ Result<ScreenedArchive> screen_entries(ZipHandle opened) {
       return message("Backup-Groesse ist ungueltig.");
     }
     if (total > kMaxArchiveBytes) return message("Backup ist zu gross.");
-    screened.entries.emplace(std::move(name), ScreenedArchive::Entry{index, stat.size});
+    const std::uint32_t crc = (stat.valid & ZIP_STAT_CRC) != 0 ? stat.crc : 0;
+    screened.entries.emplace(std::move(name), ScreenedArchive::Entry{index, stat.size, crc});
   }
   return screened;
 }
@@ -144,35 +200,77 @@ Result<EntryBuffer> read_entry_limited(ScreenedArchive& archive, const std::stri
   return bytes;
 }
 
+namespace {
+
+// data.json read as it inflates, its text never held whole: the entry's own failure as the
+// error, or the reading's answer (which the caller words).
+Result<Result<void>> read_data(ScreenedArchive& screened, BackupDataSinks& sinks) {
+  const auto found = screened.entries.find("data.json");
+  ZipFileHandle file;
+  if (found != screened.entries.end()) {
+    file.reset(zip_fopen_index(screened.archive.get(), found->second.index, 0));
+  }
+  if (!file) return message("Backup-Datei enthaelt data.json nicht.");
+  if (found->second.size > kMaxDataBytes) return message("Backup-Eintrag ist zu gross: data.json");
+  EntryFeed feed(file.get(), found->second.size);
+  json::Reader reader(feed, json::Form::document);
+  auto data_read = json::read_value(reader, sinks);
+  if (data_read) data_read = reader.finish();
+  if (!data_read) feed.drain();
+  if (const auto& failure = feed.failure()) {
+    if (failure->oversized) return message("Backup-Eintrag ist zu gross: data.json");
+    return message("Backup-Eintrag konnte nicht gelesen werden (data.json): " + failure->text);
+  }
+  return data_read;
+}
+
+}  // namespace
+
 Result<RawBackupArchive> read_backup_archive(const std::string& path) {
   auto screened = screen_archive(path);
   if (!screened) return screened.error();
   auto manifest_bytes = read_entry_limited(screened.value(), "manifest.json", kMaxManifestBytes);
   if (!manifest_bytes) return manifest_bytes.error();
-  // Read now for its counts, which size the lists as data.json arrives; a manifest that does
-  // not read is still answered after data.json's own reading.
   auto manifest = read_manifest(manifest_bytes.value().view());
-  const BackupCounts counts = manifest ? manifest.value().counts : BackupCounts{};
-  // data.json's lists are read while it inflates (data_reader.h).
-  std::optional<DataReader> data_reader;
-  auto data_read = stream_entry_limited(
-      screened.value(), "data.json", kMaxDataBytes,
-      [&](std::uint64_t declared) {
-        data_reader.emplace(static_cast<std::size_t>(declared), counts);
-      },
-      [&](std::string_view chunk) { return data_reader->add(chunk); });
-  if (!data_read) return data_read.error();
 
   RawBackupArchive raw;
-  for (const auto& entry : screened.value().entries) raw.entry_names.insert(entry.first);
+  BackupDataSinks sinks = sinks_into(raw.data);
+  sinks.reviews.take = [&](BackupReview&& review) -> Result<void> {
+    raw.reviews.add(review);
+    return {};
+  };
+  auto data_read = read_data(screened.value(), sinks);
+  if (!data_read) return data_read.error();
+  const auto& entry = screened.value().entries.at("data.json");
+  raw.data_size = entry.size;
+  raw.data_crc = entry.crc;
+  for (const auto& each : screened.value().entries) raw.entry_names.insert(each.first);
   screened.value().archive.reset();  // the file is closed before the records are settled
 
   if (!manifest) return message("Backup-Manifest ist ungueltig: " + manifest.error().text);
-  auto data = data_reader->finish();
-  if (!data) return message("Backup-Daten sind ungueltig: " + data.error().text);
+  if (!data_read.value()) {
+    return message("Backup-Daten sind ungueltig: " + data_read.value().error().text);
+  }
   raw.manifest = std::move(manifest).value();
-  raw.data = std::move(data).value();
   return raw;
+}
+
+Result<void> read_backup_reviews(const std::string& path, std::uint64_t data_size,
+                                 std::uint32_t data_crc,
+                                 const std::function<Result<void>(BackupReview&&)>& take) {
+  auto screened = screen_archive(path);
+  if (!screened) return screened.error();
+  const auto found = screened.value().entries.find("data.json");
+  if (found == screened.value().entries.end() || found->second.size != data_size ||
+      found->second.crc != data_crc) {
+    return message("Backup-Datei wurde waehrend des Restores veraendert.");
+  }
+  BackupDataSinks sinks;
+  sinks.reviews.take = take;
+  auto data_read = read_data(screened.value(), sinks);
+  if (!data_read) return data_read.error();
+  if (!data_read.value()) return data_read.value().error();
+  return {};
 }
 
 }  // namespace korvan::backup

@@ -16,6 +16,7 @@
 #include "backup/entry_buffer.h"
 #include "backup/manifest.h"
 #include "backup/records.h"
+#include "backup/review_digest.h"
 #include "backup/zip_input.h"
 #include "result.h"
 
@@ -23,8 +24,12 @@ namespace korvan::backup {
 
 struct RawBackupArchive {
   BackupManifestFile manifest;
-  BackupData data;
+  BackupData data;                    // every list but the reviews
+  ReviewDigest reviews;               // what the checks need of them
   std::set<std::string> entry_names;  // every entry, the two JSON entries included
+  // data.json as read, so that the reviews read again are known to be the same.
+  std::uint64_t data_size = 0;
+  std::uint32_t data_crc = 0;
 };
 
 // An archive whose every entry passed the screening, with its entries by name.
@@ -32,6 +37,7 @@ struct ScreenedArchive {
   struct Entry {
     zip_uint64_t index = 0;
     std::uint64_t size = 0;  // declared, uncompressed
+    std::uint32_t crc = 0;
   };
   ZipHandle archive;
   std::unordered_map<std::string, Entry> entries;
@@ -57,6 +63,12 @@ Result<void> stream_entry_limited(ScreenedArchive& archive, const std::string& n
 Result<EntryBuffer> read_entry_limited(ScreenedArchive& archive, const std::string& name,
                                        std::uint64_t limit);
 
+// The archive read: data.json as it inflates, its reviews gathered into a digest.
 Result<RawBackupArchive> read_backup_archive(const std::string& path);
+// The reviews of an archive read before, again, each handed to `take` in file order; fails
+// when data.json is no longer the one read (its size and checksum).
+Result<void> read_backup_reviews(const std::string& path, std::uint64_t data_size,
+                                 std::uint32_t data_crc,
+                                 const std::function<Result<void>(BackupReview&&)>& take);
 
 }  // namespace korvan::backup

@@ -1,6 +1,6 @@
-// The bytes of one archive entry, held in memory taken from the system in one piece. A large
-// entry (data.json may hold hundreds of megabytes) is asked for in large pages where the
-// system offers them: filled in pages of 4 KiB, it would cost a page fault every 4 KiB.
+// The bytes of one archive entry read whole (manifest.json), held in memory taken from the
+// system in one piece. A large entry is asked for in large pages where the system offers them:
+// filled in pages of 4 KiB, it would cost a page fault every 4 KiB.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "backup/export.h"
 
 #include <exception>
+#include <optional>
 #include <set>
 
 #include "backup/archive.h"
@@ -18,13 +19,12 @@ std::string entry_or_text(std::string_view value, std::string_view prefix) {
   return name ? std::move(name).value() : std::string(prefix) + ":" + std::string(value);
 }
 
-BackupManifest fill_manifest(const BackupData& data, bool one_deck, std::string exported_at,
+BackupManifest fill_manifest(const QueriedDataText& text, bool one_deck, std::string exported_at,
                              std::uint64_t media) {
   BackupManifest manifest;
   manifest.exported_at = std::move(exported_at);
   manifest.scope = one_deck ? kScopeDeck : kScopeAll;
-  manifest.counts = {data.subject_areas.size(), data.decks.size(),   data.notes.size(),
-                     data.cards.size(),         data.reviews.size(), media};
+  manifest.counts = {text.rows(0), text.rows(1), text.rows(2), text.rows(3), text.rows(4), media};
   return manifest;
 }
 
@@ -64,33 +64,40 @@ Result<BackupExportResult> export_backup(const std::string& database_path,
   auto connection = database::connect_database(database_path);
   if (!connection) return connection.error();
 
-  BackupData data;
-  {
-    auto transaction = database::Transaction::begin(connection.value());
-    if (!transaction) {
-      return Error{"Backup-Transaktion konnte nicht gestartet werden: " + transaction.error().text};
-    }
-    auto loaded = load_backup_data(connection.value(), deck_id);
-    if (!loaded) return loaded.error();  // the transaction rolls back as it ends
-    if (auto committed = transaction.value().commit(); !committed) {
-      return Error{"Backup-Snapshot konnte nicht abgeschlossen werden: " + committed.error().text};
-    }
-    data = std::move(loaded).value();
+  // One transaction from the first query until data.json is written: the text is produced
+  // twice (measured, then written) and both passes must see the same rows. It ends before the
+  // images are written.
+  auto begun = database::Transaction::begin(connection.value());
+  if (!begun) {
+    return Error{"Backup-Transaktion konnte nicht gestartet werden: " + begun.error().text};
   }
+  std::optional<database::Transaction> transaction(std::move(begun).value());
+  auto lists = load_short_lists(connection.value(), deck_id);
+  if (!lists) return lists.error();  // the transaction rolls back as it ends
+  QueriedDataText text(connection.value(), deck_id, lists.value());
+  if (auto measured = text.measure(); !measured) return measured.error();
 
-  const std::uint64_t media = media_count(data);
-  const BackupManifest manifest = fill_manifest(data, deck_id.has_value(), exported_at, media);
+  const std::uint64_t media = media_count(lists.value());
+  const BackupManifest manifest = fill_manifest(text, deck_id.has_value(), exported_at, media);
+  Result<void> committed;
+  text.at_end = [&] {
+    committed = transaction->commit();
+    transaction.reset();
+  };
   try {
-    if (auto written =
-            write_backup_archive(target_path, card_media_path, deck_cover_path, manifest, data);
+    if (auto written = write_backup_archive(target_path, card_media_path, deck_cover_path, manifest,
+                                            lists.value(), text);
         !written) {
       return written.error();
     }
   } catch (const std::exception& error) {
     return Error{std::string("Backup-Task ist fehlgeschlagen: ") + error.what()};
   }
-  return BackupExportResult{target_path,       data.decks.size(),   data.notes.size(),
-                            data.cards.size(), data.reviews.size(), media};
+  if (!committed) {
+    return Error{"Backup-Snapshot konnte nicht abgeschlossen werden: " + committed.error().text};
+  }
+  return BackupExportResult{target_path,  text.rows(1), text.rows(2),
+                            text.rows(3), text.rows(4), media};
 }
 
 Result<BackupExportResult> export_korvan_learn_backup(

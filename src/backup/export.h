@@ -1,6 +1,7 @@
 // export_korvan_learn_backup: the whole collection, or one deck, as a .korvan archive. The
-// rows are read in one transaction on the command's own connection; the archive is written
-// after it has ended, so writing holds no database lock.
+// rows are read in one transaction on the command's own connection, straight into data.json
+// as it is compressed (never all of them at once); the transaction ends with data.json, so
+// writing the images holds no database lock.
 #pragma once
 
 #include <cstdint>

@@ -33,7 +33,7 @@ BackupPreview preview_of(const ValidatedBackup& backup) {
                         data.decks.size(),
                         data.notes.size(),
                         data.cards.size(),
-                        data.reviews.size(),
+                        backup.review_count,
                         manifest.counts.media_count,
                         std::nullopt};
   if (manifest.scope == kScopeDeck && !data.decks.empty()) preview.deck_name = data.decks[0].name;

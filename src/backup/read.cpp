@@ -1,9 +1,14 @@
 #include "backup/read.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
+#include "backup/data_text.h"
 #include "shell/text_codec.h"
 
 namespace korvan::backup {
@@ -127,15 +132,24 @@ constexpr Read kNoteMedia{
     "WHERE n.deck_id = ?1 ORDER BY m.note_id ASC, m.role ASC, m.sort_order ASC",
     "Note-Medien konnten nicht fuer das Backup gelesen werden: "};
 
+constexpr std::array<const Read*, 7> kReads = {&kSubjectAreas, &kDecks,     &kNotes,    &kCards,
+                                               &kReviews,      &kCardMedia, &kNoteMedia};
+
+// Notes, cards and reviews: read on each pass, never held.
+constexpr bool is_long_list(std::size_t index) { return index >= 2 && index <= 4; }
+
 template <typename Record>
 Result<void> run(database::Connection& connection, const Read& read,
                  const std::optional<std::string>& deck_id, std::vector<Record>& out) {
   return read_list(connection, deck_id ? read.one_deck : read.all, deck_id, read.sentence, out);
 }
 
+// A pass hands over its text in pieces of about this size.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
 }  // namespace
 
-Result<BackupData> load_backup_data(database::Connection& connection,
+Result<BackupData> load_short_lists(database::Connection& connection,
                                     const std::optional<std::string>& deck_id) {
   BackupData data;
   if (auto read = run(connection, kSubjectAreas, deck_id, data.subject_areas); !read) {
@@ -145,9 +159,6 @@ Result<BackupData> load_backup_data(database::Connection& connection,
   if (deck_id && data.decks.empty()) {
     return Error{"Das ausgewaehlte Deck wurde nicht gefunden."};
   }
-  if (auto read = run(connection, kNotes, deck_id, data.notes); !read) return read.error();
-  if (auto read = run(connection, kCards, deck_id, data.cards); !read) return read.error();
-  if (auto read = run(connection, kReviews, deck_id, data.reviews); !read) return read.error();
   if (auto read = run(connection, kCardMedia, deck_id, data.card_media); !read) {
     return read.error();
   }
@@ -155,6 +166,132 @@ Result<BackupData> load_backup_data(database::Connection& connection,
     return read.error();
   }
   return data;
+}
+
+QueriedDataText::QueriedDataText(database::Connection& connection,
+                                 std::optional<std::string> deck_id, const BackupData& short_lists)
+    : connection_(connection), deck_id_(std::move(deck_id)), short_lists_(short_lists) {}
+
+Result<void> QueriedDataText::measure() {
+  if (auto begun = begin(); !begun) return begun;
+  std::uint64_t total = 0;
+  for (;;) {
+    // Whole pieces at a time: the pass's own buffer is the only copy.
+    if (auto produced = produce(); !produced) return produced;
+    total += pending_.size();
+    pending_.clear();
+    if (ended_) break;
+  }
+  size_ = total;
+  rows_ = pass_rows_;
+  return {};
+}
+
+Result<void> QueriedDataText::begin() {
+  produced_ = 0;
+  list_ = 0;
+  list_open_ = false;
+  ended_ = false;
+  statement_.reset();
+  pending_.clear();
+  pending_at_ = 0;
+  pass_rows_ = {};
+  return {};
+}
+
+// Appends the next piece to `pending_`: records of the current list up to about kPieceBytes,
+// with the brackets and keys around them; sets `ended_` after the document's last byte.
+Result<void> QueriedDataText::produce() {
+  while (!ended_ && pending_.size() < kPieceBytes) {
+    if (list_ == kLists) {
+      close_document(pending_);
+      ended_ = true;
+      break;
+    }
+    Result<void> step;
+    json::detail::each_field(BackupData::record_fields(), [&](std::size_t index,
+                                                              const auto& field) {
+      if (index != list_) return true;
+      using Record = typename std::remove_cvref_t<decltype(short_lists_.*field.member)>::value_type;
+      const Read& read = *kReads[index];
+      std::uint64_t& rows = pass_rows_[index];
+      if (!list_open_) {
+        open_list(pending_, field.key, index);
+        list_open_ = true;
+        if (is_long_list(index)) {
+          auto prepared = connection_.prepare(deck_id_ ? read.one_deck : read.all);
+          if (!prepared) {
+            step = Error{std::string(read.sentence) + prepared.error().text};
+            return false;
+          }
+          statement_.emplace(std::move(prepared).value());
+          if (deck_id_) {
+            if (auto bound = statement_->bind({std::string_view(*deck_id_)}); !bound) {
+              step = Error{std::string(read.sentence) + bound.error().text};
+              return false;
+            }
+          }
+        }
+      }
+      Record queried;
+      const Record* record = nullptr;
+      if (is_long_list(index)) {
+        auto row = statement_->step();
+        if (!row) {
+          step = Error{std::string(read.sentence) + row.error().text};
+          return false;
+        }
+        if (row.value()) {
+          if (auto read_row = read_record(*statement_, queried); !read_row) {
+            step = read_row.error();
+            return false;
+          }
+          record = &queried;
+        }
+      } else {
+        const auto& list = short_lists_.*field.member;
+        if (rows < list.size()) record = &list[rows];
+      }
+      if (record == nullptr) {
+        close_list(pending_, rows == 0);
+        statement_.reset();
+        list_open_ = false;
+        ++list_;
+        return false;
+      }
+      open_record(pending_, rows == 0);
+      append_record(pending_, *record);
+      ++rows;
+      return false;
+    });
+    if (!step) return step;
+  }
+  return {};
+}
+
+Result<std::size_t> QueriedDataText::read(char* out, std::size_t capacity) {
+  if (pending_at_ == pending_.size()) {
+    pending_.clear();
+    pending_at_ = 0;
+    if (auto produced = produce(); !produced) return produced.error();
+    // Inside one transaction every pass reads the same rows; the size was declared already.
+    if (pending_.empty()) {
+      if (produced_ != size_) return Error{"Backup-Daten haben sich beim Schreiben geaendert."};
+      if (at_end) std::exchange(at_end, nullptr)();
+    }
+  }
+  const std::size_t count = std::min(capacity, pending_.size() - pending_at_);
+  std::memcpy(out, pending_.data() + pending_at_, count);
+  pending_at_ += count;
+  produced_ += count;
+  return count;
+}
+
+Result<std::size_t> TextDataSource::read(char* out, std::size_t capacity) {
+  const std::size_t count = std::min(capacity, text_.size() - at_);
+  std::memcpy(out, text_.data() + at_, count);
+  at_ += count;
+  return count;
 }
 
 }  // namespace korvan::backup

@@ -191,13 +191,34 @@ struct BackupData {
   bool operator==(const BackupData&) const = default;
 };
 
-struct BackupCounts;
+// data.json read by the same rules as BackupData (keys, their order, defaults, every error
+// text), its records handed one by one to the list's sink instead of being kept.
+struct BackupDataSinks {
+  json::ListSink<BackupSubjectArea> subject_areas;
+  json::ListSink<BackupDeck> decks;
+  json::ListSink<BackupNote> notes;
+  json::ListSink<BackupCard> cards;
+  json::ListSink<BackupReview> reviews;
+  json::ListSink<BackupCardMedia> card_media;
+  json::ListSink<BackupNoteMedia> note_media;
+  static constexpr std::string_view kRecordName = "BackupData";
+  static constexpr auto record_fields() {
+    return std::tuple{json::defaulted_field("subjectAreas", &BackupDataSinks::subject_areas),
+                      json::field("decks", &BackupDataSinks::decks),
+                      json::field("notes", &BackupDataSinks::notes),
+                      json::field("cards", &BackupDataSinks::cards),
+                      json::field("reviews", &BackupDataSinks::reviews),
+                      json::field("cardMedia", &BackupDataSinks::card_media),
+                      json::field("noteMedia", &BackupDataSinks::note_media)};
+  }
+};
 
-// The text of data.json.
+// Sinks that append every list but the reviews to `data`'s lists.
+BackupDataSinks sinks_into(BackupData& data);
+
+// The text of data.json, laid out as data_text.h shows.
 std::string print_backup_data(const BackupData& data);
-// data.json's bytes back into records, or the reader's error text (with its position). The
-// manifest's `counts` only size the lists beforehand; they never change what is read.
-Result<BackupData> read_backup_data(std::string_view text, const BackupCounts& counts);
+// data.json's bytes back into records, or the reader's error text (with its position).
 Result<BackupData> read_backup_data(std::string_view text);
 
 // Two subject areas may not share a name under this key. It must be the database's own rule,

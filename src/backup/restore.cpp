@@ -230,7 +230,7 @@ Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
   return BackupRestoreResult{data.decks.size(),
                              data.notes.size(),
                              data.cards.size(),
-                             data.reviews.size(),
+                             backup.review_count,
                              backup.manifest.counts.media_count,
                              std::move(safety_path).value()};
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "backup/archive_reader.h"
 #include "backup/manifest.h"
 
 namespace korvan::backup {
@@ -20,6 +21,10 @@ Value text_or_null(const std::optional<std::string>& value) {
 // Records go in by many rows per INSERT: each statement run has a fixed cost (cursors on every
 // index, the trigger program) that one row alone would pay in full.
 constexpr std::size_t kRowsPerInsert = 64;
+// Reviews read back from the archive go in by batches of this many, or fewer when their logs
+// are long.
+constexpr std::size_t kReviewBatch = 4096;
+constexpr std::size_t kReviewBatchBytes = 8 * 1024 * 1024;
 
 // "<head>(?, ?), (?, ?)" for `rows` rows of `columns` values.
 std::string insert_sql(std::string_view head, std::size_t columns, std::size_t rows) {
@@ -188,9 +193,10 @@ Result<AreaMap> restore_subject_areas(database::Connection& connection, std::str
   return map;
 }
 
-Result<void> insert_backup_data(database::Connection& connection, const BackupData& data,
+Result<void> insert_backup_data(database::Connection& connection, const ValidatedBackup& backup,
                                 const AreaMap& areas) {
   using database::Statement;
+  const BackupData& data = backup.data;
   auto decks = insert_all(
       connection,
       "INSERT INTO decks (id, name, description, created_at, subject_area_id, sort_order, "
@@ -239,16 +245,41 @@ Result<void> insert_backup_data(database::Connection& connection, const BackupDa
     return message("Wiederholungen konnten nicht vorbereitet werden: " +
                    summary_trigger.error().text);
   }
-  auto reviews = insert_all(
-      connection,
-      "INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, "
-      "state_after, log_json) VALUES ",
-      8, "Wiederholung ", data.reviews,
-      [&](Statement& statement, int first, const BackupReview& r) {
-        return statement.bind_borrowed(
-            first, {r.id, r.card_id, r.rating, r.reviewed_at, r.scheduled_at, r.state_before,
-                    r.state_after, r.log_json});
-      });
+  // The reviews are read from the archive a second time, a batch at a time: the validation
+  // kept only what its checks need of them.
+  std::vector<BackupReview> batch;
+  batch.reserve(kReviewBatch);
+  std::size_t batch_bytes = 0;
+  const auto flush = [&] {
+    auto inserted = insert_all(
+        connection,
+        "INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, "
+        "state_after, log_json) VALUES ",
+        8, "Wiederholung ", batch, [&](Statement& statement, int first, const BackupReview& r) {
+          return statement.bind_borrowed(
+              first, {r.id, r.card_id, r.rating, r.reviewed_at, r.scheduled_at, r.state_before,
+                      r.state_after, r.log_json});
+        });
+    batch.clear();
+    batch_bytes = 0;
+    return inserted;
+  };
+  std::uint64_t read = 0;
+  auto reviews =
+      read_backup_reviews(backup.source_path, backup.data_size, backup.data_crc,
+                          [&](BackupReview&& review) -> Result<void> {
+                            ++read;
+                            batch_bytes += review.log_json.size();
+                            batch.push_back(std::move(review));
+                            if (batch.size() < kReviewBatch && batch_bytes < kReviewBatchBytes) {
+                              return {};
+                            }
+                            return flush();
+                          });
+  if (reviews) reviews = flush();
+  if (reviews && read != backup.review_count) {
+    reviews = message("Backup-Datei wurde waehrend des Restores veraendert.");
+  }
   if (!reviews) return reviews;
   if (auto summarized = resume_summary_trigger(connection, summary_trigger.value()); !summarized) {
     return message("Wiederholungen konnten nicht zusammengefasst werden: " +
@@ -294,7 +325,7 @@ Result<void> write_restore_transaction(database::Connection& connection,
   if (!cleared) return cleared;
   auto areas = restore_subject_areas(connection, scope, backup.data.subject_areas);
   if (!areas) return areas.error();
-  if (auto inserted = insert_backup_data(connection, backup.data, areas.value()); !inserted) {
+  if (auto inserted = insert_backup_data(connection, backup, areas.value()); !inserted) {
     return inserted;
   }
   return verify_foreign_keys(connection);

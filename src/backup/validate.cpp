@@ -84,7 +84,8 @@ Result<void> validate_json(std::string_view label, std::string_view text) {
   return {};
 }
 
-Result<void> validate_counts(const BackupManifestFile& manifest, const BackupData& data) {
+Result<void> validate_counts(const BackupManifestFile& manifest, const BackupData& data,
+                             std::uint64_t review_count) {
   const auto& counts = manifest.counts;
   if (counts.subject_area_count != data.subject_areas.size()) {
     return message("Fachgebiets-Anzahl im Backup-Manifest stimmt nicht.");
@@ -98,13 +99,14 @@ Result<void> validate_counts(const BackupManifestFile& manifest, const BackupDat
   if (counts.card_count != data.cards.size()) {
     return message("Karten-Anzahl im Backup-Manifest stimmt nicht.");
   }
-  if (counts.review_count != data.reviews.size()) {
+  if (counts.review_count != review_count) {
     return message("Review-Anzahl im Backup-Manifest stimmt nicht.");
   }
   return {};
 }
 
-Result<void> validate_relations(const BackupData& data, std::uint64_t media_count,
+Result<void> validate_relations(const BackupData& data, const ReviewDigest& reviews,
+                                std::uint64_t media_count,
                                 const std::set<std::string>& entry_names) {
   auto deck_ids = unique_ids("Decks", data.decks);
   if (!deck_ids) return deck_ids.error();
@@ -134,16 +136,11 @@ Result<void> validate_relations(const BackupData& data, std::uint64_t media_coun
   // The work on the three large lists runs side by side for a large backup (where threads are
   // to be had); every answer is still taken in the order below, so the first failing check
   // stays the answer.
-  const auto policy =
-      data.notes.size() + data.cards.size() + data.reviews.size() >= kParallelRecords
-          ? std::launch::async | std::launch::deferred
-          : std::launch::deferred;
+  const auto policy = data.notes.size() + data.cards.size() >= kParallelRecords
+                          ? std::launch::async | std::launch::deferred
+                          : std::launch::deferred;
   auto note_ids_ahead = std::async(policy, [&] { return unique_ids("Notizen", data.notes); });
   auto card_ids_ahead = std::async(policy, [&] { return unique_ids("Karten", data.cards); });
-  auto review_ids_ahead = std::async(policy, [&]() -> Result<void> {
-    if (auto ids = unique_ids("Wiederholungen", data.reviews); !ids) return ids.error();
-    return {};
-  });
   auto note_decks_ahead = std::async(policy, [&] {
     std::unordered_map<std::string_view, std::string_view> note_decks;
     note_decks.reserve(data.notes.size());
@@ -159,15 +156,12 @@ Result<void> validate_relations(const BackupData& data, std::uint64_t media_coun
       return card.fsrs_state ? &*card.fsrs_state : nullptr;
     });
   });
-  auto bad_review_ahead = std::async(policy, [&] {
-    return first_invalid_json(data.reviews, [](const BackupReview& r) { return &r.log_json; });
-  });
 
   auto note_ids = note_ids_ahead.get();
   if (!note_ids) return note_ids.error();
   auto card_ids = card_ids_ahead.get();
   if (!card_ids) return card_ids.error();
-  if (auto reviews = review_ids_ahead.get(); !reviews) return reviews;
+  if (auto review_ids = reviews.unique_ids(); !review_ids) return review_ids;
   if (auto ids = unique_ids("Kartenmedien", data.card_media); !ids) return ids.error();
   if (auto ids = unique_ids("Notizmedien", data.note_media); !ids) return ids.error();
 
@@ -201,14 +195,7 @@ Result<void> validate_relations(const BackupData& data, std::uint64_t media_coun
     }
     if (i == bad_card) return validate_json("FSRS-Lernstand", *card.fsrs_state);
   }
-  const std::size_t bad_review = bad_review_ahead.get();
-  for (std::size_t i = 0; i < data.reviews.size(); ++i) {
-    const auto& review = data.reviews[i];
-    if (!card_ids.value().contains(review.card_id)) {
-      return message("Wiederholung " + review.id + " verweist auf eine unbekannte Karte.");
-    }
-    if (i == bad_review) return validate_json("Review-Log", review.log_json);
-  }
+  if (auto checked = reviews.cards_and_logs(card_ids.value()); !checked) return checked;
 
   ExpectedEntries expected;
   for (const auto& media : data.card_media) {
@@ -253,12 +240,18 @@ Result<ValidatedBackup> read_validated_backup(const std::string& path) {
       !checked) {
     return checked.error();
   }
-  if (auto counted = validate_counts(manifest, data); !counted) return counted.error();
-  if (auto related = validate_relations(data, manifest.counts.media_count, raw.value().entry_names);
+  const ReviewDigest& reviews = raw.value().reviews;
+  if (auto counted = validate_counts(manifest, data, reviews.count()); !counted) {
+    return counted.error();
+  }
+  if (auto related =
+          validate_relations(data, reviews, manifest.counts.media_count, raw.value().entry_names);
       !related) {
     return related.error();
   }
-  return ValidatedBackup{std::move(raw.value().manifest), std::move(raw.value().data)};
+  return ValidatedBackup{
+      std::move(raw.value().manifest), std::move(raw.value().data), reviews.count(), path,
+      raw.value().data_size,           raw.value().data_crc};
 }
 
 }  // namespace korvan::backup

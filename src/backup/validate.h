@@ -10,20 +10,28 @@
 
 #include "backup/manifest.h"
 #include "backup/records.h"
+#include "backup/review_digest.h"
 #include "result.h"
 
 namespace korvan::backup {
 
 struct ValidatedBackup {
   BackupManifestFile manifest;
-  BackupData data;
+  BackupData data;  // every list but the reviews, which stay in the archive
+  std::uint64_t review_count = 0;
+  // Where the reviews are read again from (read_backup_reviews).
+  std::string source_path;
+  std::uint64_t data_size = 0;
+  std::uint32_t data_crc = 0;
 };
 
 // Reads and validates the archive at `path`. Blocking.
 Result<ValidatedBackup> read_validated_backup(const std::string& path);
 
-Result<void> validate_counts(const BackupManifestFile& manifest, const BackupData& data);
-Result<void> validate_relations(const BackupData& data, std::uint64_t media_count,
+Result<void> validate_counts(const BackupManifestFile& manifest, const BackupData& data,
+                             std::uint64_t review_count);
+Result<void> validate_relations(const BackupData& data, const ReviewDigest& reviews,
+                                std::uint64_t media_count,
                                 const std::set<std::string>& entry_names);
 // "<label> enthaelt ungueltiges JSON: <error>" unless `text` is exactly one JSON value.
 Result<void> validate_json(std::string_view label, std::string_view text);

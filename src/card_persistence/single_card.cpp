@@ -8,17 +8,13 @@
 #include "json/writer.h"
 
 namespace korvan::card_persistence {
-namespace {
 
-// Both commands' first check: the type, exactly.
 Result<void> check_card_type(const std::string& card_type) {
   if (card_type == "basic" || card_type == "typed-recall" || card_type == "multiple-choice") {
     return {};
   }
   return Error{"Kartentyp wird von der Single-Card-Persistenz nicht unterstützt: " + card_type};
 }
-
-}  // namespace
 
 std::string SingleCardRecord::to_json() const {
   return json::ObjectWriter()

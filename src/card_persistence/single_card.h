@@ -7,6 +7,10 @@
 
 namespace korvan::card_persistence {
 
+// The single-card commands' first check, and the card import's for every row: the type,
+// exactly.
+Result<void> check_card_type(const std::string& card_type);
+
 // Answer of create_single_card_note.
 struct SingleCardRecord {
   std::string id;

@@ -154,8 +154,34 @@ struct Reader::Number {
 
 Error read_error(std::string text) { return {std::move(text), Error::Kind::argument}; }
 
+bool Reader::fetch(std::size_t count) {
+  if (feed_ == nullptr) return false;
+  while (position_ + count > window_.size()) {
+    if (!feed_->more(window_)) {
+      text_ = window_;
+      return false;
+    }
+  }
+  text_ = window_;
+  return true;
+}
+
+void Reader::release() {
+  if (feed_ == nullptr || position_ < kept_bytes_) return;
+  const std::string_view gone = text_.substr(0, position_);
+  const std::size_t lines = static_cast<std::size_t>(std::count(gone.begin(), gone.end(), '\n'));
+  if (lines > 0) {
+    dropped_lines_ += lines;
+    dropped_line_start_ = dropped_ + gone.rfind('\n') + 1;
+  }
+  window_.erase(0, position_);
+  dropped_ += position_;
+  position_ = 0;
+  text_ = window_;
+}
+
 void Reader::skip_space() {
-  while (position_ < text_.size()) {
+  while (has(1)) {
     const char c = text_[position_];
     if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
     ++position_;
@@ -178,15 +204,16 @@ std::string Reader::place() const {
   // Line and column of the point after the last byte consumed: the column is how many bytes
   // of its line had been read.
   const std::size_t end = std::min(position_, text_.size());
-  std::size_t line = 1;
-  std::size_t line_start = 0;
+  std::size_t line = 1 + dropped_lines_;
+  std::size_t line_start = dropped_line_start_;
   for (std::size_t i = 0; i < end; ++i) {
     if (text_[i] == '\n') {
       ++line;
-      line_start = i + 1;
+      line_start = dropped_ + i + 1;
     }
   }
-  return " at line " + std::to_string(line) + " column " + std::to_string(end - line_start);
+  return " at line " + std::to_string(line) + " column " +
+         std::to_string(dropped_ + end - line_start);
 }
 
 Error Reader::error_after(std::string message) const {
@@ -206,7 +233,7 @@ Error Reader::eof(std::string_view what) const {
 Result<void> Reader::hex_escape(std::uint32_t& unit) {
   unit = 0;
   for (int i = 0; i < 4; ++i) {
-    if (position_ >= text_.size()) return eof("a string");
+    if (!has(1)) return eof("a string");
     const char c = text_[position_++];
     unit <<= 4;
     if (is_digit(c)) {
@@ -228,13 +255,20 @@ Result<void> Reader::string(std::string& out) {
   for (;;) {
     // Plain bytes up to the next quote, backslash or control character go over at once.
     std::size_t run = plain_ascii_end(text_, position_);
-    while (run < text_.size()) {
+    for (;;) {
+      if (run >= text_.size()) {
+        // A feed's text may go on: the string's bytes so far stay in the window.
+        if (!fetch(run + 1 - position_)) break;
+        run = plain_ascii_end(text_, run);
+        continue;
+      }
       const auto c = static_cast<unsigned char>(text_[run]);
       if (c == '"' || c == '\\' || c < 0x20) break;
       if (c < 0x80) {
         ++run;
         continue;
       }
+      if (run + 4 > text_.size()) fetch(run + 4 - position_);  // a sequence may be cut
       const std::size_t length = utf8_sequence(text_.substr(run));
       if (length == 0) {
         out.append(text_.substr(position_, run - position_));
@@ -245,12 +279,12 @@ Result<void> Reader::string(std::string& out) {
     }
     out.append(text_.substr(position_, run - position_));
     position_ = run;
-    if (position_ >= text_.size()) return eof("a string");
+    if (!has(1)) return eof("a string");
     const char c = text_[position_++];
     if (c == '"') return {};
     if (c != '\\')
       return error_after("control character (\\u0000-\\u001F) found while parsing a string");
-    if (position_ >= text_.size()) return eof("a string");
+    if (!has(1)) return eof("a string");
     switch (text_[position_++]) {
       case '"': out += '"'; break;
       case '\\': out += '\\'; break;
@@ -267,6 +301,7 @@ Result<void> Reader::string(std::string& out) {
         if (unit >= 0xdc00 && unit <= 0xdfff)
           return error_after("lone leading surrogate in hex escape");
         if (unit >= 0xd800 && unit <= 0xdbff) {
+          has(2);  // the low half's escape, where the text has it
           if (text_.substr(position_, 1) != "\\") {
             return error_after("lone leading surrogate in hex escape");
           }
@@ -295,33 +330,30 @@ Result<Reader::Number> Reader::number() {
   if (negative) ++position_;
   const auto digits = [&] {
     const std::size_t from = position_;
-    while (position_ < text_.size() && is_digit(text_[position_])) ++position_;
+    while (has(1) && is_digit(text_[position_])) ++position_;
     return position_ - from;
   };
-  if (position_ >= text_.size()) return eof("a value");
+  if (!has(1)) return eof("a value");
   if (!is_digit(text_[position_])) return error_here("invalid number");
   const std::size_t integer_start = position_;
   if (text_[position_] == '0') {
     ++position_;
-    if (position_ < text_.size() && is_digit(text_[position_])) return error_here("invalid number");
+    if (has(1) && is_digit(text_[position_])) return error_here("invalid number");
   } else {
     digits();
   }
   const std::size_t integer_end = position_;
   bool is_float = false;
-  if (position_ < text_.size() && text_[position_] == '.') {
+  if (has(1) && text_[position_] == '.') {
     ++position_;
     is_float = true;
-    if (digits() == 0)
-      return position_ >= text_.size() ? eof("a value") : error_here("invalid number");
+    if (digits() == 0) return !has(1) ? eof("a value") : error_here("invalid number");
   }
-  if (position_ < text_.size() && (text_[position_] == 'e' || text_[position_] == 'E')) {
+  if (has(1) && (text_[position_] == 'e' || text_[position_] == 'E')) {
     ++position_;
     is_float = true;
-    if (position_ < text_.size() && (text_[position_] == '+' || text_[position_] == '-'))
-      ++position_;
-    if (digits() == 0)
-      return position_ >= text_.size() ? eof("a value") : error_here("invalid number");
+    if (has(1) && (text_[position_] == '+' || text_[position_] == '-')) ++position_;
+    if (digits() == 0) return !has(1) ? eof("a value") : error_here("invalid number");
   }
 
   Number number{};
@@ -362,7 +394,7 @@ Result<Reader::Number> Reader::number() {
 
 Result<void> Reader::literal(std::string_view word) {
   for (char c : word) {
-    if (position_ >= text_.size()) return eof("a value");
+    if (!has(1)) return eof("a value");
     if (text_[position_] != c) return error_here("expected ident");
     ++position_;
   }
@@ -476,6 +508,7 @@ Result<void> Reader::key_then_colon(std::string& key) {
 }
 
 Result<bool> Reader::next_element(bool& first) {
+  release();
   const char c = peek();
   if (c == '\0') return eof("a list");
   if (c == ']') {
@@ -495,6 +528,7 @@ Result<bool> Reader::next_element(bool& first) {
 }
 
 Result<bool> Reader::next_member(bool& first, std::string& key) {
+  release();
   const char c = peek();
   if (c == '\0') return eof("an object");
   if (c == '}') {

@@ -59,6 +59,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -81,11 +82,26 @@ Error read_error(std::string text);
 // How deep collected arrays and objects may nest, counted from the root (level 1).
 inline constexpr std::size_t kMaxDepth = 127;
 
+// The text of a document that arrives in pieces (an archive entry as it inflates).
+class TextFeed {
+ public:
+  virtual ~TextFeed() = default;
+  // Appends the next bytes to `window`; false, and nothing appended, at the end of the text.
+  virtual bool more(std::string& window) = 0;
+};
+
 // A cursor over one JSON text. The typed reads below drive it; it knows the JSON grammar and
 // words every error.
 class Reader {
  public:
   Reader(std::string_view text, Form form) : text_(text), form_(form) {}
+  // Over a text read from `feed` as far as needed. Before each element of a list and each
+  // member of an object, what was read before is let go once it runs to a megabyte, so a
+  // document costs a window about as large as its largest record; errors are placed as in the
+  // whole text.
+  // `kept_bytes`: how much read text may pile up before it is let go (lowered by tests).
+  Reader(TextFeed& feed, Form form, std::size_t kept_bytes = 1024 * 1024)
+      : form_(form), feed_(&feed), kept_bytes_(kept_bytes) {}
 
   Form form() const { return form_; }
 
@@ -138,6 +154,11 @@ class Reader {
 
  private:
   struct Number;
+  // At least `count` bytes from `position_` on in `text_`, fetching them from the feed.
+  bool has(std::size_t count) { return position_ + count <= text_.size() || fetch(count); }
+  bool fetch(std::size_t count);
+  // Lets go of the bytes before `position_` (a feed's reader only, between values).
+  void release();
   void skip_space();
   Result<void> skip(bool limited);
   std::string place() const;
@@ -156,6 +177,13 @@ class Reader {
   std::size_t depth_ = 0;             // containers opened and not yet closed
   std::optional<std::string> place_;  // set: every error is placed here
   bool collected_ = false;
+  // A feed's reader: `text_` views `window_`, which starts `dropped_` bytes into the document.
+  TextFeed* feed_ = nullptr;
+  std::size_t kept_bytes_ = 0;
+  std::string window_;
+  std::size_t dropped_ = 0;
+  std::size_t dropped_lines_ = 0;       // line feeds in the dropped bytes
+  std::size_t dropped_line_start_ = 0;  // where the last of their lines began, in the document
 };
 
 Result<void> read_value(Reader& reader, std::string& out);
@@ -242,6 +270,29 @@ Result<void> read_value(Reader& reader, std::vector<T>& out) {
     if (!more) return more.error();
     if (!more.value()) return {};
     if (auto read = read_value(reader, out.emplace_back()); !read) return read;
+  }
+}
+
+// A list read by the rules of std::vector<T> whose elements are handed over one by one as they
+// are read and not kept: what `take` answers other than success ends the reading with it.
+template <typename T>
+struct ListSink {
+  std::function<Result<void>(T&&)> take;
+};
+
+template <typename T>
+Result<void> read_value(Reader& reader, ListSink<T>& out) {
+  if (reader.peek() != '[') return reader.invalid_type("a sequence");
+  reader.open();
+  for (bool first = true;;) {
+    auto more = reader.next_element(first);
+    if (!more) return more.error();
+    if (!more.value()) return {};
+    T element{};
+    if (auto read = read_value(reader, element); !read) return read;
+    if (out.take) {
+      if (auto taken = out.take(std::move(element)); !taken) return taken;
+    }
   }
 }
 

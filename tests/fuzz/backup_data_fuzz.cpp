@@ -1,29 +1,49 @@
-// Any bytes as data.json, read the way a large backup's is (its lists side by side, the bytes
-// arriving in pieces): the answer must be the one-pass reader's own, the same records or the
-// same error text, and never a crash or a hang.
+// Any bytes as data.json, read the way a backup's is (through a feed, the bytes arriving in
+// pieces and let go of as reading moves on, here after a few bytes already): the answer must be the
+// one-pass reader's own, the same records or the same error text, and never a crash or a hang.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
-#include "backup/data_reader.h"
-#include "backup/manifest.h"
+#include "backup/records.h"
 #include "json/reader.h"
+
+namespace {
+
+// Pieces of 1 to 16 bytes, their sizes taken from the text itself.
+class Pieces final : public korvan::json::TextFeed {
+ public:
+  explicit Pieces(std::string_view text) : text_(text) {}
+  bool more(std::string& window) override {
+    if (at_ == text_.size()) return false;
+    const auto lead = static_cast<unsigned char>(text_[at_]);
+    const std::size_t piece = std::min<std::size_t>(1 + (lead & 15), text_.size() - at_);
+    window.append(text_.substr(at_, piece));
+    at_ += piece;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  korvan::backup::DataReader reader(size, korvan::backup::BackupCounts{1, 2, 3, 4, 5, 6}, 0);
-  // Pieces of 1 to 16 bytes, their sizes taken from the text itself.
-  for (std::size_t at = 0; at < size;) {
-    const std::size_t piece = std::min<std::size_t>(1 + (data[at] & 15), size - at);
-    if (!reader.add(text.substr(at, piece))) std::abort();
-    at += piece;
-  }
-  const auto read = reader.finish();
+  Pieces pieces(text);
+  // Read text is let go of from 8 bytes on, so that places are told across many windows.
+  korvan::json::Reader reader(pieces, korvan::json::Form::document, 8);
+  korvan::backup::BackupData read;
+  auto result = korvan::json::read_value(reader, read);
+  if (result) result = reader.finish();
   const auto expected = korvan::json::read_json<korvan::backup::BackupData>(text);
-  if (read.ok() != expected.ok()) std::abort();
-  if (read ? !(read.value() == expected.value()) : read.error().text != expected.error().text) {
+  if (result.ok() != expected.ok()) std::abort();
+  if (result ? !(read == expected.value()) : result.error().text != expected.error().text) {
     std::abort();
   }
   return 0;

@@ -169,17 +169,25 @@ describe('App for a returning user', () => {
     const nav = screen.getByRole('navigation');
     fireEvent.click(within(nav).getByRole('button', { name: 'Statistics' }));
     // Guards: navigation that does not reach the root, or a stale active marker.
-    expect(await screen.findByRole('heading', { name: 'Everything is on track' })).toBeTruthy();
+    expect(
+      await screen.findByRole('heading', { name: 'Everything is on track' }, { timeout: 10_000 }),
+    ).toBeTruthy();
     expect(
       within(nav).getByRole('button', { name: 'Statistics' }).getAttribute('aria-current'),
     ).toBe('page');
     fireEvent.click(screen.getByRole('button', { name: /Add learning content/ }));
-    expect(screen.getByRole('heading', { name: 'Decks', level: 2 })).toBeTruthy();
+    // Each screen but the overview loads its chunk when first opened (which the test runner
+    // compiles first, slowly on a busy machine).
+    expect(
+      await screen.findByRole('heading', { name: 'Decks', level: 2 }, { timeout: 10_000 }),
+    ).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: /Continue studying/ }));
-    expect(await screen.findByRole('heading', { name: 'Study', level: 2 })).toBeTruthy();
+    expect(
+      await screen.findByRole('heading', { name: 'Study', level: 2 }, { timeout: 10_000 }),
+    ).toBeTruthy();
     // Guards: the settings section showing only its title instead of its screen.
     fireEvent.click(within(nav).getByRole('button', { name: 'Settings' }));
-    expect(await screen.findByRole('region', { name: 'Data' })).toBeTruthy();
+    expect(await screen.findByRole('region', { name: 'Data' }, { timeout: 10_000 })).toBeTruthy();
   });
 });
 

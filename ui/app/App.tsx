@@ -1,21 +1,19 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { OnDemandPart } from '@/components/ui/onDemand';
 import { cn } from '@/components/ui/cn';
 import { ErrorBoundary } from '@/components/ui/errorBoundary';
 import { openImportOnly } from '@/data/windowEvents';
-import { DecksPage } from '@/decks/library/DecksPage';
 import { I18nProvider } from '@/i18n/I18nProvider';
-import { ImportExportDialog } from '@/import-export/ImportExportDialog';
+import { ImportExportHost } from '@/import-export/ImportExportHost';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
 import { DashboardPage } from '@/overview/DashboardPage';
-import { SettingsPage } from '@/settings/SettingsPage';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
 import { RightPanel } from '@/statistics/RightPanel';
-import { StatisticsPage } from '@/statistics/StatisticsPage';
 import { useSettings } from '@/settings/useSettings';
 import { CardTransferDialog } from '@/transfer/CardTransferDialog';
-import { LearnPage } from '@/study/hub/LearnPage';
 import { AppSidebar } from './AppSidebar';
 import { OnboardingScreen } from './OnboardingScreen';
+import { decksScreen, learnScreen, settingsScreen, statisticsScreen } from './screens';
 import type { SectionId } from './sections';
 import {
   announceMounted,
@@ -141,7 +139,7 @@ export function App() {
         {/* Mounted for the life of the window, before and during the onboarding alike: it
             shows nothing until a screen asks it to open. */}
         <ErrorBoundary region="import-export" floating>
-          <ImportExportDialog />
+          <ImportExportHost />
         </ErrorBoundary>
         {/* Mounted from the first render, so a transfer also shows over the onboarding. */}
         <ErrorBoundary region="transfer" floating>
@@ -201,12 +199,12 @@ function SectionScreen({
         <DashboardPage onOpenLearn={onOpenLearn} onOpenDecks={() => onSectionChange('decks')} />
       );
     case 'learn':
-      return <LearnPage />;
+      return <OnDemandPart part={learnScreen} props={{}} />;
     case 'decks':
-      return <DecksPage />;
+      return <OnDemandPart part={decksScreen} props={{}} />;
     case 'statistics':
-      return <StatisticsPage onOpenLearn={onOpenLearn} />;
+      return <OnDemandPart part={statisticsScreen} props={{ onOpenLearn }} />;
     case 'settings':
-      return <SettingsPage />;
+      return <OnDemandPart part={settingsScreen} props={{}} />;
   }
 }

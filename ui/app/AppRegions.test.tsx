@@ -29,7 +29,8 @@ describe('a screen whose render throws', () => {
     const nav = screen.getByRole('navigation');
 
     fireEvent.click(within(nav).getByRole('button', { name: 'Statistiken' }));
-    const alert = await screen.findByRole('alert');
+    // The screen's chunk loads on this first visit (compiled first, slowly on a busy machine).
+    const alert = await screen.findByRole('alert', {}, { timeout: 10_000 });
     expect(alert.textContent).toContain('Dieser Bereich konnte nicht angezeigt werden.');
     expect(
       error.mock.calls.some((call) => String(call[0]).startsWith('[KORVAN Dedod] Region')),

@@ -19,6 +19,7 @@ export * from './dialog/cardTypes';
 export * from './dialog/CardTypeEditor';
 export * from './dialog/CardTypePicker';
 export * from './dialog/CardEditorDialog';
+export * from './dialog/CardEditorDialogOnDemand';
 export type { CardEditorProps } from './editors/editorProps';
 export * from './editors/BasicCardEditor';
 export * from './editors/ClozeEditor';

@@ -3,6 +3,7 @@
 // image occlusion) its image row in one transaction. A rejected command passes its German text
 // on unchanged.
 import { removeMediaFile, saveCardImage } from '@/data/imageFiles';
+import { trimWhiteSpace } from '@/data/whiteSpace';
 import { getDatabasePath } from '@/data/storageLayout';
 import { invoke } from '@/platform/core';
 import { prepareClozeNote, type ClozeContent } from './cloze';
@@ -112,8 +113,8 @@ export async function updateSingleCardNote(input: SingleCardNoteUpdate): Promise
   });
 }
 
-function basicNote(front: string, back: string) {
-  const content: BasicContent = { front: front.trim(), back: back.trim() };
+export function basicNote(front: string, back: string) {
+  const content: BasicContent = { front: trimWhiteSpace(front), back: trimWhiteSpace(back) };
   return {
     type: 'basic',
     templateKey: 'basic',
@@ -136,7 +137,7 @@ export function updateBasicCard(cardId: string, front: string, back: string): Pr
   return updateSingleCardNote({ cardId, ...basicNote(front, back) });
 }
 
-function typedRecallNote(input: TypedRecallInput) {
+export function typedRecallNote(input: TypedRecallInput) {
   const content = normalizeTypedRecall(input);
   return {
     type: 'typed-recall',

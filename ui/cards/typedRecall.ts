@@ -1,5 +1,6 @@
 // Typed-recall content: the learner types the answer, which is compared with the expected answer
 // and any further accepted ones.
+import { trimWhiteSpace } from '@/data/whiteSpace';
 import { isRecord } from './noteTypes';
 
 export interface TypedRecallContent {
@@ -22,7 +23,7 @@ export interface TypedRecallSpec {
 export function uniqueTrimmed(values: readonly string[]): string[] {
   const kept: string[] = [];
   for (const value of values) {
-    const trimmed = value.trim();
+    const trimmed = trimWhiteSpace(value);
     if (trimmed !== '' && !kept.includes(trimmed)) kept.push(trimmed);
   }
   return kept;
@@ -31,8 +32,8 @@ export function uniqueTrimmed(values: readonly string[]): string[] {
 /** The record to store; a blank prompt or answer is the editor's to refuse, not this one's. */
 export function normalizeTypedRecall(input: TypedRecallInput): TypedRecallContent {
   return {
-    prompt: input.prompt.trim(),
-    expectedAnswer: input.expectedAnswer.trim(),
+    prompt: trimWhiteSpace(input.prompt),
+    expectedAnswer: trimWhiteSpace(input.expectedAnswer),
     acceptedAnswers: uniqueTrimmed(input.acceptedAnswers),
     caseSensitive: input.caseSensitive,
   };

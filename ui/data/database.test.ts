@@ -86,6 +86,7 @@ const INDEXES = [
   ['idx_card_notes_deck', 'card_notes'],
   ['idx_cards_deck_due', 'cards'],
   ['idx_cards_deck_id', 'cards'],
+  ['idx_cards_due_order', 'cards'],
   ['idx_cards_next_review', 'cards'],
   ['idx_cards_note', 'cards'],
   ['idx_cards_statistics', 'cards'],
@@ -197,7 +198,35 @@ describe('the page database', () => {
     };
     const first = await snapshot();
 
-    const reopened = await reopenDatabase();
+    // Every call the page makes through the bridge while the file opens again.
+    const shell = window.korvanShell;
+    const calls: string[] = [];
+    Object.defineProperty(window, 'korvanShell', {
+      configurable: true,
+      value: {
+        ...shell,
+        invoke: (cmd: string, args?: Record<string, unknown>) => {
+          calls.push(cmd);
+          return shell.invoke(cmd, args);
+        },
+      },
+    });
+    let reopened;
+    try {
+      reopened = await reopenDatabase();
+    } finally {
+      Object.defineProperty(window, 'korvanShell', { configurable: true, value: shell });
+    }
+    // Guards: a call per schema step (about sixty, one after another, before the first screen
+    // can ask anything): the columns are read once, the steps run as scripts.
+    expect(calls.filter((call) => call.startsWith('plugin:sql|'))).toEqual([
+      'plugin:sql|close',
+      'plugin:sql|load',
+      'plugin:sql|select',
+      'plugin:sql|execute',
+      'plugin:sql|select',
+      'plugin:sql|execute',
+    ]);
     // Guards: a reopen that hands back the old (closed) handle or keeps the old cache.
     expect(await getDatabase()).toBe(reopened);
     // Guards: a reset of the settings row, a second note for a noted card, a changed template.

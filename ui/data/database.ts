@@ -87,41 +87,73 @@ async function openDatabase(): Promise<Database> {
   return db;
 }
 
+/**
+ * The steps in their order, in as few calls as the bridge allows: the columns of every table
+ * are read once, and the statements between two reads run as one script. An added column is
+ * decided from that read; a table the script creates is read after its creation has run.
+ */
 async function runSchemaSteps(db: Database): Promise<void> {
+  const columns = await readAllColumns(db);
+  let script: string[] = [];
+  const flush = async () => {
+    if (script.length === 0) return;
+    const statements = script;
+    script = [];
+    await db.execute(`${statements.join(';\n')};`);
+  };
   for (const step of SCHEMA_STEPS) {
     if ('sql' in step) {
-      await db.execute(step.sql);
+      script.push(step.sql);
     } else if ('addColumn' in step) {
       const { table, column, type } = step.addColumn;
-      await addColumnIfMissing(db, table, column, type);
+      if (!IDENTIFIER.test(table) || !IDENTIFIER.test(column)) {
+        throw new Error(`Invalid schema identifier: ${table}.${column}`);
+      }
+      let known = columns.get(table);
+      if (!known) {
+        await flush();
+        known = await readColumns(db, table);
+        columns.set(table, known);
+      }
+      // Added unless the table has a column of that exact name (type and default not compared).
+      if (known.has(column)) continue;
+      script.push(`ALTER TABLE ${table} ADD COLUMN ${column} ${type}`);
+      known.add(column);
     } else {
+      await flush();
       await migrateLegacyCards(db);
     }
   }
+  await flush();
 }
 
+/**
+ * Table and column names cannot be bound; they come from the fixed schema steps and are
+ * checked to be plain identifiers before they go into a statement.
+ */
 const IDENTIFIER = /^[A-Za-z_][A-Za-z0-9_]*$/;
 
-/**
- * Adds the column unless the table has one of that exact name (its type and default are not
- * compared). Table and column names cannot be bound; they come from the fixed schema steps and
- * are checked to be plain identifiers before they go into the statement.
- */
-async function addColumnIfMissing(
-  db: Database,
-  table: string,
-  column: string,
-  typeText: string,
-): Promise<void> {
-  if (!IDENTIFIER.test(table) || !IDENTIFIER.test(column)) {
-    throw new Error(`Invalid schema identifier: ${table}.${column}`);
-  }
-  const columns = await db.select<Array<{ name: string }>>(
-    'SELECT name FROM pragma_table_info(?)',
-    [table],
+/** Table → its column names, for every table the file has. */
+async function readAllColumns(db: Database): Promise<Map<string, Set<string>>> {
+  const rows = await db.select<Array<{ table_name: string; column_name: string }>>(
+    `SELECT tables.name AS table_name, info.name AS column_name
+     FROM sqlite_master AS tables, pragma_table_info(tables.name) AS info
+     WHERE tables.type = 'table'`,
   );
-  if (columns.some((row) => row.name === column)) return;
-  await db.execute(`ALTER TABLE ${table} ADD COLUMN ${column} ${typeText}`);
+  const columns = new Map<string, Set<string>>();
+  for (const row of rows) {
+    let known = columns.get(row.table_name);
+    if (!known) columns.set(row.table_name, (known = new Set()));
+    known.add(row.column_name);
+  }
+  return columns;
+}
+
+async function readColumns(db: Database, table: string): Promise<Set<string>> {
+  const rows = await db.select<Array<{ name: string }>>('SELECT name FROM pragma_table_info(?)', [
+    table,
+  ]);
+  return new Set(rows.map((row) => row.name));
 }
 
 interface LegacyCardRow {
@@ -130,10 +162,17 @@ interface LegacyCardRow {
   front: string;
   back: string;
   created_at: string;
+  deck_exists: number;
 }
 
-const LEGACY_CONDITION = "(cards.note_id IS NULL OR TRIM(cards.note_id) = '')";
-const DECK_EXISTS = 'EXISTS (SELECT 1 FROM decks WHERE decks.id = cards.deck_id)';
+/**
+ * A card without a note: its note id NULL or only spaces (TRIM's default), as text or as a blob.
+ * Written as ranges of the note-id index, so that a current file (every card with a note) is
+ * checked without reading its cards: spaces-only texts all sort below "!", blobs after texts.
+ */
+const LEGACY_CONDITION = `(cards.note_id IS NULL
+  OR (cards.note_id < '!' AND TRIM(cards.note_id) = '')
+  OR (cards.note_id >= x'' AND TRIM(cards.note_id) = ''))`;
 
 /**
  * Gives every card without a note a basic note "legacy:<card id>" holding its texts. A card
@@ -143,10 +182,16 @@ const DECK_EXISTS = 'EXISTS (SELECT 1 FROM decks WHERE decks.id = cards.deck_id)
  */
 async function migrateLegacyCards(db: Database): Promise<void> {
   const cards = await db.select<LegacyCardRow[]>(
-    `SELECT id, deck_id, front, back, created_at FROM cards
-     WHERE ${LEGACY_CONDITION} AND ${DECK_EXISTS}`,
+    `SELECT id, deck_id, front, back, created_at,
+       EXISTS (SELECT 1 FROM decks WHERE decks.id = cards.deck_id) AS deck_exists
+     FROM cards WHERE ${LEGACY_CONDITION}`,
   );
+  let orphans = 0;
   for (const card of cards) {
+    if (!Number(card.deck_exists)) {
+      orphans += 1;
+      continue;
+    }
     const noteId = `legacy:${card.id}`;
     const content = JSON.stringify({ front: card.front, back: card.back });
     await db.execute(
@@ -160,13 +205,10 @@ async function migrateLegacyCards(db: Database): Promise<void> {
       card.id,
     ]);
   }
-  const [orphans] = await db.select<Array<{ count: number }>>(
-    `SELECT COUNT(*) AS count FROM cards WHERE ${LEGACY_CONDITION} AND NOT ${DECK_EXISTS}`,
-  );
-  if (orphans && orphans.count > 0) {
+  if (orphans > 0) {
     console.warn(
       '[KORVAN Dedod] Cards without a note whose deck no longer exists were left unmigrated:',
-      orphans.count,
+      orphans,
     );
   }
 }

@@ -68,14 +68,22 @@ describe('opening files of older versions', () => {
       ...OLD_SCHEMA,
       'ALTER TABLE cards ADD COLUMN note_id TEXT',
       "UPDATE cards SET note_id = '   ' WHERE id = 'c1'",
+      // Also blank: an empty text and a blob of spaces. Not blank: a tab, a spaced name.
+      "INSERT INTO cards VALUES ('c3', 'd1', 'f', 'b', 'x', ''), ('c4', 'd1', 'f', 'b', 'x', x'2020')",
+      "INSERT INTO cards VALUES ('c5', 'd1', 'f', 'b', 'x', char(9)), ('c6', 'd1', 'f', 'b', 'x', ' n')",
       'CREATE TABLE card_notes (id TEXT PRIMARY KEY NOT NULL, deck_id TEXT NOT NULL, type TEXT NOT NULL, content_json TEXT NOT NULL, created_at TEXT NOT NULL, updated_at TEXT NOT NULL)',
       `INSERT INTO card_notes VALUES ('legacy:c1', 'd1', 'basic', '{"front":"edited","back":"x"}', 'x', 'x')`,
     ]);
     const db = await openRoot(root);
-    // Guards: a blank note id taken for a real one; an existing note overwritten.
+    // Guards: a blank note id taken for a real one (also when the note-id index finds the
+    // blank ones); an existing note overwritten.
     expect(await db.select('SELECT id, note_id FROM cards ORDER BY id')).toEqual([
       { id: 'c1', note_id: 'legacy:c1' },
       { id: 'c2', note_id: 'legacy:c2' },
+      { id: 'c3', note_id: 'legacy:c3' },
+      { id: 'c4', note_id: 'legacy:c4' },
+      { id: 'c5', note_id: '\t' },
+      { id: 'c6', note_id: ' n' },
     ]);
     expect(await db.select("SELECT content_json FROM card_notes WHERE id = 'legacy:c1'")).toEqual([
       { content_json: '{"front":"edited","back":"x"}' },

@@ -26,12 +26,19 @@ export function scriptValue(index: number): string {
  * `scriptValue`. A failing statement stops the script, and the plugin rolls back what its BEGIN
  * opened, so either all statements took effect or none did.
  */
+// The connections whose values table exists: a temporary table lives as long as its
+// connection, and a reopened database is a new Database object.
+const prepared = new WeakSet<Database>();
+
 export async function runTransactionScript(
   db: Database,
   statements: readonly string[],
   values: readonly unknown[],
 ): Promise<void> {
-  await db.execute(PREPARE);
+  if (!prepared.has(db)) {
+    await db.execute(PREPARE);
+    prepared.add(db);
+  }
   const script = [
     `INSERT OR REPLACE INTO ${VALUES_TABLE} (id, value_list) VALUES (1, ?)`,
     'BEGIN',

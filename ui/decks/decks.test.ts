@@ -194,6 +194,36 @@ describe('deck and subject-area repository', () => {
     ]);
   });
 
+  it('counts the cards of each deck, an empty deck as 0, in the list and for one deck', async () => {
+    // Guards: the count per deck (through the deck index) missing empty decks or counting
+    // another deck's cards.
+    const db = await getDatabase();
+    const decks = await Promise.all(
+      ['Null', 'Eins', 'Drei'].map((name) =>
+        createDeck({ name, description: '', subjectAreaId: null }),
+      ),
+    );
+    const cards: Array<[number, number]> = [
+      [1, 1],
+      [2, 3],
+    ];
+    for (const [position, count] of cards) {
+      for (let n = 0; n < count; n += 1) {
+        await db.execute(
+          "INSERT INTO cards (id, deck_id, front, back, created_at) VALUES (?, ?, 'f', 'b', 'x')",
+          [`count-${position}-${n}`, decks[position].id],
+        );
+      }
+    }
+    const listed = new Map((await listDecks()).map((d) => [d.id, d.cardCount]));
+    expect(decks.map((d) => listed.get(d.id))).toEqual([0, 1, 3]);
+    expect(await Promise.all(decks.map(async (d) => (await getDeck(d.id)).cardCount))).toEqual([
+      0, 1, 3,
+    ]);
+    // The later tests count the file's cards.
+    for (const d of decks) await db.execute('DELETE FROM decks WHERE id = ?', [d.id]);
+  });
+
   it('deletes a deck with its notes, cards, reviews and image rows, keeps other decks, and announces it', async () => {
     const db = await getDatabase();
     const chem = await createSubjectArea('Organik');

@@ -58,10 +58,11 @@ const DECK_COLUMNS =
   'decks.id, decks.name, decks.description, decks.created_at, decks.subject_area_id, ' +
   'decks.sort_order, decks.cover_path, decks.cover_mime_type, decks.cover_original_name';
 
-const DECK_QUERY = `SELECT ${DECK_COLUMNS}, COUNT(cards.id) AS card_count
-  FROM decks LEFT JOIN cards ON cards.deck_id = decks.id`;
-
-const DECK_GROUPING = `GROUP BY ${DECK_COLUMNS}`;
+// Each deck's cards counted through the deck index, one lookup per deck: the rows of a left
+// join grouped by the deck's columns (the id is the key), without reading every card.
+const DECK_QUERY = `SELECT ${DECK_COLUMNS},
+    (SELECT COUNT(*) FROM cards WHERE cards.deck_id = decks.id) AS card_count
+  FROM decks`;
 
 const now = (): string => new Date().toISOString();
 
@@ -73,16 +74,14 @@ const placeholders = (count: number): string => Array.from({ length: count }, ()
 export async function listDecks(): Promise<Deck[]> {
   const db = await getDatabase();
   const rows = await db.select<DeckRow[]>(
-    `${DECK_QUERY} ${DECK_GROUPING} ORDER BY decks.sort_order ASC, decks.created_at DESC`,
+    `${DECK_QUERY} ORDER BY decks.sort_order ASC, decks.created_at DESC`,
   );
   return rows.map(mapDeckRow);
 }
 
 export async function getDeck(deckId: string): Promise<Deck> {
   const db = await getDatabase();
-  const rows = await db.select<DeckRow[]>(`${DECK_QUERY} WHERE decks.id = ? ${DECK_GROUPING}`, [
-    deckId,
-  ]);
+  const rows = await db.select<DeckRow[]>(`${DECK_QUERY} WHERE decks.id = ?`, [deckId]);
   if (rows.length === 0) throw new Error(DECK_NOT_FOUND);
   return mapDeckRow(rows[0]);
 }

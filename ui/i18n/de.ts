@@ -339,6 +339,14 @@ const cardEditor = {
     'Nach dem Speichern kannst du direkt den nächsten Lerninhalt schreiben. Strg+Enter speichert.',
   'cardEditor.createAndContinue': 'Erstellen und weiter',
   'cardEditor.done': 'Fertig',
+  'cardEditor.typeSwitchLost':
+    'Nicht alles passt in den neuen Kartentyp: Einige Inhalte werden nicht übernommen.',
+  'cardEditor.typeSwitchUndo': 'Wechsel rückgängig machen',
+  'cardEditor.discardTitle': 'Änderungen verwerfen?',
+  'cardEditor.discardDescription':
+    'Der Entwurf enthält ungespeicherte Änderungen. Beim Schließen gehen sie verloren.',
+  'cardEditor.keepEditing': 'Weiter bearbeiten',
+  'cardEditor.discard': 'Verwerfen',
   'cardEditor.cloze.text': 'Lückentext',
   'cardEditor.cloze.placeholder': 'Die {{c1::Seine}} fließt durch Paris.',
   'cardEditor.cloze.help':
@@ -668,6 +676,8 @@ const importExport = {
   'importExport.success.deckMany': '{{count}} neue Decks erstellt',
   'importExport.success.export': 'CSV-Export wurde erfolgreich gespeichert.',
   'importExport.success.backupExport': 'KORVAN Dedod-Backup wurde erfolgreich gespeichert.',
+  'importExport.success.skippedOne': '1 Karte ohne Text wurde nicht exportiert.',
+  'importExport.success.skippedMany': '{{count}} Karten ohne Text wurden nicht exportiert.',
   'importExport.export.title': 'Exportieren',
   'importExport.export.description':
     'Decks als CSV oder als vollständiges KORVAN Dedod-Backup exportieren.',

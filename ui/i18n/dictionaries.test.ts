@@ -493,6 +493,16 @@ const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
     'KORVAN Dedod-Backup wurde erfolgreich gespeichert.',
     'The KORVAN Dedod backup was saved successfully.',
   ],
+  [
+    'importExport.success.skippedOne',
+    '1 Karte ohne Text wurde nicht exportiert.',
+    '1 card without text was not exported.',
+  ],
+  [
+    'importExport.success.skippedMany',
+    '{{count}} Karten ohne Text wurden nicht exportiert.',
+    '{{count}} cards without text were not exported.',
+  ],
   ['importExport.export.title', 'Exportieren', 'Export'],
   [
     'importExport.export.description',

@@ -335,6 +335,14 @@ const cardEditor = {
     'After saving you can write the next learning item right away. Ctrl+Enter saves.',
   'cardEditor.createAndContinue': 'Create and continue',
   'cardEditor.done': 'Done',
+  'cardEditor.typeSwitchLost':
+    'Not everything fits the new card type: some content is not carried over.',
+  'cardEditor.typeSwitchUndo': 'Undo the switch',
+  'cardEditor.discardTitle': 'Discard changes?',
+  'cardEditor.discardDescription':
+    'This draft has unsaved changes. They will be lost if you close the editor.',
+  'cardEditor.keepEditing': 'Keep editing',
+  'cardEditor.discard': 'Discard',
   'cardEditor.cloze.text': 'Cloze text',
   'cardEditor.cloze.placeholder': 'The {{c1::Seine}} flows through Paris.',
   'cardEditor.cloze.help':
@@ -661,6 +669,8 @@ const importExport = {
   'importExport.success.deckMany': '{{count}} new decks created',
   'importExport.success.export': 'CSV export was saved successfully.',
   'importExport.success.backupExport': 'The KORVAN Dedod backup was saved successfully.',
+  'importExport.success.skippedOne': '1 card without text was not exported.',
+  'importExport.success.skippedMany': '{{count}} cards without text were not exported.',
   'importExport.export.title': 'Export',
   'importExport.export.description': 'Export decks as CSV or as a complete KORVAN Dedod backup.',
   'importExport.export.button': 'Export',

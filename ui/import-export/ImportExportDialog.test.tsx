@@ -11,7 +11,8 @@ import { I18nProvider } from '@/i18n/I18nProvider';
 import { open, save } from '@/platform/dialog';
 import { reloadWindow } from '@/settings/reloadWindow';
 import { makeRoot } from '@/test/databaseFiles';
-import { ImportExportDialog, RELOAD_DELAY_MS } from './ImportExportDialog';
+import { RELOAD_DELAY_MS } from './ImportExportDialog';
+import { ImportExportHost } from './ImportExportHost';
 
 vi.mock('@/platform/dialog', () => ({ open: vi.fn(), save: vi.fn() }));
 vi.mock('@/settings/reloadWindow', () => ({ reloadWindow: vi.fn() }));
@@ -36,10 +37,12 @@ function importFile(name: string, text: string | Uint8Array): string {
   return path;
 }
 
+// Through the stand-in the window mounts: the first request loads the dialog's chunk and must
+// still open it, in the mode it asked for.
 function renderDialog(language: 'de' | 'en' = 'de') {
   render(
     <I18nProvider language={language}>
-      <ImportExportDialog />
+      <ImportExportHost />
     </I18nProvider>,
   );
 }
@@ -163,6 +166,37 @@ describe('import', { timeout: 30_000 }, () => {
     expect(screen.getByText('good.csv')).toBeTruthy();
   });
 
+  // Guards against a failed import that left the green "ready" box at the top and its error out
+  // of view at the bottom: the failure takes the ready box's place and is scrolled to.
+  it('shows a failed import in place of the ready box and scrolls it into view', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const scrolled: Element[] = [];
+    Element.prototype.scrollIntoView = function (this: Element) {
+      scrolled.push(this);
+    };
+    await run(
+      `CREATE TRIGGER refuse_import BEFORE INSERT ON cards
+       BEGIN SELECT RAISE(ABORT, 'forced failure'); END`,
+    );
+    try {
+      renderDialog();
+      await openDialog();
+      await chooseImport(importFile('fails.csv', 'deck;front;back\nNeu;F;B\nNeu;G;H'));
+      expect(screen.getByText('Bereit zum Import')).toBeTruthy();
+      fireEvent.click(screen.getByRole('button', { name: '2 Karten importieren' }));
+      const alert = await screen.findByRole('alert');
+      expect(alert.textContent).toBe('Import fehlgeschlagen.');
+      expect(screen.queryByText('Bereit zum Import')).toBeNull();
+      expect(screen.queryByRole('status')).toBeNull();
+      expect(screen.getAllByRole('alert')).toHaveLength(1);
+      expect(scrolled.some((element) => element.contains(alert))).toBe(true);
+      expect(await count('decks')).toBe(0);
+    } finally {
+      await run('DROP TRIGGER refuse_import');
+      Reflect.deleteProperty(Element.prototype, 'scrollIntoView');
+    }
+  });
+
   it('shows the read error for a file that is not UTF-8', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     renderDialog();
@@ -220,6 +254,23 @@ describe('export', { timeout: 30_000 }, () => {
     expect(readFileSync(target, 'utf8')).not.toContain('Knochen');
   });
 
+  it('says how many cards without text the CSV export left out', async () => {
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Bilder', 't')`);
+    await createBasicCard('d', '', 'nur ein Bild vorne');
+    await createBasicCard('d', 'Frage', 'Antwort');
+    vi.mocked(save).mockResolvedValue(join(makeRoot('exports'), 'skipped.csv'));
+    renderDialog('en');
+    await openDialog();
+    const button = screen.getByRole('button', { name: 'Export' });
+    await waitFor(() => expect(button).toHaveProperty('disabled', false));
+    fireEvent.click(button);
+    expect(
+      await screen.findByText(
+        'CSV export was saved successfully. 1 card without text was not exported.',
+      ),
+    ).toBeTruthy();
+  });
+
   it('exports a backup in the chosen format and says so', async () => {
     await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
     const target = join(makeRoot('backups'), 'dialog.korvan');
@@ -265,10 +316,10 @@ describe('a failed backup export', { timeout: 30_000 }, () => {
       await waitFor(() => expect(button).toHaveProperty('disabled', false));
       fireEvent.click(button);
       const alert = await screen.findByRole('alert');
-      expect(alert.firstElementChild?.children[0]?.textContent).toBe('Export failed.');
-      expect(alert.firstElementChild?.children[1]?.textContent).toBe(
-        'Backup-Zielordner konnte nicht erstellt werden: Not a directory',
-      );
+      expect(within(alert).getByText('Export failed.')).toBeTruthy();
+      expect(
+        within(alert).getByText('Backup-Zielordner konnte nicht erstellt werden: Not a directory'),
+      ).toBeTruthy();
       await waitFor(() => expect(scrolled.some((element) => element.contains(alert))).toBe(true));
     } finally {
       delete (Element.prototype as { scrollIntoView?: unknown }).scrollIntoView;
@@ -286,12 +337,10 @@ describe('restore', { timeout: 30_000 }, () => {
     fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
     // The heading, and the backend's own reason below it.
     const alert = await screen.findByRole('alert');
-    expect(alert.firstElementChild?.children[0]?.textContent).toBe(
-      'Das Backup konnte nicht geprüft werden oder ist ungültig.',
-    );
-    expect(alert.firstElementChild?.children[1]?.textContent).toMatch(
-      /^Ungueltiges KORVAN-Backup: /,
-    );
+    expect(
+      within(alert).getByText('Das Backup konnte nicht geprüft werden oder ist ungültig.'),
+    ).toBeTruthy();
+    expect(within(alert).getByText(/^Ungueltiges KORVAN-Backup: /)).toBeTruthy();
   });
 
   it('confirms in two steps, restores, and reloads the window 500 ms later', async () => {
@@ -348,12 +397,12 @@ describe('restore', { timeout: 30_000 }, () => {
     fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
     fireEvent.click(await screen.findByRole('button', { name: 'Jetzt wiederherstellen' }));
     const alert = await screen.findByRole('alert');
-    expect(alert.firstElementChild?.children[0]?.textContent).toBe(
-      'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
-    );
-    expect(alert.firstElementChild?.children[1]?.textContent).toMatch(
-      /^Ungueltiges KORVAN-Backup: /,
-    );
+    expect(
+      within(alert).getByText(
+        'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
+      ),
+    ).toBeTruthy();
+    expect(within(alert).getByText(/^Ungueltiges KORVAN-Backup: /)).toBeTruthy();
     // The busy state ends a render after the alert shows.
     await waitFor(() =>
       expect(screen.getByRole('button', { name: 'Jetzt wiederherstellen' })).toHaveProperty(

@@ -9,19 +9,24 @@ import {
   notifyContentChanged,
   OPEN_IMPORT_EXPORT,
   type ImportExportMode,
+  type OpenImportExportDetail,
 } from '@/data/windowEvents';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { TranslationKey } from '@/i18n/translate';
 import { reloadWindow } from '@/settings/reloadWindow';
-import { restoreFailure, withBackendReason, type Failure } from './backupFailures';
 import { previewBackup, restoreBackup, runExport, type BackupDocument } from './backupCalls';
+import {
+  restoreFailure,
+  withBackendReason,
+  type Failure as ShownFailure,
+} from './backupFailures';
 import { chooseImportFile, type ImportDocument } from './chooseImportFile';
 import type { ExportRequest } from './csvExport';
 import { ExportSection } from './ExportSection';
 import { ImportSection } from './ImportSection';
 import { runImport } from './importRecords';
-import { errorMessage, importSuccessMessage } from './messages';
-import { Box } from './parts';
+import { errorMessage, exportSuccessMessage, importSuccessMessage } from './messages';
+import { Box, FailureBox } from './parts';
 import { RestoreSection } from './RestoreSection';
 
 /** After a restore the window starts anew on the restored files. */
@@ -30,10 +35,28 @@ export const RELOAD_DELAY_MS = 500;
 /** `undefined`: the operation reported nothing (a dialog was cancelled). */
 type Outcome = string | undefined;
 
-export function ImportExportDialog() {
+/**
+ * A failure's text (with the backend's reason below it, where it gave one) and where it shows:
+ * an import's in its preview, any other at the bottom.
+ */
+interface Failure {
+  text: string;
+  detail?: string;
+  at: 'import' | 'dialog';
+}
+
+export interface ImportExportDialogProps {
+  /** The request that had the dialog loaded: it mounts open in that request's mode. */
+  openedWith?: OpenImportExportDetail;
+}
+
+const modeOf = (detail: OpenImportExportDetail | undefined): ImportExportMode =>
+  detail?.mode === 'import-only' ? 'import-only' : 'full';
+
+export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
   const { t } = useI18n();
-  const [open, setOpen] = useState(false);
-  const [mode, setMode] = useState<ImportExportMode>('full');
+  const [open, setOpen] = useState(openedWith !== undefined);
+  const [mode, setMode] = useState<ImportExportMode>(() => modeOf(openedWith));
   const [importDocument, setImportDocument] = useState<ImportDocument | null>(null);
   const [backupDocument, setBackupDocument] = useState<BackupDocument | null>(null);
   const [busy, setBusy] = useState(false);
@@ -41,17 +64,11 @@ export function ImportExportDialog() {
   const [error, setError] = useState<Failure | null>(null);
   // The flag as the handlers see it now, not as of their render.
   const busyRef = useRef(false);
-  // A message appears at the end of the scroll area, out of sight below a long preview: it is
-  // scrolled into view when it appears.
-  const messageRef = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (error || success) messageRef.current?.scrollIntoView?.({ block: 'nearest' });
-  }, [error, success]);
 
   useEffect(
     () =>
       listenWindowEvent(OPEN_IMPORT_EXPORT, (detail) => {
-        setMode(detail?.mode === 'import-only' ? 'import-only' : 'full');
+        setMode(modeOf(detail));
         setOpen(true);
         setError(null);
         setSuccess(null);
@@ -71,7 +88,11 @@ export function ImportExportDialog() {
 
   /** Runs one operation: busy throughout, messages cleared first, a failure logged and shown. */
   const operate = useCallback(
-    async (work: () => Promise<Outcome>, failure: (error: unknown) => string | Failure) => {
+    async (
+      work: () => Promise<Outcome>,
+      failure: (error: unknown) => string | ShownFailure,
+      at: Failure['at'] = 'dialog',
+    ) => {
       if (busyRef.current) return;
       busyRef.current = true;
       setBusy(true);
@@ -83,7 +104,11 @@ export function ImportExportDialog() {
       } catch (caught) {
         console.error(caught);
         const shown = failure(caught);
-        setError(typeof shown === 'string' ? { message: shown } : shown);
+        setError(
+          typeof shown === 'string'
+            ? { text: shown, at }
+            : { text: shown.message, detail: shown.detail, at },
+        );
       } finally {
         busyRef.current = false;
         setBusy(false);
@@ -109,12 +134,16 @@ export function ImportExportDialog() {
     }, failWith('importExport.errors.readFile'));
 
   const startImport = () =>
-    operate(async () => {
-      if (!importDocument) return undefined;
-      const result = await runImport(importDocument);
-      setImportDocument(null);
-      return importSuccessMessage(result, t);
-    }, failWith('importExport.errors.importFailed'));
+    operate(
+      async () => {
+        if (!importDocument) return undefined;
+        const result = await runImport(importDocument);
+        setImportDocument(null);
+        return importSuccessMessage(result, t);
+      },
+      failWith('importExport.errors.importFailed'),
+      'import',
+    );
 
   const chooseBackup = () =>
     operate(
@@ -145,15 +174,14 @@ export function ImportExportDialog() {
 
   const startExport = (request: ExportRequest) =>
     operate(async () => {
-      const path = await runExport(
+      const written = await runExport(
         request,
         t('importExport.dialog.exportFileTitle'),
         t('importExport.dialog.backupFileTitle'),
       );
-      if (!path) return undefined;
-      return request.format === 'backup'
-        ? t('importExport.success.backupExport')
-        : t('importExport.success.export');
+      if (!written) return undefined;
+      if (request.format === 'backup') return t('importExport.success.backupExport');
+      return exportSuccessMessage(written.skippedCards, t);
     }, failWithReason('importExport.errors.exportFailed'));
 
   if (!open) return null;
@@ -195,6 +223,7 @@ export function ImportExportDialog() {
             busy={busy}
             onChooseFile={chooseFile}
             onImport={startImport}
+            failure={error?.at === 'import' ? error.text : null}
           />
           <RestoreSection
             document={backupDocument}
@@ -203,21 +232,12 @@ export function ImportExportDialog() {
             onRestore={startRestore}
           />
           {!importOnly && <ExportSection busy={busy} onExport={startExport} />}
-          <div ref={messageRef} className="flex flex-col gap-4 empty:hidden">
-            {error && (
-              <Box tone="danger" role="alert">
-                <p>{error.message}</p>
-                {error.detail && (
-                  <p className="mt-1 break-words whitespace-pre-wrap">{error.detail}</p>
-                )}
-              </Box>
-            )}
-            {success && (
-              <Box tone="success" role="status">
-                {success}
-              </Box>
-            )}
-          </div>
+          {error?.at === 'dialog' && <FailureBox text={error.text} detail={error.detail} />}
+          {success && (
+            <Box tone="success" role="status">
+              {success}
+            </Box>
+          )}
         </div>
         <footer className="flex items-center justify-between gap-4 border-t px-6 py-4">
           {!importOnly && (

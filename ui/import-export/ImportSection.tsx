@@ -12,7 +12,7 @@ import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { ImportDocument } from './chooseImportFile';
 import { issueMessage } from './messages';
-import { Box, SectionHeader, Tile } from './parts';
+import { Box, FailureBox, SectionHeader, Tile } from './parts';
 
 const SHOWN_ISSUES = 5;
 
@@ -21,9 +21,17 @@ interface ImportSectionProps {
   busy: boolean;
   onChooseFile: () => void;
   onImport: () => void;
+  /** Why the last import of this document failed; shown in place of its "ready" box. */
+  failure?: string | null;
 }
 
-export function ImportSection({ document, busy, onChooseFile, onImport }: ImportSectionProps) {
+export function ImportSection({
+  document,
+  busy,
+  onChooseFile,
+  onImport,
+  failure = null,
+}: ImportSectionProps) {
   const { t } = useI18n();
   const ready = document !== null && document.issues.length === 0 && document.records.length > 0;
   const count = document?.records.length ?? 0;
@@ -47,7 +55,7 @@ export function ImportSection({ document, busy, onChooseFile, onImport }: Import
       />
       {document && (
         <>
-          <ImportPreview document={document} busy={busy} />
+          <ImportPreview document={document} busy={busy} failure={failure} />
           <div className="flex justify-end">
             <Button disabled={busy || !ready} onClick={onImport}>
               <ButtonIcon data-icon="inline-start" className={busy ? 'animate-spin' : undefined} />
@@ -60,7 +68,13 @@ export function ImportSection({ document, busy, onChooseFile, onImport }: Import
   );
 }
 
-function ImportPreview({ document, busy }: { document: ImportDocument; busy: boolean }) {
+interface ImportPreviewProps {
+  document: ImportDocument;
+  busy: boolean;
+  failure: string | null;
+}
+
+function ImportPreview({ document, busy, failure }: ImportPreviewProps) {
   const { t } = useI18n();
   const { issues } = document;
   const more = issues.length - SHOWN_ISSUES;
@@ -93,6 +107,8 @@ function ImportPreview({ document, busy }: { document: ImportDocument; busy: boo
         <p>{t('importExport.import.runningWarning')}</p>
       </Box>
     );
+  } else if (failure !== null) {
+    box = <FailureBox text={failure} icon={TriangleAlert} />;
   } else {
     box = (
       <Box tone="success" icon={CircleCheck}>

@@ -76,9 +76,10 @@ describe('exportBackup', { timeout: 30_000 }, () => {
     vi.useFakeTimers({ toFake: ['Date'], now: new Date('2026-03-03T23:30:00Z') });
     const target = join(makeRoot('backups'), 'chosen.korvan');
     vi.mocked(save).mockResolvedValue(target);
-    expect(await runExport({ format: 'backup', scope: { kind: 'all' } }, 'CSV', 'Backup')).toBe(
-      target,
-    );
+    expect(await runExport({ format: 'backup', scope: { kind: 'all' } }, 'CSV', 'Backup')).toEqual({
+      path: target,
+      skippedCards: 0,
+    });
     expect(save).toHaveBeenCalledWith({
       title: 'Backup',
       defaultPath: 'korvan-learn-all-decks-2026-03-03.korvan',

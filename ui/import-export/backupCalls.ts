@@ -4,7 +4,13 @@ import { closeDatabase, getDatabase, reopenDatabase } from '@/data/database';
 import { resolveStorageLayout } from '@/data/storageLayout';
 import { invoke } from '@/platform/core';
 import { open, save } from '@/platform/dialog';
-import { exportCsv, exportDeckId, exportFileSlug, type ExportRequest } from './csvExport';
+import {
+  exportCsv,
+  exportDeckId,
+  exportFileSlug,
+  type CsvExportResult,
+  type ExportRequest,
+} from './csvExport';
 import { lastPathSegment } from './fileNames';
 
 /** What `preview_korvan_learn_backup` reports of an archive that passed every check. */
@@ -110,14 +116,17 @@ export async function exportBackup(
   return path;
 }
 
-export function runExport(
+/** What an export wrote; a backup leaves no card out. */
+export type ExportOutcome = CsvExportResult;
+
+export async function runExport(
   request: ExportRequest,
   csvTitle: string,
   backupTitle: string,
-): Promise<string | undefined> {
-  return request.format === 'backup'
-    ? exportBackup(request, backupTitle)
-    : exportCsv(request, csvTitle);
+): Promise<ExportOutcome | undefined> {
+  if (request.format !== 'backup') return exportCsv(request, csvTitle);
+  const path = await exportBackup(request, backupTitle);
+  return path ? { path, skippedCards: 0 } : undefined;
 }
 
 export async function listExportDecks(): Promise<ExportDeck[]> {

@@ -238,7 +238,10 @@ describe('exportCsv', { timeout: 30_000 }, () => {
 
     const path = join(makeRoot('exports'), 'export.csv');
     vi.mocked(save).mockResolvedValue(path);
-    expect(await exportCsv({ format: 'csv', scope: { kind: 'all' } }, 'Export')).toBe(path);
+    expect(await exportCsv({ format: 'csv', scope: { kind: 'all' } }, 'Export')).toEqual({
+      path,
+      skippedCards: 0,
+    });
     expect(save).toHaveBeenCalledWith({
       title: 'Export',
       defaultPath: 'korvan-learn-all-decks.csv',
@@ -257,6 +260,52 @@ describe('exportCsv', { timeout: 30_000 }, () => {
     expect(new Set(after.map((r) => JSON.stringify(r)))).toEqual(
       new Set(before.map((r) => JSON.stringify(r))),
     );
+  });
+
+  // Guards against an export the import refuses whole ("Zeile 3: Frage fehlt."): a side that
+  // holds only an image, or only white space by the shared rule (U+0085 included, which
+  // JavaScript's trim() keeps), is left out and counted; white space inside a text comes back.
+  it('leaves out cards without text, counts them, and the rest reads back', async () => {
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Bilder', 't')`);
+    const imageOnly = await createBasicCard('d', '', 'Antwort');
+    await run(
+      `INSERT INTO card_media (id, card_id, side, relative_path, mime_type, original_name)
+       VALUES ('m', ?, 'front', 'media/x.png', 'image/png', 'x.png')`,
+      [imageOnly.id],
+    );
+    const nel = await createBasicCard('d', 'Frage', 'B');
+    await run(`UPDATE cards SET front = ? WHERE id = ?`, ['', nel.id]);
+    await createBasicCard('d', 'ab', 'c d');
+    await createTypedRecallNote('d', {
+      prompt: ' 100 km ',
+      expectedAnswer: '5',
+      acceptedAnswers: [],
+      caseSensitive: false,
+    });
+
+    const path = join(makeRoot('exports'), 'text-only.csv');
+    vi.mocked(save).mockResolvedValue(path);
+    expect(await exportCsv({ format: 'csv', scope: { kind: 'all' } }, 'Export')).toEqual({
+      path,
+      skippedCards: 2,
+    });
+    const parsed = parseImportText(readFileSync(path, 'utf8'));
+    expect(parsed.issues).toEqual([]);
+    expect(parsed.records.map((record) => [record.front, record.back]).sort()).toEqual([
+      ['100\u00a0km', '5'],
+      ['a\u0085b', 'c\u00a0d'],
+    ]);
+    expect(await importRecords(parsed.records)).toEqual({ importedCards: 2, createdDecks: 0 });
+  });
+
+  it('refuses a scope whose cards all lack text, counting them', async () => {
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Nur Bilder', 't')`);
+    await createBasicCard('d', '', 'Antwort');
+    await createBasicCard('d', 'Frage', '');
+    await expect(
+      exportCsv({ format: 'csv', scope: { kind: 'all' } }, 'Export'),
+    ).rejects.toMatchObject({ code: 'no-export-cards', skippedCards: 2 });
+    expect(save).not.toHaveBeenCalled();
   });
 
   it('names a deck export after the deck and writes nothing when the dialog is cancelled', async () => {

@@ -3,6 +3,7 @@
 import { parseNoteContent } from '@/cards/cardRepository';
 import { typedRecallSpec } from '@/cards/typedRecall';
 import { getDatabase } from '@/data/database';
+import { isBlank } from '@/data/whiteSpace';
 import { save } from '@/platform/dialog';
 import { writeTextFile } from '@/platform/fs';
 import { ImportExportError } from './errors';
@@ -148,13 +149,31 @@ export function exportDeckId(request: ExportRequest): string | undefined {
   return request.scope.kind === 'deck' ? request.scope.deckId : undefined;
 }
 
-/** The chosen path, or nothing when the user cancels; "no-export-cards" before the dialog. */
+/**
+ * Whether the import reads the record back. A side that holds only images has no text (its
+ * images are not part of a CSV file), and the import would refuse the whole file for it.
+ */
+export function isImportable(record: ExportRecord): boolean {
+  return !isBlank(record.deck) && !isBlank(record.front) && !isBlank(record.back);
+}
+
+/** A written export: where, and how many cards were left out for want of text. */
+export interface CsvExportResult {
+  path: string;
+  skippedCards: number;
+}
+
+/**
+ * The chosen path and the cards left out, or nothing when the user cancels; "no-export-cards"
+ * before the dialog when no card is left to write.
+ */
 export async function exportCsv(
   request: ExportRequest,
   title: string,
-): Promise<string | undefined> {
-  const records = await queryExportRecords(exportDeckId(request));
-  if (records.length === 0) throw new ImportExportError('no-export-cards');
+): Promise<CsvExportResult | undefined> {
+  const all = await queryExportRecords(exportDeckId(request));
+  const records = all.filter(isImportable);
+  if (records.length === 0) throw new ImportExportError('no-export-cards', all.length);
   const path = await save({
     title,
     defaultPath: `korvan-learn-${exportFileSlug(request)}.csv`,
@@ -162,5 +181,5 @@ export async function exportCsv(
   });
   if (!path) return undefined;
   await writeTextFile(path, serializeCsv(records));
-  return path;
+  return { path, skippedCards: all.length - records.length };
 }

@@ -1,6 +1,7 @@
 // Splitting CSV and TSV text into rows of fields. A double quote opens quoting only as the
 // first character of a field; anywhere else it is a literal character, so that `5" phone`
 // stays one field and cannot swallow the rows after it.
+import { isBlank } from '@/data/whiteSpace';
 import { ImportExportError } from './errors';
 
 export type Delimiter = '\t' | ';' | ',';
@@ -113,5 +114,5 @@ export function parseDelimitedText(text: string, delimiter: Delimiter): string[]
   }
   if (quoted) throw new ImportExportError('csv-unclosed-quote');
   if (field !== '' || row.length > 0) endRow();
-  return rows.filter((fields) => fields.some((value) => value.trim() !== ''));
+  return rows.filter((fields) => fields.some((value) => !isBlank(value)));
 }

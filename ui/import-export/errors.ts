@@ -11,11 +11,14 @@ export type ImportExportErrorCode =
 
 export class ImportExportError extends Error {
   readonly code: ImportExportErrorCode;
+  /** With "no-export-cards": the cards left out for want of text (0 when there were none). */
+  readonly skippedCards: number;
 
-  constructor(code: ImportExportErrorCode) {
+  constructor(code: ImportExportErrorCode, skippedCards = 0) {
     super(code);
     this.name = 'ImportExportError';
     this.code = code;
+    this.skippedCards = skippedCards;
   }
 }
 

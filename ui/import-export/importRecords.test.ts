@@ -1,5 +1,5 @@
-// The import against the real backend: decks and areas through the page's connection, every
-// card through the note command, and the undo when a command fails half-way.
+// The import against the real backend: names matched through the page's connection, then areas,
+// decks and every card's note written by the one import command, all or nothing.
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
@@ -168,7 +168,7 @@ describe('importRecords', { timeout: 30_000 }, () => {
     ]);
   });
 
-  it('imports 1,000 rows through the note command, one card and note each', async () => {
+  it('imports 1,000 rows through the import command, one card and note each', async () => {
     const lines = ['subject_area;deck;front;back'];
     for (let i = 0; i < 1000; i++) lines.push(`Area ${i % 3};Deck ${i % 10};Q${i};A${i}`);
     const result = await importRecords(records(lines.join('\r\n')));
@@ -180,7 +180,7 @@ describe('importRecords', { timeout: 30_000 }, () => {
     expect(distinct.fronts).toBe(1000);
   }, 300_000);
 
-  it('undoes every card, deck and area it wrote when a note command fails half-way', async () => {
+  it('leaves no card, deck or area behind when the write fails half-way', async () => {
     await run(
       `INSERT INTO subject_areas (id, name, sort_order, created_at) VALUES ('area-old', 'Alt', 0, 't')`,
     );
@@ -193,7 +193,7 @@ describe('importRecords', { timeout: 30_000 }, () => {
     contentChanged = 0;
     const before = await counts();
 
-    // The backend's own transaction fails for the 501st card.
+    // The import's transaction fails at the 501st card.
     await run(
       `CREATE TRIGGER refuse_card BEFORE INSERT ON cards WHEN NEW.front = 'Q500'
        BEGIN SELECT RAISE(ABORT, 'forced failure'); END`,
@@ -243,5 +243,41 @@ describe('importRecords', { timeout: 30_000 }, () => {
       exportedAt: new Date().toISOString(),
     });
     expect(result.cardCount).toBe(2);
+  });
+});
+
+describe('the import and the backend agree on blank sides', { timeout: 30_000 }, () => {
+  // Guards against a U+0085 question passing the import's check (JavaScript's trim() keeps it)
+  // and being stored by the backend, whose trim takes it off, as an empty, invisible card.
+  it.each([
+    { side: 'front', text: 'deck;front;back\nD;\u0085;A', code: 'missing-front' },
+    { side: 'back', text: 'deck;front;back\nD;Q;\u00a0\u2003', code: 'missing-back' },
+  ])('a $side of white space alone is refused in the preview', async ({ text, code }) => {
+    const parsed = parseImportText(text);
+    expect(parsed.issues).toEqual([{ row: 2, code }]);
+    expect(await counts()).toEqual({ areas: 0, decks: 0, notes: 0, cards: 0 });
+  });
+
+  it('refuses a blank side in the command too, writing nothing', async () => {
+    const error = await importRecords([
+      {
+        deck: 'D',
+        type: 'basic',
+        front: 'Q',
+        back: 'A',
+        acceptedAnswers: [],
+        caseSensitive: false,
+      },
+      {
+        deck: 'D',
+        type: 'basic',
+        front: '\u0085',
+        back: 'A',
+        acceptedAnswers: [],
+        caseSensitive: false,
+      },
+    ]).catch((caught: unknown) => caught);
+    expect(error).toBe('Importkarte 2: Frage fehlt.');
+    expect(await counts()).toEqual({ areas: 0, decks: 0, notes: 0, cards: 0 });
   });
 });

@@ -1,11 +1,12 @@
-// Writing imported records: decks and subject areas matched by name or created, one note per
-// record through the note commands. There is no transaction around it (each card is written
-// by its own backend command), so a failure undoes this import's own writes, newest first.
-import { createBasicCard, createTypedRecallNote } from '@/cards/noteCalls';
-import { getDatabase, type Database } from '@/data/database';
+// Writing imported records: decks and subject areas matched by name or planned anew, one note
+// per record, all sent to the backend in one command that writes them in one transaction. A
+// failure (or a killed program) therefore leaves nothing of the import behind.
+import { getDatabase } from '@/data/database';
+import { trimWhiteSpace } from '@/data/whiteSpace';
 import { notifyContentChanged } from '@/data/windowEvents';
 import type { ImportDocument } from './chooseImportFile';
 import { ImportExportError } from './errors';
+import { importCardRows, importNoteRow, type ImportBatch } from './importCommand';
 import type { ImportRecord } from './importText';
 
 export interface ImportResult {
@@ -26,50 +27,11 @@ interface AreaRow {
   sort_order: number | string;
 }
 
-interface CreatedCard {
-  cardId: string;
-  noteId: string;
-}
-
 const UNGROUPED = '__ungrouped__';
 
 /** How an import matches deck and area names: trimmed, lower-cased for the user's locale. */
 export function importNameKey(name: string): string {
-  return name.trim().toLocaleLowerCase();
-}
-
-const now = (): string => new Date().toISOString();
-
-/** What the import has written so far, to be undone if a later step fails. */
-class ImportWrites {
-  readonly cards: CreatedCard[] = [];
-  readonly decks: string[] = [];
-  readonly areas: string[] = [];
-
-  async undo(db: Database): Promise<void> {
-    for (const card of [...this.cards].reverse()) {
-      try {
-        await db.execute('DELETE FROM cards WHERE id = ?', [card.cardId]);
-        await db.execute('DELETE FROM card_notes WHERE id = ?', [card.noteId]);
-      } catch (error) {
-        console.error('[KORVAN Dedod] Card import rollback failed:', error);
-      }
-    }
-    for (const deckId of [...this.decks].reverse()) {
-      try {
-        await db.execute('DELETE FROM decks WHERE id = ?', [deckId]);
-      } catch (error) {
-        console.error('[KORVAN Dedod] Deck import rollback failed:', error);
-      }
-    }
-    for (const areaId of [...this.areas].reverse()) {
-      try {
-        await db.execute('DELETE FROM subject_areas WHERE id = ?', [areaId]);
-      } catch (error) {
-        console.error('[KORVAN Dedod] Subject-area import rollback failed:', error);
-      }
-    }
-  }
+  return trimWhiteSpace(name).toLocaleLowerCase();
 }
 
 /** Running "next order" per key: one past the highest order seen, at least 0. */
@@ -116,10 +78,10 @@ export async function importRecords(records: readonly ImportRecord[]): Promise<I
     nextAreaOrder = Math.max(nextAreaOrder, Number(area.sort_order) + 1);
   }
 
-  const writes = new ImportWrites();
+  const batch: ImportBatch = { areas: [], decks: [], notes: [] };
 
-  const resolveArea = async (record: ImportRecord): Promise<string | null> => {
-    const name = record.subjectArea?.trim() ?? '';
+  const resolveArea = (record: ImportRecord): string | null => {
+    const name = trimWhiteSpace(record.subjectArea ?? '');
     if (name === '') return null;
     const key = importNameKey(name);
     const found = areaIds.get(key);
@@ -127,52 +89,33 @@ export async function importRecords(records: readonly ImportRecord[]): Promise<I
     const id = crypto.randomUUID();
     const order = record.subjectAreaOrder ?? nextAreaOrder;
     nextAreaOrder = Math.max(nextAreaOrder, order + 1);
-    await db.execute(
-      'INSERT INTO subject_areas (id, name, sort_order, created_at) VALUES (?, ?, ?, ?)',
-      [id, name, order, now()],
-    );
+    batch.areas.push({ id, name, sortOrder: order });
     areaIds.set(key, id);
-    writes.areas.push(id);
     return id;
   };
 
-  const resolveDeck = async (record: ImportRecord): Promise<string> => {
+  const resolveDeck = (record: ImportRecord): string => {
     const key = importNameKey(record.deck);
     const found = deckIds.get(key);
     if (found) return found;
-    const areaId = await resolveArea(record);
+    const areaId = resolveArea(record);
     const orderKey = areaId ?? UNGROUPED;
     const order = record.deckOrder ?? deckOrders.get(orderKey);
     deckOrders.see(orderKey, order);
     const id = crypto.randomUUID();
-    await db.execute(
-      `INSERT INTO decks (id, name, description, created_at, subject_area_id, sort_order)
-       VALUES (?, ?, ?, ?, ?, ?)`,
-      [id, record.deck, record.deckDescription?.trim() ?? '', now(), areaId, order],
-    );
+    batch.decks.push({
+      id,
+      name: record.deck,
+      description: trimWhiteSpace(record.deckDescription ?? ''),
+      subjectAreaId: areaId,
+      sortOrder: order,
+    });
     deckIds.set(key, id);
-    writes.decks.push(id);
     return id;
   };
 
-  try {
-    for (const record of records) {
-      const deckId = await resolveDeck(record);
-      const card =
-        record.type === 'typed-recall'
-          ? await createTypedRecallNote(deckId, {
-              prompt: record.front,
-              expectedAnswer: record.back,
-              acceptedAnswers: record.acceptedAnswers,
-              caseSensitive: record.caseSensitive,
-            })
-          : await createBasicCard(deckId, record.front, record.back);
-      writes.cards.push({ cardId: card.id, noteId: card.noteId });
-    }
-  } catch (error) {
-    await writes.undo(db);
-    throw error;
-  }
+  for (const record of records) batch.notes.push(importNoteRow(resolveDeck(record), record));
+  const written = await importCardRows(batch);
   notifyContentChanged();
-  return { importedCards: writes.cards.length, createdDecks: writes.decks.length };
+  return { importedCards: written.importedCards, createdDecks: written.createdDecks };
 }

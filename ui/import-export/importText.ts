@@ -1,6 +1,7 @@
 // From the text of a CSV or TSV file to the records of the cards it holds and the rows it
 // refuses. The header names the columns; a row is checked on its own and either yields one
 // record or one issue.
+import { trimWhiteSpace } from '@/data/whiteSpace';
 import { detectDelimiter, parseDelimitedText } from './delimitedText';
 import { ImportExportError } from './errors';
 import { unguardFormula } from './formulaGuard';
@@ -69,7 +70,7 @@ const TRUE_TEXTS = new Set(['true', '1', 'yes']);
 type Columns = Partial<Record<Field, number>>;
 
 function mapColumns(header: readonly string[]): Columns {
-  const names = header.map((cell) => cell.trim().toLowerCase());
+  const names = header.map((cell) => trimWhiteSpace(cell).toLowerCase());
   const columns: Columns = {};
   for (const [field, accepted] of Object.entries(HEADER_NAMES) as Array<
     [Field, readonly string[]]
@@ -86,7 +87,7 @@ function mapColumns(header: readonly string[]): Columns {
  * would keep as a real and every later backup would refuse) read as null.
  */
 export function parseOrder(cell: string): number | null {
-  const text = cell.trim();
+  const text = trimWhiteSpace(cell);
   if (text === '') return null;
   const value = Number(text);
   if (!Number.isSafeInteger(value) || value < 0) return null;
@@ -96,7 +97,7 @@ export function parseOrder(cell: string): number | null {
 function splitAnswers(cell: string): string[] {
   return cell
     .split('|')
-    .map((answer) => answer.trim())
+    .map(trimWhiteSpace)
     .filter((answer) => answer !== '');
 }
 
@@ -109,11 +110,11 @@ function readRow(
     const index = columns[field];
     return index === undefined ? undefined : unguardFormula(cells[index] ?? '');
   };
-  const deck = (cell('deck') ?? '').trim();
-  const front = (cell('front') ?? '').trim();
-  const back = (cell('back') ?? '').trim();
+  const deck = trimWhiteSpace(cell('deck') ?? '');
+  const front = trimWhiteSpace(cell('front') ?? '');
+  const back = trimWhiteSpace(cell('back') ?? '');
   const typeCell = cell('type');
-  const type = typeCell === undefined ? 'basic' : typeCell.trim().toLowerCase();
+  const type = typeCell === undefined ? 'basic' : trimWhiteSpace(typeCell).toLowerCase();
 
   if (deck === '') return { code: 'missing-deck' };
   if (front === '') return { code: 'missing-front' };
@@ -128,12 +129,13 @@ function readRow(
     front,
     back,
     acceptedAnswers: splitAnswers(cell('acceptedAnswers') ?? ''),
-    caseSensitive: TRUE_TEXTS.has((cell('caseSensitive') ?? '').trim().toLowerCase()),
+    caseSensitive: TRUE_TEXTS.has(trimWhiteSpace(cell('caseSensitive') ?? '').toLowerCase()),
   };
   const description = cell('deckDescription');
-  if (description !== undefined) record.deckDescription = description.trim();
+  if (description !== undefined) record.deckDescription = trimWhiteSpace(description);
   const area = cell('subjectArea');
-  if (area !== undefined) record.subjectArea = area.trim() === '' ? null : area.trim();
+  if (area !== undefined)
+    record.subjectArea = trimWhiteSpace(area) === '' ? null : trimWhiteSpace(area);
   const areaOrder = cell('subjectAreaOrder');
   if (areaOrder !== undefined) record.subjectAreaOrder = parseOrder(areaOrder);
   const deckOrder = cell('deckOrder');
@@ -164,5 +166,5 @@ export function parseImportText(text: string): ParsedImport {
 
 /** The number of distinct deck names, compared trimmed and lower-cased. */
 export function countDecks(records: readonly ImportRecord[]): number {
-  return new Set(records.map((record) => record.deck.trim().toLowerCase())).size;
+  return new Set(records.map((record) => trimWhiteSpace(record.deck).toLowerCase())).size;
 }

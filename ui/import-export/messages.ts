@@ -19,9 +19,21 @@ const ISSUE_KEYS: Readonly<Record<ImportIssueCode, TranslationKey>> = {
   'unsupported-card-type': 'importExport.issue.unsupportedType',
 };
 
-/** The code's own message for an ImportExportError, else the operation's general one. */
+/**
+ * The code's own message for an ImportExportError (with the cards an export left out for want
+ * of text, when that is why nothing was left), else the operation's general one.
+ */
 export function errorMessage(error: unknown, fallback: TranslationKey, t: Translate): string {
-  return isImportExportError(error) ? t(ERROR_KEYS[error.code]) : t(fallback);
+  if (!isImportExportError(error)) return t(fallback);
+  const message = t(ERROR_KEYS[error.code]);
+  return error.skippedCards > 0 ? `${message} ${skippedMessage(error.skippedCards, t)}` : message;
+}
+
+/** "N Karten ohne Text wurden nicht exportiert." */
+function skippedMessage(skippedCards: number, t: Translate): string {
+  return skippedCards === 1
+    ? t('importExport.success.skippedOne')
+    : t('importExport.success.skippedMany', { count: skippedCards });
 }
 
 export function issueMessage(issue: ImportIssue, t: Translate): string {
@@ -42,4 +54,10 @@ export function importSuccessMessage(
       ? t('importExport.success.deckOne')
       : t('importExport.success.deckMany', { count: result.createdDecks });
   return `${cards} · ${decks}`;
+}
+
+/** The CSV export's success, and how many cards it left out for want of text. */
+export function exportSuccessMessage(skippedCards: number, t: Translate): string {
+  const saved = t('importExport.success.export');
+  return skippedCards === 0 ? saved : `${saved} ${skippedMessage(skippedCards, t)}`;
 }

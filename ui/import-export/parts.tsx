@@ -1,7 +1,7 @@
 // Small building blocks the dialog's sections share: a section header, count tiles and the
 // coloured message boxes.
 import type { LucideIcon } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { useEffect, useRef, type ReactNode } from 'react';
 import { cn } from '@/components/ui/cn';
 
 interface SectionHeaderProps {
@@ -68,6 +68,41 @@ export function Box({ tone, icon: Icon, children, className, role, spin }: BoxPr
     >
       {Icon && <Icon className={cn('mt-0.5 size-4 shrink-0', spin && 'animate-spin')} />}
       <div className="min-w-0 flex-1">{children}</div>
+    </div>
+  );
+}
+
+/**
+ * A failure's box, brought into view whenever its text changes: the dialog's body scrolls, and a
+ * failure below the fold went unseen while a success box above still showed.
+ */
+export function FailureBox({
+  text,
+  detail,
+  icon,
+}: {
+  text: string;
+  /** The backend's own reason, shown below the heading `text`. */
+  detail?: string;
+  icon?: LucideIcon;
+}) {
+  const ref = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    // jsdom has no scrollIntoView.
+    ref.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [text, detail]);
+  return (
+    <div ref={ref} data-slot="failure">
+      <Box tone="danger" role="alert" icon={icon}>
+        {detail ? (
+          <>
+            <p>{text}</p>
+            <p className="mt-1 break-words whitespace-pre-wrap">{detail}</p>
+          </>
+        ) : (
+          text
+        )}
+      </Box>
     </div>
   );
 }

@@ -120,8 +120,17 @@ describe('DashboardPage', () => {
     // nothing due in it.
     expect(await screen.findByRole('heading', { name: 'Deck 5' })).toBeTruthy();
     expect(screen.getByText('FSRS study')).toBeTruthy();
+    // A rating saved during the session shows once it ends. Guards: the overview, which does
+    // not reload while the session is on top, showing its figures from before the session.
+    await db.execute(
+      `INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before,
+         state_after, log_json) VALUES ('r2', 'c5', 3, ?, ?, 2, 2, '{}')`,
+      [new Date().toISOString(), new Date().toISOString()],
+    );
+    act(() => fireWindowEvent(REVIEW_SAVED));
     fireEvent.click(screen.getByRole('button', { name: 'Exit' }));
     expect(await screen.findByRole('heading', { name: 'Today' })).toBeTruthy();
+    expect(await screen.findByText('2 / 50 cards')).toBeTruthy();
   }, 30_000);
 });
 

@@ -1,9 +1,14 @@
 import { useState } from 'react';
+import { onDemand, OnDemandPart } from '@/components/ui/onDemand';
 import { useI18n } from '@/i18n/I18nProvider';
-import { StudySession } from '@/study/StudySession';
 import { DashboardView } from './DashboardView';
 import type { DeckSummary } from './learningOverview';
 import { useLearningOverview } from './useLearningOverview';
+
+// A session (its card views, markdown and KaTeX) is loaded when a deck tile is first studied.
+const studySession = onDemand(() =>
+  import('@/study/StudySession').then((module) => module.StudySession),
+);
 
 export interface DashboardPageProps {
   onOpenLearn: () => void;
@@ -13,13 +18,22 @@ export interface DashboardPageProps {
 /** The overview section: today's figures, the nearest decks and the week's activity. */
 export function DashboardPage({ onOpenLearn, onOpenDecks }: DashboardPageProps) {
   const { t } = useI18n();
-  // The overview stays loaded (and reloads on saved ratings) while a session runs on top.
-  const { overview, loading, error } = useLearningOverview(t('dashboard.error'));
   const [studyDeck, setStudyDeck] = useState<DeckSummary | null>(null);
+  // The overview stays loaded while a session runs on top, and reloads once the session ends
+  // when ratings or edits changed it meanwhile.
+  const { overview, loading, error } = useLearningOverview(
+    t('dashboard.error'),
+    studyDeck !== null,
+  );
 
   if (studyDeck) {
     // A deck tile studies that one deck, scheduled.
-    return <StudySession deck={studyDeck} onBack={() => setStudyDeck(null)} />;
+    return (
+      <OnDemandPart
+        part={studySession}
+        props={{ deck: studyDeck, onBack: () => setStudyDeck(null) }}
+      />
+    );
   }
   // A reload (a rating, the clock) keeps the figures shown until the new ones are there.
   if (loading && !overview) {

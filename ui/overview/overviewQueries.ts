@@ -8,7 +8,7 @@
 // exact check then sees, with a margin of two days so that a text written with an offset of up
 // to ±14 hours still falls inside.
 import { getDatabase } from '@/data/database';
-import { loadSettings } from '@/settings/settings';
+import { currentSettings } from '@/settings/settings';
 import {
   buildActivity,
   computeAccuracy,
@@ -127,14 +127,16 @@ export async function queryLearningOverview(
   const [dueSql, todaySql, accuracySql, daysSql, recentSql, decksSql] =
     queryLearningOverviewStatements(now);
   const run = <T>({ sql, values }: Statement) => db.select<T>(sql, values);
-  // One after another, as a screen's loads share the one connection anyway.
-  const due = await run<Array<{ count: number }>>(dueSql);
-  const today = await run<Array<{ count: number }>>(todaySql);
-  const accuracy =
-    await run<Array<{ total: number | null; successful: number | null }>>(accuracySql);
-  const days = await run<Array<{ review_date: string }>>(daysSql);
-  const recent = await run<Array<{ reviewed_at: string }>>(recentSql);
-  const decks = await run<DeckSummaryRow[]>(decksSql);
+  // All six asked at once: the connection runs them one after another anyway, but their round
+  // trips overlap, and nothing another screen region asks meanwhile queues between them.
+  const [due, today, accuracy, days, recent, decks] = await Promise.all([
+    run<Array<{ count: number }>>(dueSql),
+    run<Array<{ count: number }>>(todaySql),
+    run<Array<{ total: number | null; successful: number | null }>>(accuracySql),
+    run<Array<{ review_date: string }>>(daysSql),
+    run<Array<{ reviewed_at: string }>>(recentSql),
+    run<DeckSummaryRow[]>(decksSql),
+  ]);
 
   return {
     dueCards: count(due),
@@ -149,7 +151,7 @@ export async function queryLearningOverview(
 
 export async function loadLearningOverview(): Promise<LearningOverview> {
   const now = new Date();
-  const [figures, settings] = await Promise.all([queryLearningOverview(now), loadSettings()]);
+  const [figures, settings] = await Promise.all([queryLearningOverview(now), currentSettings()]);
   return {
     dueCards: figures.dueCards,
     reviewedToday: figures.reviewedToday,

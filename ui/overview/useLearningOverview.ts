@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import type { LearningOverview } from './learningOverview';
 import { useRefreshWhenDue, useReloadOnChanges } from './liveFigures';
 import { loadLearningOverview } from './overviewQueries';
@@ -17,15 +17,23 @@ const DEFAULT_ERROR = 'Die Lerndaten konnten nicht geladen werden.';
  * The learning overview, loaded on mount and again whenever the collection changes (a saved
  * review, an edit, an import, a restore), the window gains focus, a card comes due or the day
  * ends. `errorMessage` is what `error` says after a failed load (callers pass it translated,
- * so a language change loads once more).
+ * so a language change loads once more). While `paused` (a session runs on top of the screen),
+ * those triggers only mark it stale, and it loads once when the pause ends: its queries would
+ * otherwise hold the connection after every rating, in front of the session's next write.
  */
-export function useLearningOverview(errorMessage: string = DEFAULT_ERROR): LearningOverviewState {
+export function useLearningOverview(
+  errorMessage: string = DEFAULT_ERROR,
+  paused = false,
+): LearningOverviewState {
   const [overview, setOverview] = useState<LearningOverview | null>(null);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
   const [loadedAt, setLoadedAt] = useState(0);
+  const pausedRef = useRef(paused);
+  const stale = useRef(false);
 
   const refresh = useCallback(async () => {
+    stale.current = false;
     setLoading(true);
     setError(null);
     try {
@@ -42,8 +50,17 @@ export function useLearningOverview(errorMessage: string = DEFAULT_ERROR): Learn
   useEffect(() => {
     void refresh();
   }, [refresh]);
-  useReloadOnChanges(refresh);
-  useRefreshWhenDue(refresh, loadedAt);
+  const reloadUnlessPaused = useCallback(() => {
+    if (pausedRef.current) stale.current = true;
+    else void refresh();
+  }, [refresh]);
+  useReloadOnChanges(reloadUnlessPaused);
+  useRefreshWhenDue(reloadUnlessPaused, loadedAt);
+
+  useEffect(() => {
+    pausedRef.current = paused;
+    if (!paused && stale.current) void refresh();
+  }, [paused, refresh]);
 
   return { overview, loading, error, refresh };
 }

@@ -45,7 +45,24 @@ function shell(): KorvanShell {
  * the program's own. A failure rejects with the error text as a plain string, unchanged.
  */
 export async function invoke<T>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  callTrace()?.push({ cmd, args });
   return (await shell().invoke(cmd, args)) as T;
+}
+
+/** One call as the benchmark's trace records it. */
+export interface TracedCall {
+  cmd: string;
+  args: Record<string, unknown>;
+}
+
+/**
+ * The list a benchmark in the real window puts on `window.korvanCallTrace` to learn which calls
+ * (and so which SQL) a screen makes; nothing else sets it.
+ */
+function callTrace(): TracedCall[] | undefined {
+  if (typeof window === 'undefined') return undefined;
+  const trace: unknown = (window as { korvanCallTrace?: unknown }).korvanCallTrace;
+  return Array.isArray(trace) ? (trace as TracedCall[]) : undefined;
 }
 
 /** Listens to an event; resolves with the function that stops listening. */

@@ -1,7 +1,12 @@
 // The user's preferences: the single row of `app_settings`, normalised on the way in and out,
 // with a copy in memory for code that cannot wait for the database.
 import { getDatabase } from '@/data/database';
-import { fireWindowEvent, SETTINGS_CHANGED } from '@/data/windowEvents';
+import {
+  fireWindowEvent,
+  listenWindowEvent,
+  SETTINGS_CHANGED,
+  STORAGE_CHANGED,
+} from '@/data/windowEvents';
 import { isLanguageCode, type LanguageCode } from '@/i18n/languages';
 
 const THEMES = ['dark', 'light'] as const;
@@ -75,10 +80,20 @@ export function normalizeSettings(settings: AppSettings): AppSettings {
 // The last loaded or saved record, never changed in place: a new one replaces it, so that
 // useSettings can hand it out as its snapshot.
 let cachedSettings: Readonly<AppSettings> = Object.freeze({ ...DEFAULT_SETTINGS });
+/** Whether the cache holds a record read from or written to the database. */
+let cacheFilled = false;
 const subscribers = new Set<() => void>();
+
+// Another storage location holds another settings row: the next reader loads it.
+if (typeof window !== 'undefined') {
+  listenWindowEvent(STORAGE_CHANGED, () => {
+    cacheFilled = false;
+  });
+}
 
 function cache(settings: AppSettings): void {
   cachedSettings = Object.freeze({ ...settings });
+  cacheFilled = true;
   for (const subscriber of subscribers) subscriber();
 }
 
@@ -122,6 +137,14 @@ export async function loadSettings(): Promise<AppSettings> {
   });
   cache(loaded);
   return { ...loaded };
+}
+
+/**
+ * The settings as stored, from the cache once a load or save has filled it (the start loads
+ * them, and every save goes through here), else from the database.
+ */
+export async function currentSettings(): Promise<AppSettings> {
+  return cacheFilled ? getCachedSettings() : loadSettings();
 }
 
 export async function saveSettings(settings: AppSettings): Promise<AppSettings> {

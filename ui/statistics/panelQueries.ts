@@ -103,23 +103,49 @@ interface UpcomingRow {
   next_review_at: string | null;
 }
 
+/**
+ * Each group of the list in the order it is listed in, as one ordered index scan that stops at
+ * the limit: never-scheduled cards along (next_review_at, created_at), overdue and future ones
+ * along next_review_at. The text bounds two days around now only narrow the scans (a time
+ * written with an offset of up to ±14 hours still falls inside); `datetime` decides the group.
+ * CROSS JOIN keeps the cards' scan outermost, so the limit counts cards whose deck exists.
+ */
+const UPCOMING_SQL = `SELECT id, deck_id, deck_name, front, next_review_at FROM (
+    SELECT * FROM (SELECT 0 AS bucket, cards.created_at AS sort_key, cards.id, cards.deck_id,
+        decks.name AS deck_name, cards.front, cards.next_review_at
+      FROM cards CROSS JOIN decks ON decks.id = cards.deck_id
+      WHERE cards.next_review_at IS NULL
+      ORDER BY cards.created_at LIMIT $1)
+    UNION ALL
+    SELECT * FROM (SELECT 1, cards.next_review_at, cards.id, cards.deck_id, decks.name,
+        cards.front, cards.next_review_at
+      FROM cards CROSS JOIN decks ON decks.id = cards.deck_id
+      WHERE cards.next_review_at < $2 AND datetime(cards.next_review_at) <= datetime('now')
+      ORDER BY cards.next_review_at LIMIT $1)
+    UNION ALL
+    SELECT * FROM (SELECT 2, cards.next_review_at, cards.id, cards.deck_id, decks.name,
+        cards.front, cards.next_review_at
+      FROM cards CROSS JOIN decks ON decks.id = cards.deck_id
+      WHERE cards.next_review_at >= $3
+        AND NOT coalesce(datetime(cards.next_review_at) <= datetime('now'), 0)
+      ORDER BY cards.next_review_at LIMIT $1)
+  )
+  ORDER BY bucket, sort_key
+  LIMIT $1`;
+
+/** The "next due" statement and its values at `now` (the benchmark runs it in the shell too). */
+export function upcomingCardsStatement(
+  limit: number,
+  now: Date = new Date(),
+): { sql: string; values: unknown[] } {
+  return { sql: UPCOMING_SQL, values: [limit, dayText(now, 2), dayText(now, -2)] };
+}
+
 /** Never-scheduled cards first (oldest first), then overdue ones, then the nearest future ones. */
 export async function loadUpcomingCards(limit = 5): Promise<UpcomingCard[]> {
   const db = await getDatabase();
-  const rows = await db.select<UpcomingRow[]>(
-    `SELECT cards.id, cards.deck_id, decks.name AS deck_name, cards.front, cards.next_review_at
-     FROM cards
-     INNER JOIN decks ON decks.id = cards.deck_id
-     ORDER BY
-       CASE
-         WHEN cards.next_review_at IS NULL THEN 0
-         WHEN datetime(cards.next_review_at) <= datetime('now') THEN 1
-         ELSE 2
-       END,
-       COALESCE(cards.next_review_at, cards.created_at) ASC
-     LIMIT ?`,
-    [limit],
-  );
+  const { sql, values } = upcomingCardsStatement(limit);
+  const rows = await db.select<UpcomingRow[]>(sql, values);
   return rows.map((row) => ({
     id: row.id,
     deckId: row.deck_id,

@@ -415,33 +415,54 @@ async function selectRatings(db: Database): Promise<RatingRow[]> {
   }));
 }
 
-/** The overview's remaining counts: decks, cards, ratings and the review days. */
-async function loadOverview(
-  db: Database,
-  decks: readonly DeckRow[],
-  now: Date,
-): Promise<StatisticsOverview> {
-  const totals = await db.select<TotalsRow[]>(TOTALS_SQL);
-  const ratings = await selectRatings(db);
-  const days = await db.select<Array<{ review_date: string }>>(REVIEW_DAYS_SQL);
-  return buildOverview(totals[0], ratings, days, decks, now);
+interface OverviewCounts {
+  totals: TotalsRow;
+  ratings: RatingRow[];
+  days: Array<{ review_date: string }>;
 }
 
-/** Both halves of the screen; the cards are read once for the two. */
+/**
+ * The overview's remaining counts: decks, cards, ratings and the review days. Asked together,
+ * so that their round trips overlap; the connection still runs them one after another.
+ */
+async function selectOverviewCounts(db: Database): Promise<OverviewCounts> {
+  const [totals, ratings, days] = await Promise.all([
+    db.select<TotalsRow[]>(TOTALS_SQL),
+    selectRatings(db),
+    db.select<Array<{ review_date: string }>>(REVIEW_DAYS_SQL),
+  ]);
+  return { totals: totals[0], ratings, days };
+}
+
+const overviewOf = (
+  { totals, ratings, days }: OverviewCounts,
+  decks: readonly DeckRow[],
+  now: Date,
+): StatisticsOverview => buildOverview(totals, ratings, days, decks, now);
+
+/**
+ * Both halves of the screen; the cards are read once for the two. The overview's counts are
+ * asked beside the pass over the cards, not after the insights that wait for it.
+ */
 export async function loadStatistics(
   locale: string,
   todayLabel: string,
   now: Date = new Date(),
 ): Promise<Statistics> {
   const db = await getDatabase();
-  const decks = await selectDecks(db, now);
+  const decksRead = selectDecks(db, now);
+  const countsRead = selectOverviewCounts(db);
+  // Both are awaited below; a failure of either must not go unhandled meanwhile.
+  countsRead.catch(() => undefined);
+  const decks = await decksRead;
   const insights = await buildInsights(db, decks, now, locale, todayLabel);
-  return { overview: await loadOverview(db, decks, now), insights };
+  return { overview: overviewOf(await countsRead, decks, now), insights };
 }
 
 export async function loadStatisticsOverview(now: Date = new Date()): Promise<StatisticsOverview> {
   const db = await getDatabase();
-  return loadOverview(db, await selectDecks(db, now), now);
+  const [decks, counts] = await Promise.all([selectDecks(db, now), selectOverviewCounts(db)]);
+  return overviewOf(counts, decks, now);
 }
 
 export async function loadStatisticsInsights(

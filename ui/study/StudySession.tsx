@@ -3,7 +3,7 @@
 // card, and the empty, waiting and completed states.
 import { ArrowLeft, Brain, Eye, Pencil, Trash2, Zap } from 'lucide-react';
 import { useCallback, useRef, useState } from 'react';
-import { CardEditorDialog } from '@/cards/dialog/CardEditorDialog';
+import { CardEditorDialogOnDemand } from '@/cards/dialog/CardEditorDialogOnDemand';
 import type { CardEditorDraft } from '@/cards/editing/editorDraft';
 import { useCardEditorController } from '@/cards/editing/useCardEditorController';
 import { useDeckCards } from '@/cards/editing/useDeckCards';
@@ -285,7 +285,7 @@ export function StudySession({
         onCancel={() => setDeleteTargetId(null)}
         onConfirm={() => void confirmDelete()}
       />
-      <CardEditorDialog
+      <CardEditorDialogOnDemand
         open={editor.editorOpen}
         card={editor.editingCard}
         onClose={editor.closeEditor}

@@ -3,7 +3,7 @@ import { createBasicCard, createClozeNote } from '@/cards/noteCalls';
 import { makeDeck, rows, run } from '@/cards/testSupport';
 import { getDatabase } from '@/data/database';
 import { listenWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
-import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
+import { loadSettings, saveSettings } from '@/settings/settings';
 import { rateStudyCard } from './rateStudyCard';
 import { previewDueDates, Rating, State } from './scheduling';
 import { loadStudyCards, type StudyCard } from './studyCards';
@@ -151,19 +151,37 @@ describe('saving a rating', { timeout: 30_000 }, () => {
     },
   );
 
-  it('reads the retention from the database at rating time, and refreshes the cached copy', async () => {
-    await setRetention(0.9);
-    // Changed behind the cache's back: only a fresh read sees it.
-    await run('UPDATE app_settings SET request_retention = ? WHERE id = 1', [0.7]);
-    expect(getCachedSettings().requestRetention).toBe(0.9);
-    const [card] = await newCards(1);
-    const start = new Date('2025-06-02T08:00:00.000Z');
-    freezeClock(start);
-    const learning = await rateStudyCard(card!, Rating.Good);
-    vi.setSystemTime(new Date(start.getTime() + 10 * MINUTE));
-    const review = await rateStudyCard({ ...card!, fsrsCard: learning }, Rating.Good);
-    expect(review.scheduled_days).toBeGreaterThanOrEqual(18);
-    expect(getCachedSettings().requestRetention).toBe(0.7);
+  it('rates with the cached settings that every save keeps current, in one call to the database', async () => {
+    await setRetention(0.7);
+    const [first, card] = await newCards(2);
+    // The connection's first script makes its values table, once.
+    await rateStudyCard(first!, Rating.Good);
+    // Every call the page makes through the bridge during the two ratings.
+    const shell = window.korvanShell;
+    const calls: string[] = [];
+    Object.defineProperty(window, 'korvanShell', {
+      configurable: true,
+      value: {
+        ...shell,
+        invoke: (cmd: string, args?: Record<string, unknown>) => {
+          calls.push(cmd);
+          return shell.invoke(cmd, args);
+        },
+      },
+    });
+    try {
+      const start = new Date('2025-06-02T08:00:00.000Z');
+      freezeClock(start);
+      const learning = await rateStudyCard(card!, Rating.Good);
+      vi.setSystemTime(new Date(start.getTime() + 10 * MINUTE));
+      const review = await rateStudyCard({ ...card!, fsrsCard: learning }, Rating.Good);
+      // Guards: the saved retention not used (0.9 gives 2 days).
+      expect(review.scheduled_days).toBeGreaterThanOrEqual(18);
+    } finally {
+      Object.defineProperty(window, 'korvanShell', { configurable: true, value: shell });
+    }
+    // Guards: a settings read or a table set-up in front of each rating's write.
+    expect(calls).toEqual(['plugin:sql|execute', 'plugin:sql|execute']);
   });
 
   it('announces each stored rating once', async () => {

@@ -2,7 +2,7 @@
 import { getDatabase } from '@/data/database';
 import { runTransactionScript, scriptValue } from '@/data/transactionScript';
 import { fireWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
-import { loadSettings } from '@/settings/settings';
+import { currentSettings } from '@/settings/settings';
 import { applyRating, serializeFsrsCard, type FsrsCard, type ReviewRating } from './scheduling';
 import type { StudyCard } from './studyCards';
 
@@ -52,9 +52,12 @@ export async function saveReview({
   ]);
 }
 
-/** Rates with the stored retention (which also refreshes the cached copy); the next state. */
+/**
+ * Rates with the stored retention, read from the settings' one cached copy (no query of its
+ * own: the write is the rating's only call to the database); the next state.
+ */
 export async function rateStudyCard(card: StudyCard, rating: ReviewRating): Promise<FsrsCard> {
-  const { requestRetention } = await loadSettings();
+  const { requestRetention } = await currentSettings();
   const reviewedAt = new Date();
   const { nextCard, reviewLogJson } = applyRating(
     card.fsrsCard,

@@ -234,13 +234,14 @@ describe('creating each note type through the dialog', { timeout: 30_000 }, () =
     const deckId = await makeDeck('Auswahl');
     const wired = await renderWired(deckId);
     act(() => wired.controller.openCreate());
-    type(QUESTION, 'wird ersetzt');
+    type(QUESTION, 'wird übernommen');
     chooseType('Multiple Choice');
 
     expect(screen.getByText('4 Antworten')).toBeTruthy();
     expect(screen.getByText('0 als richtig markiert')).toBeTruthy();
+    // The typed question becomes the prompt (a switch used to throw it away).
     const question = screen.getByPlaceholderText('Wie lautet deine Frage?') as HTMLTextAreaElement;
-    expect(question.value).toBe('');
+    expect(question.value).toBe('wird übernommen');
 
     fireEvent.change(question, { target: { value: 'Welche Zahlen sind gerade?' } });
     ['2', '3', '4', '5'].forEach((text, index) =>

@@ -1,7 +1,8 @@
 // The one editor of every note type: a modal form with the type picker, the type's editor in
 // edit or preview mode, and create-and-continue. Draft, saving and keys live in the editor state.
-import { Eye, Pencil, Save, X } from 'lucide-react';
-import { useCallback, useId, useRef, type FormEvent } from 'react';
+// Closing a draft with unsaved changes asks first; an unchanged one closes at once.
+import { Eye, Pencil, Save, Undo2, X } from 'lucide-react';
+import { useCallback, useEffect, useId, useRef, useState, type FormEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
@@ -12,6 +13,7 @@ import { useCardEditorForm } from '../editing/useCardEditorForm';
 import { useEditorShortcuts } from '../editing/useEditorShortcuts';
 import { CardTypeEditor } from './CardTypeEditor';
 import { CardTypePicker } from './CardTypePicker';
+import { DiscardDraftDialog } from './DiscardDraftDialog';
 
 export interface CardEditorDialogProps {
   open: boolean;
@@ -30,9 +32,32 @@ export function CardEditorDialog({ open, card, onClose, onSave }: CardEditorDial
   const editing = card !== null;
   const valid = form.validFront && form.validBack;
 
-  // A key press takes the same road as the submit button.
+  const [askingToDiscard, setAskingToDiscard] = useState(false);
+  useEffect(() => {
+    if (!open) setAskingToDiscard(false);
+  }, [open]);
+  // A draft on its way to the database is not asked about: the close buttons close at once
+  // while a save runs.
+  const { dirty, saving } = form;
+  const requestClose = useCallback(() => {
+    if (dirty && !saving) setAskingToDiscard(true);
+    else onClose();
+  }, [dirty, onClose, saving]);
+  const discard = useCallback(() => {
+    setAskingToDiscard(false);
+    onClose();
+  }, [onClose]);
+
+  // A key press takes the same road as the submit button; while the question is open, its own
+  // dialog has the keys.
   const requestSubmit = useCallback(() => formRef.current?.requestSubmit(), []);
-  useEditorShortcuts({ open, canSave: valid, saving: form.saving, onSave: requestSubmit, onClose });
+  useEditorShortcuts({
+    open: open && !askingToDiscard,
+    canSave: valid,
+    saving: form.saving,
+    onSave: requestSubmit,
+    onClose: requestClose,
+  });
 
   if (!open) return null;
 
@@ -110,7 +135,7 @@ export function CardEditorDialog({ open, card, onClose, onSave }: CardEditorDial
               variant="ghost"
               size="icon"
               aria-label={editing ? t('cardEditor.cancel') : t('cardEditor.done')}
-              onClick={onClose}
+              onClick={requestClose}
             >
               <X />
             </Button>
@@ -118,6 +143,18 @@ export function CardEditorDialog({ open, card, onClose, onSave }: CardEditorDial
         </header>
         <div className="flex min-h-0 flex-1 flex-col gap-4 overflow-y-auto px-6 py-5">
           <CardTypePicker value={form.type} editing={editing} onChange={form.setType} />
+          {form.canUndoTypeSwitch && (
+            <div
+              role="status"
+              className="flex flex-wrap items-center justify-between gap-3 rounded-xl border border-warning/40 bg-warning/10 px-4 py-3 text-sm text-warning"
+            >
+              <span>{t('cardEditor.typeSwitchLost')}</span>
+              <Button type="button" variant="outline" size="sm" onClick={form.undoTypeSwitch}>
+                <Undo2 data-icon="inline-start" />
+                {t('cardEditor.typeSwitchUndo')}
+              </Button>
+            </div>
+          )}
           <CardTypeEditor
             key={form.draftRevision}
             type={form.type}
@@ -148,7 +185,7 @@ export function CardEditorDialog({ open, card, onClose, onSave }: CardEditorDial
         <footer className="flex flex-wrap items-center justify-between gap-3 border-t px-6 py-4">
           <p className="text-xs text-muted-foreground">{t(helpKey)}</p>
           <div className="flex items-center gap-2">
-            <Button type="button" variant="outline" onClick={onClose}>
+            <Button type="button" variant="outline" onClick={requestClose}>
               {editing ? t('cardEditor.cancel') : t('cardEditor.done')}
             </Button>
             <Button type="submit" disabled={!valid || form.saving}>
@@ -158,6 +195,11 @@ export function CardEditorDialog({ open, card, onClose, onSave }: CardEditorDial
           </div>
         </footer>
       </form>
+      <DiscardDraftDialog
+        open={askingToDiscard}
+        onKeep={() => setAskingToDiscard(false)}
+        onDiscard={discard}
+      />
     </div>,
     document.body,
   );

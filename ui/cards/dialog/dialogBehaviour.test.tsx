@@ -1,5 +1,5 @@
 // The dialog's own behaviour, with a save the test holds in its hand.
-import { act, configure, fireEvent, render, screen } from '@testing-library/react';
+import { act, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import type { NoteCard } from '../cardRepository';
@@ -177,5 +177,166 @@ describe('card editor dialog', { timeout: 30_000 }, () => {
     );
     expect(screen.getByPlaceholderText(QUESTION)).toBeTruthy();
     expect(screen.getByPlaceholderText(ANSWER)).toBeTruthy();
+  });
+});
+
+const basicCard = (id: string, front: string): NoteCard => ({
+  id,
+  deckId: 'd',
+  noteId: `n-${id}`,
+  type: 'basic',
+  templateKey: 'basic',
+  noteContent: null,
+  front,
+  back: 'A',
+  createdAt: '',
+  frontMedia: [],
+  backMedia: [],
+});
+
+function DialogAt({
+  open,
+  card,
+  onClose,
+  onSave,
+}: {
+  open: boolean;
+  card: NoteCard | null;
+  onClose: () => void;
+  onSave: (draft: CardEditorDraft) => Promise<void>;
+}) {
+  return (
+    <I18nProvider language="de">
+      <CardEditorDialog open={open} card={card} onClose={onClose} onSave={onSave} />
+    </I18nProvider>
+  );
+}
+
+const questionValue = () => (screen.getByPlaceholderText(QUESTION) as HTMLTextAreaElement).value;
+
+describe('a save that ends after the dialog closed', { timeout: 30_000 }, () => {
+  // Guards against a late create resetting the next draft (typing lost), and a late edit
+  // closing the dialog now open on another card.
+  it.each([
+    { name: 'a create, reopened for a new note', first: null, second: null },
+    {
+      name: 'an edit, reopened on another card',
+      first: basicCard('c1', 'Erste'),
+      second: basicCard('c2', 'Zweite'),
+    },
+  ])('$name changes nothing on screen', async ({ first, second }) => {
+    const { onSave, settle } = held();
+    const onClose = vi.fn();
+    const props = { onClose, onSave };
+    const view = render(<DialogAt open card={first} {...props} />);
+    type(QUESTION, 'gespeichert');
+    type(ANSWER, 'A');
+    fireEvent.click(submitButton());
+    expect(onSave).toHaveBeenCalledTimes(1);
+    const late = settle();
+
+    view.rerender(<DialogAt open={false} card={first} {...props} />);
+    view.rerender(<DialogAt open card={second} {...props} />);
+    type(QUESTION, 'neu getippt');
+    expect(submitButton().textContent).not.toBe('Wird gespeichert …');
+
+    await act(async () => late.resolve());
+    expect(questionValue()).toBe('neu getippt');
+    expect(onClose).not.toHaveBeenCalled();
+    expect(screen.queryByRole('alert')).toBeNull();
+
+    // A late failure shows nothing either.
+    fireEvent.click(submitButton());
+    const next = settle();
+    view.rerender(<DialogAt open={false} card={second} {...props} />);
+    view.rerender(<DialogAt open card={second} {...props} />);
+    await act(async () => next.reject('disk I/O error'));
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+});
+
+describe('closing a draft with unsaved changes', { timeout: 30_000 }, () => {
+  const closers = [
+    { name: 'Escape', close: () => key({ key: 'Escape' }) },
+    {
+      name: 'the close button',
+      close: () => fireEvent.click(screen.getAllByRole('button', { name: 'Fertig' })[0]),
+    },
+    {
+      name: '"Fertig"',
+      close: () => fireEvent.click(screen.getAllByRole('button', { name: 'Fertig' })[1]),
+    },
+  ];
+
+  it.each(closers)('$name closes an unchanged draft at once', ({ close }) => {
+    const { onClose } = renderDialog(vi.fn(async () => undefined));
+    close();
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+  });
+
+  it.each(closers)('$name asks first, and keeping the draft keeps it', async ({ close }) => {
+    const { onClose } = renderDialog(vi.fn(async () => undefined));
+    type(QUESTION, 'ein langer Entwurf');
+    close();
+    expect(onClose).not.toHaveBeenCalled();
+    const question = await screen.findByRole('dialog', { name: 'Änderungen verwerfen?' });
+    const keep = within(question).getByRole('button', { name: 'Weiter bearbeiten' });
+    await waitFor(() => expect(document.activeElement).toBe(keep));
+    // Escape answers the question (keep editing), not the editor.
+    fireEvent.keyDown(keep, { key: 'Escape' });
+    await waitFor(() =>
+      expect(screen.queryByRole('dialog', { name: 'Änderungen verwerfen?' })).toBeNull(),
+    );
+    expect(onClose).not.toHaveBeenCalled();
+    expect(questionValue()).toBe('ein langer Entwurf');
+
+    close();
+    fireEvent.click(await screen.findByRole('button', { name: 'Verwerfen' }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it('asks in English too; an edit whose text is back as it was closes at once', async () => {
+    const onClose = vi.fn();
+    const card = basicCard('c', 'Frage');
+    render(
+      <I18nProvider language="en">
+        <CardEditorDialog open card={card} onClose={onClose} onSave={vi.fn()} />
+      </I18nProvider>,
+    );
+    const question = screen.getByDisplayValue('Frage');
+    fireEvent.change(question, { target: { value: 'Frage?' } });
+    key({ key: 'Escape' });
+    expect(await screen.findByRole('dialog', { name: 'Discard changes?' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Keep editing' }));
+    await waitFor(() =>
+      expect(screen.queryByRole('dialog', { name: 'Discard changes?' })).toBeNull(),
+    );
+    fireEvent.change(question, { target: { value: 'Frage' } });
+    key({ key: 'Escape' });
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('a type switch that leaves content out', { timeout: 30_000 }, () => {
+  it('is undone with one action, texts and type as they were', () => {
+    renderDialog(vi.fn(async () => undefined));
+    type(QUESTION, 'Frage');
+    type(ANSWER, 'Antwort, die ein Lückentext nicht hält');
+    const select = screen.getByRole('combobox');
+    fireEvent.change(select, { target: { value: 'cloze' } });
+    const undo = screen.getByRole('button', { name: 'Wechsel rückgängig machen' });
+    fireEvent.click(undo);
+    expect((select as HTMLSelectElement).value).toBe('basic');
+    expect(questionValue()).toBe('Frage');
+    expect((screen.getByPlaceholderText(ANSWER) as HTMLTextAreaElement).value).toBe(
+      'Antwort, die ein Lückentext nicht hält',
+    );
+    expect(screen.queryByRole('button', { name: 'Wechsel rückgängig machen' })).toBeNull();
+
+    // A switch that keeps everything offers nothing to undo.
+    fireEvent.change(select, { target: { value: 'typed-recall' } });
+    expect(screen.queryByRole('button', { name: 'Wechsel rückgängig machen' })).toBeNull();
+    expect(questionValue()).toBe('Frage');
   });
 });

@@ -1,13 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import type { CardMedia, NoteCard } from '../cardRepository';
 import { parseMultipleChoice, serializeMultipleChoice } from '../multipleChoice';
-import { parseOcclusionContent } from '../imageOcclusion';
 import {
   CARD_TYPE_NOT_EDITABLE,
   draftValidity,
   editorSaveOptions,
   initialEditorDraft,
-  textsForType,
   type CardEditorDraft,
   type DraftSides,
 } from './editorDraft';
@@ -171,31 +169,6 @@ describe('the draft a card opens with', () => {
     const content = parseMultipleChoice(front);
     expect(content.prompt).toBe('Prompt');
     expect(content.options).toHaveLength(4);
-  });
-});
-
-describe('switching the type', () => {
-  it.each([
-    {
-      to: 'cloze',
-      want: (t: { front: string; back: string }) => t.back === 'typed' && t.front === 'typed',
-    },
-    {
-      to: 'reverse',
-      want: (t: { front: string; back: string }) => t.front === 'typed' && t.back === 'answer',
-    },
-    {
-      to: 'multiple-choice',
-      want: (t: { front: string; back: string }) =>
-        t.front === t.back && parseMultipleChoice(t.front).options.length === 4,
-    },
-    {
-      to: 'image-occlusion',
-      want: (t: { front: string; back: string }) =>
-        t.front === t.back && parseOcclusionContent(t.front).masks.length === 0,
-    },
-  ])('to $to', ({ to, want }) => {
-    expect(want(textsForType(to, 'typed', 'answer'))).toBe(true);
   });
 });
 

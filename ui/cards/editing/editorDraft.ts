@@ -1,5 +1,5 @@
 // The card editor's draft as plain data: how a card fills it, when it can be saved, what a type
-// switch does to it, and what goes with it to the card repository.
+// switch does to it (typeSwitch.ts), and what goes with it to the card repository.
 import type { CardMedia, CardOfTypeOptions, NoteCard } from '../cardRepository';
 import { isValidClozeText, readClozeText } from '../cloze';
 import {
@@ -8,7 +8,6 @@ import {
   serializeOcclusionContent,
 } from '../imageOcclusion';
 import {
-  defaultMultipleChoice,
   isValidMultipleChoice,
   normalizeMultipleChoice,
   parseMultipleChoice,
@@ -75,28 +74,6 @@ export function emptyDraftTexts(type: string): { front: string; back: string } {
   if (type !== 'image-occlusion') return { front: '', back: '' };
   const json = serializeOcclusionContent(defaultOcclusionContent());
   return { front: json, back: json };
-}
-
-/** The texts after a switch to the type `next` (the caller drops the draft's images). */
-export function textsForType(
-  next: string,
-  front: string,
-  back: string,
-): { front: string; back: string } {
-  switch (next) {
-    case 'image-occlusion': {
-      const json = serializeOcclusionContent(defaultOcclusionContent());
-      return { front: json, back: json };
-    }
-    case 'multiple-choice': {
-      const json = serializeMultipleChoice(defaultMultipleChoice());
-      return { front: json, back: json };
-    }
-    case 'cloze':
-      return { front, back: front };
-    default:
-      return { front, back };
-  }
 }
 
 export interface DraftSides {

@@ -1,5 +1,6 @@
 // The card editor's draft: type, the two texts, the images, the mode; when it can be saved,
-// saving it, and the next draft after a create.
+// saving it, and the next draft after a create. Every opening of the editor is a draft of its
+// own: a save that ends after the editor was closed or reopened changes nothing on screen.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { CardMedia, NoteCard } from '../cardRepository';
@@ -8,11 +9,11 @@ import {
   draftValidity,
   emptyDraftTexts,
   initialEditorDraft,
-  textsForType,
   usesContentText,
   type CardEditorDraft,
   type EditorMode,
 } from './editorDraft';
+import { draftContentKey, hasDraftText, switchDraft, type SwitchableDraft } from './typeSwitch';
 import { useCardMediaDraft } from './useCardMediaDraft';
 
 export interface CardEditorFormInput {
@@ -47,6 +48,17 @@ export interface CardEditorForm {
   removeFrontFile: (position: number) => void;
   removeBackFile: (position: number) => void;
   save: () => Promise<void>;
+  /** Whether closing now would lose something the user wrote or picked. */
+  dirty: boolean;
+  /** Set after a type switch that left content out, until the next switch, save or opening. */
+  canUndoTypeSwitch: boolean;
+  undoTypeSwitch: () => void;
+}
+
+interface DraftTexts {
+  type: string;
+  front: string;
+  back: string;
 }
 
 export function useCardEditorForm({
@@ -63,10 +75,20 @@ export function useCardEditorForm({
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [draftRevision, setDraftRevision] = useState(0);
+  // The draft as this opening (or the last create) began it: what "unchanged" means.
+  const [baseline, setBaseline] = useState<DraftTexts>({
+    type: DEFAULT_CARD_TYPE,
+    front: '',
+    back: '',
+  });
+  // The draft before a type switch that left content out.
+  const [beforeSwitch, setBeforeSwitch] = useState<SwitchableDraft | null>(null);
   const media = useCardMediaDraft(card);
-  const { clear: clearMedia } = media;
+  const { clear: clearMedia, replaceFiles } = media;
   // A second save must not start while one runs, even before `saving` reaches the screen.
   const savingRef = useRef(false);
+  // Counts the openings: a save's result is shown only while the opening that started it lasts.
+  const openingRef = useRef(0);
 
   const cardId = card?.id ?? null;
   const cardRef = useRef(card);
@@ -74,17 +96,23 @@ export function useCardEditorForm({
     cardRef.current = card;
   });
 
-  // A new draft whenever the editor opens or turns to another card.
+  // A new draft whenever the editor opens or turns to another card; closing ends the opening.
   useEffect(() => {
+    openingRef.current += 1;
     if (!open) return;
     const opened = cardRef.current;
     const texts = initialEditorDraft(opened);
+    const openedType = opened?.type ?? DEFAULT_CARD_TYPE;
     setFront(texts.front);
     setBack(texts.back);
     setMode('edit');
-    setTypeState(opened?.type ?? DEFAULT_CARD_TYPE);
+    setTypeState(openedType);
+    setBaseline({ type: openedType, ...texts });
+    setBeforeSwitch(null);
     clearMedia();
     setError(null);
+    savingRef.current = false;
+    setSaving(false);
   }, [open, cardId, clearMedia]);
 
   const { validFront, validBack } = draftValidity({
@@ -97,17 +125,47 @@ export function useCardEditorForm({
     existingBack: media.existingBack,
   });
 
+  const showDraft = useCallback(
+    (draft: SwitchableDraft) => {
+      setTypeState(draft.type);
+      setFront(draft.front);
+      setBack(draft.back);
+      replaceFiles(draft.frontFiles, draft.backFiles);
+    },
+    [replaceFiles],
+  );
+
   const setType = useCallback(
     (next: string) => {
       if (next === type) return;
-      const texts = textsForType(next, front, back);
-      setTypeState(next);
-      setFront(texts.front);
-      setBack(texts.back);
-      clearMedia();
+      const current = {
+        type,
+        front,
+        back,
+        frontFiles: media.frontFiles,
+        backFiles: media.backFiles,
+      };
+      const switched = switchDraft(current, next);
+      showDraft(switched.draft);
+      setBeforeSwitch(switched.lossy ? current : null);
     },
-    [back, clearMedia, front, type],
+    [back, front, media.backFiles, media.frontFiles, showDraft, type],
   );
+
+  const undoTypeSwitch = useCallback(() => {
+    if (!beforeSwitch) return;
+    showDraft(beforeSwitch);
+    setBeforeSwitch(null);
+  }, [beforeSwitch, showDraft]);
+
+  const pickedOrRemoved =
+    media.frontFiles.length + media.backFiles.length + media.removedMedia.length > 0;
+  const dirty =
+    pickedOrRemoved ||
+    (type === baseline.type
+      ? draftContentKey(type, front, back) !==
+        draftContentKey(baseline.type, baseline.front, baseline.back)
+      : hasDraftText(type, front, back));
 
   const save = useCallback(async () => {
     if (!validFront || !validBack || savingRef.current) return;
@@ -122,8 +180,14 @@ export function useCardEditorForm({
       backFiles: media.backFiles,
       removedMedia: media.removedMedia,
     };
+    const opening = openingRef.current;
+    // Closed or reopened meanwhile: the note is saved (and the caller's list reloads), but the
+    // screen now belongs to another draft.
+    const stillOpen = () => openingRef.current === opening;
     try {
       await onSave(draft);
+      if (!stillOpen()) return;
+      setBeforeSwitch(null);
       if (card) {
         onClose();
       } else {
@@ -133,15 +197,20 @@ export function useCardEditorForm({
         setError(null);
         setFront(texts.front);
         setBack(texts.back);
+        setBaseline({ type, ...texts });
         setDraftRevision((revision) => revision + 1);
       }
     } catch (caught) {
       console.error(caught);
       // The UI's own errors say what is wrong; a backend text or a database error does not.
-      setError(caught instanceof Error ? caught.message : t('decks.errors.saveCard'));
+      if (stillOpen()) {
+        setError(caught instanceof Error ? caught.message : t('decks.errors.saveCard'));
+      }
     } finally {
-      savingRef.current = false;
-      setSaving(false);
+      if (stillOpen()) {
+        savingRef.current = false;
+        setSaving(false);
+      }
     }
   }, [
     back,
@@ -183,5 +252,8 @@ export function useCardEditorForm({
     removeFrontFile: media.removeFrontFile,
     removeBackFile: media.removeBackFile,
     save,
+    dirty,
+    canUndoTypeSwitch: beforeSwitch !== null,
+    undoTypeSwitch,
   };
 }

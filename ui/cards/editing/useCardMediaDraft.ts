@@ -16,6 +16,8 @@ export interface CardMediaDraft {
   removeBackFile: (position: number) => void;
   /** Drops every pick and removal. */
   clear: () => void;
+  /** Replaces the picked files of both sides (a type switch, or its undo). */
+  replaceFiles: (front: readonly File[], back: readonly File[]) => void;
 }
 
 const dropAt = (position: number) => (files: File[]) =>
@@ -52,6 +54,11 @@ export function useCardMediaDraft(card: NoteCard | null): CardMediaDraft {
     setRemovedMedia([]);
   }, []);
 
+  const replaceFiles = useCallback((front: readonly File[], back: readonly File[]) => {
+    setFrontFiles([...front]);
+    setBackFiles([...back]);
+  }, []);
+
   return {
     frontFiles,
     backFiles,
@@ -64,5 +71,6 @@ export function useCardMediaDraft(card: NoteCard | null): CardMediaDraft {
     removeFrontFile,
     removeBackFile,
     clear,
+    replaceFiles,
   };
 }

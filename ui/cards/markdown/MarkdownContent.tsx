@@ -8,6 +8,8 @@ import { useDocumentLanguage } from '@/i18n/documentLanguage';
 import { translate } from '@/i18n/translate';
 import { CodeBlock } from './CodeBlock';
 import { PLAIN_TEXT_LIMIT, renderBudgetExcess } from './renderBudget';
+// KaTeX's style sheet and fonts travel with the markdown view's chunk, not the first paint.
+import 'katex/dist/katex.min.css';
 
 // Raw HTML reaches the page as text (react-markdown's default without a raw-HTML plug-in), and
 // link and image addresses keep only http(s), irc(s), mailto, xmpp or no scheme (its default

@@ -1,7 +1,8 @@
 // The screen of one deck: its notes as learning items to search, browse by keyboard, edit,
 // create, move and delete (one or in bulk), and the deck's study session and free practice.
 import { useCallback, useMemo, useState } from 'react';
-import { CardEditorDialog, useCardEditorController, useDeckCards } from '@/cards';
+import { useCardEditorController, useDeckCards } from '@/cards';
+import { CardEditorDialogOnDemand } from '@/cards/dialog/CardEditorDialogOnDemand';
 import { useI18n } from '@/i18n/I18nProvider';
 import {
   cardIdsOfItems,
@@ -184,7 +185,7 @@ export function DeckDetail({ deck, decks, onBack, onDecksChanged }: DeckDetailPr
           onConfirm={(targetDeckId) => void moveToDeck(targetDeckId)}
         />
       )}
-      <CardEditorDialog
+      <CardEditorDialogOnDemand
         open={editor.editorOpen}
         card={editor.editingCard}
         onClose={editor.closeEditor}

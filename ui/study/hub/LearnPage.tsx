@@ -9,9 +9,10 @@ import { useLearningHubData } from './useLearningHubData';
 /** The learn section: the learning hub, or the session started from it. */
 export function LearnPage() {
   const { t } = useI18n();
-  const overview = useLearningOverview(t('learning.page.error'));
-  const hub = useLearningHubData();
   const [start, setStart] = useState<LearningSessionStart | null>(null);
+  // Not reloaded after each rating of the session on top; it reloads when the session ends.
+  const overview = useLearningOverview(t('learning.page.error'), start !== null);
+  const hub = useLearningHubData();
 
   if (start) {
     return (

@@ -1,0 +1,498 @@
+// The program in its real window on a large collection (100,000 cards, 1,000,000 reviews in a
+// database the program created), driven through WebDriver under Xvfb as the end-to-end tests
+// are. Prints, as medians over alternating visits: each screen from the click to its content
+// painted, against the same SQL (recorded from the page's own calls) in the sqlite3 shell; a
+// rating to the next card painted; a search keystroke against a bare input in the same page;
+// and the memory (PSS and USS) of the program and its WebKit processes after the screens and
+// 200 ratings. Goals: screens ≤ 300 ms, next card ≤ 100 ms, keystroke ≤ 2× the bare input,
+// memory ≤ 300 MB. Run: node bench/window_bench.mjs [visits] (after a build).
+import { execFileSync } from 'node:child_process';
+import { readFile, readdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+
+import { createAppEnv, IDENTIFIER } from '../e2e/harness/app-env.mjs';
+import { startDisplay } from '../e2e/harness/display.mjs';
+import { Driver } from '../e2e/harness/webdriver.mjs';
+import { MOUNTED, DIALOG_ANSWERS_VARIABLE } from '../e2e/harness/session.mjs';
+
+const VISITS = Math.max(1, Number(process.argv[2] ?? 7));
+const RATINGS = 200;
+const KEYSTROKES = 9;
+const DECKS = 40;
+const CARDS = 100_000;
+const REVIEWS = 1_000_000;
+
+// The overview benchmark's collection: a tenth never scheduled, the others due from days ago
+// to weeks ahead; reviews on every day of the last two years. Each card has its basic note.
+const STATE =
+  '{"due":"2026-12-20T10:00:00.000Z","stability":12.3,"difficulty":5.4,"elapsed_days":3,' +
+  '"scheduled_days":12,"learning_steps":0,"reps":7,"lapses":1,"state":2,' +
+  '"last_review":"2026-12-08T10:00:00.000Z"}';
+const LOG =
+  '{"rating":3,"state":2,"due":"2026-12-20T10:00:00.000Z","stability":12.3,"difficulty":5.4,' +
+  '"elapsed_days":3,"last_elapsed_days":2,"scheduled_days":12,"learning_steps":0,' +
+  '"review":"2026-12-08T10:00:00.000Z"}';
+
+const sqlText = (value) => `'${String(value).replaceAll("'", "''")}'`;
+
+/** Fills the program's own database: indexes and the review trigger rebuilt after the rows. */
+async function fillCollection(file) {
+  const shell = (script) =>
+    execFileSync('sqlite3', ['-bail', file], { input: script, maxBuffer: 1 << 26 }).toString();
+  const objects = JSON.parse(
+    shell(
+      `.mode json\nSELECT type, name, sql FROM sqlite_master WHERE tbl_name IN ('cards', 'reviews')
+       AND type IN ('index', 'trigger') AND sql IS NOT NULL;`,
+    ) || '[]',
+  );
+  const steps = JSON.parse(
+    await readFile(new URL('../ui/data/schema-steps.json', import.meta.url), 'utf8'),
+  );
+  const summaryFill = steps.find((step) => step.sql?.startsWith('INSERT INTO card_review_summary'));
+  if (!summaryFill) throw new Error('no summary fill among the schema steps');
+  // Only the review summary's trigger goes: the note trigger checks each card's note.
+  const dropped = objects.filter(
+    (object) => object.type === 'index' || object.name === 'trg_reviews_summary_insert',
+  );
+  shell(`PRAGMA foreign_keys = OFF;
+BEGIN;
+${dropped.map((object) => `DROP ${object.type.toUpperCase()} ${object.name};`).join('\n')}
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${DECKS - 1})
+INSERT INTO decks (id, name, description, created_at, sort_order)
+SELECT printf('deck-%04d', i), 'Deck ' || i, '', '2025-01-01T00:00:00.000Z', i FROM n;
+CREATE TEMP TABLE card_rows AS
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${CARDS - 1})
+SELECT printf('card-%08d', i) AS id, printf('deck-%04d', i % ${DECKS}) AS deck_id,
+  'What is the front side of card number ' || i || ', asked as a longer question?' AS front,
+  'The back side of card ' || i || ', with a short explanation of the answer.' AS back,
+  CASE WHEN i % 10 = 0 THEN NULL ELSE strftime('%Y-%m-%dT%H:%M:%fZ', 'now',
+    '+' || ((i * 7919) % 2000000 - 400000) || ' seconds') END AS next_review_at
+FROM n;
+INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at)
+SELECT 'note-' || id, deck_id, 'basic', json_object('front', front, 'back', back),
+  '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z' FROM card_rows;
+INSERT INTO cards (id, deck_id, front, back, created_at, next_review_at, fsrs_state, note_id,
+  template_key)
+SELECT id, deck_id, front, back, '2025-01-01T00:00:00.000Z', next_review_at,
+  CASE WHEN next_review_at IS NULL THEN NULL ELSE ${sqlText(STATE)} END, 'note-' || id, 'basic'
+FROM card_rows;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${REVIEWS - 1})
+INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, state_after,
+  log_json)
+SELECT printf('review-%08d', i), printf('card-%08d', (i * 7) % ${CARDS}), 1 + i % 4,
+  strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || ((i * 104729) % (730 * 86400)) || ' seconds'),
+  '2026-12-20T10:00:00.000Z', 2, 2, ${sqlText(LOG)}
+FROM n;
+${dropped.map((object) => `${object.sql};`).join('\n')}
+${summaryFill.sql};
+UPDATE app_settings SET onboarding_completed = 1, language = 'en', theme = 'dark' WHERE id = 1;
+COMMIT;
+`);
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const n = sorted.length;
+  return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+};
+
+// ---- the page ----
+
+/**
+ * In the page: runs `act` (a function body), then reports the milliseconds until `ready` (a
+ * function body, checked after every DOM change) answers true and until the frame after it was
+ * painted (two animation frames later), with the calls the page made meanwhile. The bodies are
+ * written into the script, as a page's content policy may refuse to compile text.
+ */
+const measureScript = (act, ready) => `
+const done = arguments[arguments.length - 1];
+const act = () => { ${act} };
+const ready = () => { ${ready} };
+window.korvanCallTrace = [];
+const start = performance.now();
+let finished = false;
+const finish = () => {
+  if (finished || !ready()) return;
+  finished = true;
+  observer.disconnect();
+  const dom = performance.now() - start;
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    const calls = window.korvanCallTrace;
+    window.korvanCallTrace = undefined;
+    done({ dom, painted: performance.now() - start, calls });
+  }));
+};
+const observer = new MutationObserver(finish);
+observer.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
+act();
+finish();
+setTimeout(() => {
+  if (finished) return;
+  observer.disconnect();
+  done({ error: 'timed out', text: (document.querySelector('main')?.innerText ?? '').slice(0, 400) });
+}, 25000);
+`;
+
+async function measure(driver, act, ready) {
+  const result = await driver.executeAsync(measureScript(act, ready));
+  if (result?.error) throw new Error(`${result.error}: ${ready}\nThe screen showed: ${result.text}`);
+  return result;
+}
+
+const RATING_BATCH = 20;
+
+/** In the page: `count` ratings of the running session; resolves with each one's times. */
+const RATE_IN_PAGE = `
+const [count, done] = arguments;
+const reveal = () => document.querySelector('main button:has(svg.lucide-eye)');
+const good = () =>
+  [...document.querySelectorAll('main button')].find((b) => b.textContent.startsWith('Good'));
+const counter = () => document.querySelector('[data-testid=session-counter]')?.textContent ?? '';
+const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+const until = async (check) => {
+  const deadline = performance.now() + 20000;
+  while (!check()) {
+    if (performance.now() > deadline) throw new Error('timed out');
+    await new Promise((resolve) => {
+      const observer = new MutationObserver(() => { observer.disconnect(); resolve(); });
+      observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+      setTimeout(() => { observer.disconnect(); resolve(); }, 100);
+    });
+  }
+};
+(async () => {
+  const times = [];
+  for (let i = 0; i < count; i += 1) {
+    await until(reveal);
+    reveal().click();
+    await until(good);
+    await frame();
+    const before = counter();
+    const start = performance.now();
+    good().click();
+    await until(() => counter() !== before && reveal() !== null);
+    const dom = performance.now() - start;
+    await frame();
+    await frame();
+    times.push({ dom, painted: performance.now() - start });
+  }
+  return times;
+})().then(
+  (times) => done({ times }),
+  (error) => done({ error: String(error), text: (document.querySelector('main')?.innerText ?? '').slice(0, 400) }),
+);
+`;
+
+const clickNav = (label) =>
+  `[...document.querySelectorAll('nav button')].find((b) => b.textContent.trim() === ${JSON.stringify(label)}).click();`;
+const present = (selector) => `return document.querySelector(${JSON.stringify(selector)}) !== null;`;
+
+const SCREENS = [
+  { name: 'dashboard', label: 'Overview', ready: present('main [data-slot=deck-tile]') },
+  { name: 'learning hub', label: 'Study', ready: present('main input[type=search]') },
+  {
+    name: 'decks screen',
+    label: 'Decks',
+    // Its areas, with their deck and card counts (an area opens on a click).
+    ready: `return (document.querySelector('main')?.textContent ?? '').includes(' decks · ');`,
+  },
+  { name: 'statistics', label: 'Statistics', ready: present('main [data-slot=deck-row]') },
+];
+
+// ---- the sqlite3 shell ----
+
+/** The statement with its values written in: `?` in order, `$N` by number. */
+function inline(query, values = []) {
+  const literal = (value) =>
+    value === null || value === undefined
+      ? 'NULL'
+      : typeof value === 'number'
+        ? String(value)
+        : typeof value === 'boolean'
+          ? String(Number(value))
+          : sqlText(typeof value === 'string' ? value : JSON.stringify(value));
+  let next = 0;
+  return query.replace(/\?|\$(\d+)/g, (match, number) =>
+    literal(number ? values[Number(number) - 1] : values[next++]),
+  );
+}
+
+/** The SQL of a screen's calls, as one script for the shell. */
+const scriptOf = (calls) =>
+  calls
+    .filter((call) => call.cmd === 'plugin:sql|select' || call.cmd === 'plugin:sql|execute')
+    .map((call) => `${inline(call.args.query.trim().replace(/;$/, ''), call.args.values)};`)
+    .join('\n');
+
+/** Median wall time of the script in a fresh sqlite3 shell, less the shell's own start. */
+async function shellMedian(file, script, scratch) {
+  const scriptFile = path.join(scratch, 'screen.sql');
+  await writeFile(scriptFile, script);
+  const emptyFile = path.join(scratch, 'empty.sql');
+  await writeFile(emptyFile, 'SELECT 1;');
+  const run = (input) => {
+    const start = performance.now();
+    execFileSync('sqlite3', [file, `.read ${input}`], { stdio: ['ignore', 'ignore', 'inherit'] });
+    return performance.now() - start;
+  };
+  const runs = Math.max(VISITS, 7);
+  const empty = median(Array.from({ length: runs }, () => run(emptyFile)));
+  return median(Array.from({ length: runs }, () => run(scriptFile))) - empty;
+}
+
+// ---- memory ----
+
+/** The program and every process it started (WebKit's web and network processes). */
+async function processTree(root) {
+  const parents = new Map();
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = await readFile(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      if (fields[0] !== 'Z') parents.set(Number(entry), Number(fields[1]));
+    } catch {
+      // Ended while we looked.
+    }
+  }
+  const tree = [root];
+  for (let i = 0; i < tree.length; i += 1) {
+    for (const [pid, parent] of parents) if (parent === tree[i]) tree.push(pid);
+  }
+  return tree;
+}
+
+/** PSS (shared pages split among their users) and USS (pages of this process alone), in MB. */
+async function memoryOf(root) {
+  const rows = [];
+  for (const pid of await processTree(root)) {
+    try {
+      const name = (await readFile(`/proc/${pid}/comm`, 'utf8')).trim();
+      const rollup = await readFile(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const field = (key) => Number(new RegExp(`^${key}:\\s+(\\d+)`, 'm').exec(rollup)?.[1] ?? 0);
+      rows.push({
+        name: pid === root ? 'program' : name,
+        pss: field('Pss') / 1024,
+        uss: (field('Private_Clean') + field('Private_Dirty')) / 1024,
+      });
+    } catch {
+      // Ended while we looked.
+    }
+  }
+  return rows;
+}
+
+/**
+ * The memory once the page has been idle for a few seconds: WebKit collects garbage and hands
+ * freed pages back on timers, so a reading right after the last click counts what is already
+ * garbage.
+ */
+async function settledMemoryOf(root) {
+  await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+  return memoryOf(root);
+}
+
+const SETTLE_MS = 10_000;
+
+const total = (rows, key) => rows.reduce((sum, row) => sum + row[key], 0);
+
+// ---- the run ----
+
+async function startProgram(appEnv) {
+  const driver = await Driver.start({ ...appEnv.env, [DIALOG_ANSWERS_VARIABLE]: '[]' });
+  try {
+    await driver.newSession();
+    await driver.setTimeouts({ script: 60_000 });
+    await driver.waitFor(MOUNTED, { timeout: 120_000, message: 'the page to mount' });
+  } catch (error) {
+    await driver.stop();
+    throw error;
+  }
+  return driver;
+}
+
+async function main() {
+  const display = await startDisplay();
+  const appEnv = await createAppEnv(display);
+  const file = path.join(appEnv.configHome, IDENTIFIER, 'korvan-learn.db');
+  const out = (line) => process.stdout.write(`${line}\n`);
+  let driver;
+  try {
+    // The program makes its database on a first start; the rows go into that file.
+    driver = await startProgram(appEnv);
+    await driver.stop();
+    const filling = performance.now();
+    await fillCollection(file);
+    out(
+      `[window bench] ${CARDS} cards, ${REVIEWS} reviews, ${DECKS} decks ` +
+        `(filled in ${((performance.now() - filling) / 1000).toFixed(0)} s); load ${loadAverage()}`,
+    );
+
+    driver = await startProgram(appEnv);
+    await driver.waitFor(`document.querySelector('main [data-slot=deck-tile]') !== null`, {
+      timeout: 120_000,
+      message: 'the dashboard on the large collection',
+    });
+    const [program] = await driver.programPids();
+
+    // Screens, each visited from another, in turns.
+    const times = new Map(SCREENS.map((screen) => [screen.name, []]));
+    const calls = new Map();
+    for (let visit = 0; visit < VISITS + 1; visit += 1) {
+      for (const screen of [...SCREENS.slice(1), SCREENS[0]]) {
+        const result = await measure(driver, clickNav(screen.label), screen.ready);
+        // The first round loads each screen's chunk and warms the caches; it is not counted.
+        if (visit === 0) continue;
+        times.get(screen.name).push(result);
+        if (!calls.has(screen.name)) calls.set(screen.name, result.calls);
+      }
+    }
+    const afterScreens = await settledMemoryOf(program);
+
+    // The deck detail and the two search fields against a bare input in the same page.
+    await measure(driver, clickNav('Decks'), SCREENS[2].ready);
+    const typeInto = (selector, text) => `
+      const field = document.querySelector(${JSON.stringify(selector)});
+      field.focus();
+      const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+      setter.call(field, field.value + ${JSON.stringify(text)});
+      field.dispatchEvent(new Event('input', { bubbles: true }));`;
+    const keystrokes = async (selector) => {
+      const result = [];
+      await measure(driver, typeInto(selector, ''), 'return true;');
+      for (const char of 'deck 1 x'.slice(0, KEYSTROKES)) {
+        result.push((await measure(driver, typeInto(selector, char), 'return true;')).painted);
+      }
+      await driver.execute(
+        `const field = document.querySelector(arguments[0]);
+         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '');
+         field.dispatchEvent(new Event('input', { bubbles: true }));`,
+        [selector],
+      );
+      return result;
+    };
+    await driver.execute(
+      `const bare = document.createElement('input');
+       bare.id = 'bench-bare-input';
+       bare.style.cssText = 'position:fixed;top:0;left:0;width:120px;z-index:99999';
+       document.body.append(bare);`,
+    );
+    const bare = await keystrokes('#bench-bare-input');
+    const decksSearch = await keystrokes('main input[type=search]');
+    const detail = [];
+    for (let visit = 0; visit < VISITS + 1; visit += 1) {
+      await measure(driver, clickNav('Overview'), SCREENS[0].ready);
+      await measure(driver, clickNav('Decks'), SCREENS[2].ready);
+      await measure(
+        driver,
+        `document.querySelector('main [aria-expanded=false]')?.click();`,
+        present('main [data-testid=deck-grip]'),
+      );
+      const opened = await measure(
+        driver,
+        `[...document.querySelectorAll('main button')].find((b) => b.textContent.trim() === 'Open').click();`,
+        `return (document.querySelector('main [role=listbox]')?.children.length ?? 0) > 2;`,
+      );
+      if (visit > 0) detail.push(opened);
+    }
+    const detailSearch = await keystrokes('main input[type=search]');
+    const bareAgain = await keystrokes('#bench-bare-input');
+    await driver.execute(`document.getElementById('bench-bare-input')?.remove();`);
+
+    // Ratings: a scheduled session of the nearest deck, each card revealed and rated Good.
+    await measure(driver, clickNav('Overview'), SCREENS[0].ready);
+    await measure(
+      driver,
+      `document.querySelector('main [data-slot=deck-tile]').click();`,
+      present('main button:has(svg.lucide-eye)'),
+    );
+    // In the page, a batch at a time: each card revealed, then rated Good, timed from the click
+    // to the next card's question painted.
+    const ratings = [];
+    for (let batch = 0; batch < RATINGS / RATING_BATCH; batch += 1) {
+      const result = await driver.executeAsync(RATE_IN_PAGE, [RATING_BATCH]);
+      if (result.error) throw new Error(`${result.error}; the screen showed: ${result.text}`);
+      ratings.push(...result.times);
+    }
+    const afterRatings = await settledMemoryOf(program);
+    await driver.stop();
+    driver = undefined;
+
+    // The same SQL in the shell, on the same file.
+    const scratch = appEnv.home;
+    out(`screens, click to content painted, median of ${VISITS} visits (goal ≤ 300 ms)`);
+    for (const screen of SCREENS) {
+      const results = times.get(screen.name);
+      const painted = median(results.map((result) => result.painted));
+      const dom = median(results.map((result) => result.dom));
+      const script = scriptOf(calls.get(screen.name) ?? []);
+      // KORVAN_WINDOW_BENCH_SQL=<folder> keeps each screen's script for a closer look.
+      if (process.env.KORVAN_WINDOW_BENCH_SQL) {
+        await writeFile(
+          path.join(process.env.KORVAN_WINDOW_BENCH_SQL, `${screen.name.replaceAll(' ', '-')}.sql`),
+          script,
+        );
+      }
+      const shell = await shellMedian(file, script, scratch);
+      const statements = script.split('\n').filter((line) => line.endsWith(';')).length;
+      out(
+        `  ${screen.name.padEnd(14)} painted ${painted.toFixed(0).padStart(5)} ms ` +
+          `(in the DOM at ${dom.toFixed(0)}), sqlite3 shell ${shell.toFixed(0)} ms ` +
+          `for its ${statements} statements: ${(painted / Math.max(shell, 1)).toFixed(2)}×`,
+      );
+    }
+    const detailPainted = median(detail.map((result) => result.painted));
+    out(
+      `  ${'deck detail'.padEnd(14)} painted ${detailPainted.toFixed(0).padStart(5)} ms ` +
+        `(in the DOM at ${median(detail.map((result) => result.dom)).toFixed(0)}), ` +
+        `${CARDS / DECKS} cards`,
+    );
+    const next = median(ratings.map((result) => result.painted));
+    out(
+      `rating → next card painted: median ${next.toFixed(0)} ms over ${RATINGS} ratings ` +
+        `(in the DOM at ${median(ratings.map((result) => result.dom)).toFixed(0)}; goal ≤ 100 ms)`,
+    );
+    const bareMs = median([...bare, ...bareAgain]);
+    out(`search keystroke to painted, median of ${KEYSTROKES} (goal ≤ 2× a bare input)`);
+    out(`  bare input     ${bareMs.toFixed(0)} ms`);
+    for (const [name, values] of [
+      ['decks screen', decksSearch],
+      ['deck detail', detailSearch],
+    ]) {
+      const ms = median(values);
+      out(`  ${name.padEnd(14)} ${ms.toFixed(0)} ms, ${(ms / bareMs).toFixed(2)}× the bare input`);
+    }
+    out(`memory of the program and its WebKit processes, ${SETTLE_MS / 1000} s after the last step`);
+    out('(MB; PSS shares pages with any other WebKit process on the machine, USS counts the');
+    out('pages of these processes alone)');
+    for (const [when, rows] of [
+      ['after the screens', afterScreens],
+      [`after ${RATINGS} ratings`, afterRatings],
+    ]) {
+      out(
+        `  ${when.padEnd(19)} ` +
+          rows.map((row) => `${row.name} ${row.pss.toFixed(0)}/${row.uss.toFixed(0)}`).join(', ') +
+          `; together PSS ${total(rows, 'pss').toFixed(0)}, USS ${total(rows, 'uss').toFixed(0)}` +
+          ' (goal ≤ 300)',
+      );
+    }
+    out(`load ${loadAverage()}`);
+  } finally {
+    await driver?.stop();
+    await appEnv.cleanup();
+    await display.stop();
+  }
+}
+
+function loadAverage() {
+  try {
+    return execFileSync('cat', ['/proc/loadavg']).toString().split(' ').slice(0, 3).join(' ');
+  } catch {
+    return '?';
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});

@@ -1,0 +1,115 @@
+#include "card_persistence/card_import.h"
+
+#include <utility>
+
+#include "card_persistence/session.h"
+#include "card_persistence/single_card.h"
+#include "card_persistence/unicode_trim.h"
+#include "json/writer.h"
+
+namespace korvan::card_persistence {
+namespace {
+
+Result<void> check_notes(const std::vector<ImportNoteInput>& notes) {
+  for (std::size_t index = 0; index < notes.size(); ++index) {
+    const auto& note = notes[index];
+    if (auto checked = check_card_type(note.card_type); !checked) return checked;
+    const std::string row = "Importkarte " + std::to_string(index + 1) + ": ";
+    if (is_blank(note.front)) return Error{row + "Frage fehlt."};
+    if (is_blank(note.back)) return Error{row + "Antwort fehlt."};
+  }
+  return {};
+}
+
+// Runs `bind` then the statement for every item; the first failure answers
+// "{sentence}: {error}".
+template <typename Item, typename Bind>
+Result<void> insert_each(database::Connection& connection, std::string_view sql,
+                         const std::vector<Item>& items, std::string_view sentence, Bind bind) {
+  if (items.empty()) return {};
+  auto statement = connection.prepare(sql);
+  if (!statement) return failed(sentence, statement.error());
+  for (const auto& item : items) {
+    auto ran = bind(statement.value(), item);
+    if (ran) ran = statement.value().run_bound();
+    if (!ran) return failed(sentence, ran.error());
+  }
+  return {};
+}
+
+Result<void> write_rows(database::Connection& connection, const std::vector<ImportAreaInput>& areas,
+                        const std::vector<ImportDeckInput>& decks,
+                        const std::vector<ImportNoteInput>& notes, const std::string& created_at) {
+  auto written = insert_each(
+      connection,
+      "INSERT INTO subject_areas (id, name, sort_order, created_at) VALUES (?1, ?2, ?3, ?4)", areas,
+      "Fachgebiet konnte nicht gespeichert werden",
+      [&](database::Statement& insert, const ImportAreaInput& area) {
+        return insert.bind_borrowed(1, {area.id, area.name, area.sort_order, created_at});
+      });
+  if (!written) return written;
+  written = insert_each(
+      connection,
+      "INSERT INTO decks (id, name, description, created_at, subject_area_id, sort_order) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+      decks, "Deck konnte nicht gespeichert werden",
+      [&](database::Statement& insert, const ImportDeckInput& deck) {
+        const database::Value area = deck.subject_area_id
+                                         ? database::Value(std::string_view(*deck.subject_area_id))
+                                         : database::Value(nullptr);
+        return insert.bind_borrowed(
+            1, {deck.id, deck.name, deck.description, created_at, area, deck.sort_order});
+      });
+  if (!written) return written;
+
+  // The note's row and then its card's, as create_single_card_note writes them.
+  auto note_insert = connection.prepare(
+      "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
+  if (!note_insert) return failed("Karte konnte nicht gespeichert werden", note_insert.error());
+  return insert_each(
+      connection,
+      "INSERT INTO cards (id, deck_id, front, back, created_at, note_id, template_key) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+      notes, "Karte konnte nicht gespeichert werden",
+      [&](database::Statement& insert, const ImportNoteInput& note) -> Result<void> {
+        auto& row = note_insert.value();
+        auto ran = row.bind_borrowed(
+            1, {note.note_id, note.deck_id, note.card_type, note.content_json, created_at});
+        if (ran) ran = row.run_bound();
+        if (!ran) return ran;
+        return insert.bind_borrowed(
+            1, {note.card_id, note.deck_id, trim_white_space(note.front),
+                trim_white_space(note.back), created_at, note.note_id, note.template_key});
+      });
+}
+
+}  // namespace
+
+std::string CardImportResult::to_json() const {
+  return json::ObjectWriter()
+      .integer("importedCards", imported_cards)
+      .integer("createdDecks", created_decks)
+      .integer("createdAreas", created_areas)
+      .finish();
+}
+
+Result<CardImportResult> import_card_rows(std::string database_path,
+                                          std::vector<ImportAreaInput> areas,
+                                          std::vector<ImportDeckInput> decks,
+                                          std::vector<ImportNoteInput> notes,
+                                          std::string created_at) {
+  if (auto checked = check_notes(notes); !checked) return checked.error();
+  auto session = open_session(database_path);
+  if (!session) return session.error();
+  const auto written = write_rows(session.value().connection, areas, decks, notes, created_at);
+  if (!written) return written.error();
+  if (auto commit = session.value().transaction.commit(); !commit) {
+    return failed(kCommitFailed, commit.error());
+  }
+  return CardImportResult{static_cast<std::int64_t>(notes.size()),
+                          static_cast<std::int64_t>(decks.size()),
+                          static_cast<std::int64_t>(areas.size())};
+}
+
+}  // namespace korvan::card_persistence

@@ -1,0 +1,32 @@
+// The screens behind the overview, each in a chunk of its own: the first paint needs only the
+// frame and the overview. A screen loads when it is first opened, or earlier, once the start
+// has settled, so that a first visit does not wait for its script.
+import { onDemand } from '@/components/ui/onDemand';
+
+export const decksScreen = onDemand(() =>
+  import('@/decks/library/DecksPage').then((module) => module.DecksPage),
+);
+export const learnScreen = onDemand(() =>
+  import('@/study/hub/LearnPage').then((module) => module.LearnPage),
+);
+export const statisticsScreen = onDemand(() =>
+  import('@/statistics/StatisticsPage').then((module) => module.StatisticsPage),
+);
+export const settingsScreen = onDemand(() =>
+  import('@/settings/SettingsPage').then((module) => module.SettingsPage),
+);
+
+/** After the start has painted and its first queries ran: quiet enough to parse the rest. */
+const PRELOAD_AFTER_MS = 1500;
+
+/** Fetches every screen's chunk a while after the start; answers a cancel. */
+export function preloadScreensAfterStart(): () => void {
+  const timer = window.setTimeout(() => {
+    for (const screen of [learnScreen, decksScreen, statisticsScreen, settingsScreen]) {
+      screen.load().catch((error: unknown) => {
+        console.warn('[KORVAN Dedod] A screen could not be loaded ahead:', error);
+      });
+    }
+  }, PRELOAD_AFTER_MS);
+  return () => window.clearTimeout(timer);
+}
