@@ -15,11 +15,7 @@ import { useI18n } from '@/i18n/I18nProvider';
 import type { TranslationKey } from '@/i18n/translate';
 import { reloadWindow } from '@/settings/reloadWindow';
 import { previewBackup, restoreBackup, runExport, type BackupDocument } from './backupCalls';
-import {
-  restoreFailure,
-  withBackendReason,
-  type Failure as ShownFailure,
-} from './backupFailures';
+import { restoreFailure, withBackendReason, type Failure as ShownFailure } from './backupFailures';
 import { chooseImportFile, type ImportDocument } from './chooseImportFile';
 import type { ExportRequest } from './csvExport';
 import { ExportSection } from './ExportSection';
