@@ -241,7 +241,11 @@ int main(int argc, char** argv) {
                 restored.seconds / (unzipped.seconds + inserted.seconds));
     std::printf("ratio restore / (unzip + sqlite3 with the trigger suspended): %.2f\n",
                 restored.seconds / (unzipped.seconds + inserted_suspended.seconds));
-    print_split(archive, new_collection(folder / "split"));
+    {
+      // As in the measured restore: the new collection in force, the archive picked.
+      const bench::StorageRoot reach(folder / "split", {folder});
+      print_split(archive, new_collection(folder / "split"));
+    }
     fs::remove_all(folder);
     return 0;
   } catch (const std::exception& error) {

@@ -43,11 +43,15 @@ shell::Reply run_command(const CommandRunner& run, const std::string& name,
   }
 }
 
-// The first check that failed, as the command's error; nullopt when all passed.
+// The first of the checks (access/path_checks.h) that failed, as the command's error; nullopt
+// when all passed.
 template <typename... Checks>
 std::optional<Error> first_refusal(const Checks&... checks) {
   std::optional<Error> failure;
-  ((!failure && !checks ? (failure = checks.error(), 0) : 0), ...);
+  const auto take = [&failure](const auto& check) {
+    if (!failure && !check) failure = check.error();
+  };
+  (take(checks), ...);
   return failure;
 }
 

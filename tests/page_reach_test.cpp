@@ -337,6 +337,31 @@ TEST_F(PageReach, ThePathTextCheckRefusesNulAndEveryIllFormedSequence) {
   EXPECT_TRUE(scope.allows(inside + "Übung 漢字 😀.png"));
 }
 
+// Guards: a note command storing an image row whose path leaves the media folder; every later
+// read, export or removal of the image would follow it.
+TEST_F(PageReach, AnImageRowPathStaysBelowTheMediaFolder) {
+  const auto db = literal((root_ / "korvan-learn.db").string());
+  const auto call = [&](const std::string& relative) {
+    return harness_->call(
+        "create_image_occlusion_note",
+        "{\"databasePath\":" + db +
+            R"(,"noteId":"n","deckId":"d","contentJson":"{}","variants":[],"createdAt":"t",)"
+            R"("asset":{"id":"m","role":"image-occlusion-source","relativePath":)" +
+            literal(relative) +
+            R"(,"mimeType":"image/png","originalName":"a.png","sortOrder":0}})");
+  };
+  for (const std::string relative :
+       {std::string("../secret.txt"), std::string("media/../../secret.txt"), std::string("/etc/x"),
+        std::string(""), std::string("media/a.png\0x", 13), std::string("media/./a.png")}) {
+    const auto reply = call(relative);
+    EXPECT_FALSE(reply.ok) << literal(relative);
+    EXPECT_TRUE(reply.body.starts_with("forbidden path: "))
+        << literal(relative) << ": " << reply.body;
+  }
+  // A sound path gets past the check to the command's own rules (no mask given here).
+  EXPECT_FALSE(call("media/a.png").body.starts_with("forbidden path"));
+}
+
 // What the entries accept is what the program's own flows send: the layout's files, the picked
 // target, a chosen archive.
 TEST_F(PageReach, TheAcceptedPathsStillWork) {

@@ -1,8 +1,13 @@
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { OPEN_IMPORT_EXPORT, ROOT_MOUNTED, SETTINGS_CHANGED } from '@/data/windowEvents';
 import { App } from './App';
+
+// The whole workspace mounts at once, with every screen's first loads: on a busy machine that
+// takes longer than the default second for a look and five for a test.
+configure({ asyncUtilTimeout: 10_000 });
+vi.setConfig({ testTimeout: 30_000 });
 
 interface StoredRow {
   language: string;

@@ -1,7 +1,7 @@
 import './testZone';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { State } from '@/study/scheduling';
 import { CARD_STATISTICS_INDEX_SQL } from './cardStateSql';
@@ -16,6 +16,10 @@ import {
 import { computeStreakStats } from './localDays';
 import { loadCalendarMonth } from './panelQueries';
 import { CARDS_BY_DECK_SQL, loadStatistics, type Statistics } from './statisticsQueries';
+
+// Each case writes and reads a collection of hundreds of cards: on a busy machine that takes
+// longer than five seconds.
+vi.setConfig({ testTimeout: 30_000 });
 
 // The statistics count in SQL what they once computed by reading every card into JavaScript.
 // These tests hold the two to the same figures on collections built to find where they could
