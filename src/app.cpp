@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "access/path_checks.h"
+#include "access/storage_layout.h"
 #include "context/application_context.h"
 #include "context/storage_scope.h"
 #include "dispatcher.h"
@@ -27,6 +28,7 @@
 #include "shell/plugins/single_instance.h"
 #include "shell/plugins/sql.h"
 #include "shell/plugins/store.h"
+#include "work_files.h"
 
 namespace korvan {
 namespace {
@@ -95,6 +97,19 @@ shell::LaunchInfo launch_info() {
   return launch;
 }
 
+// A restore or storage move killed half-way leaves its working files beside the data (the
+// database's folder, the images' folder, the chosen storage folder); they go at the next start.
+void remove_leftovers_at_start(const shell::UserFolders& folders) {
+  const auto defaults = access::default_layout(folders);
+  std::vector<std::filesystem::path> searched = {defaults.database.parent_path(),
+                                                 defaults.media.parent_path()};
+  if (auto root = access::stored_data_root(folders).root) searched.push_back(*root);
+  for (const auto& removed : remove_leftovers(searched)) {
+    std::fprintf(stderr, "KORVAN Dedod: removed %s, left by an interrupted restore or move\n",
+                 removed.c_str());
+  }
+}
+
 }  // namespace
 
 Result<void> setup_app(shell::Application& app) {
@@ -133,6 +148,7 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
     fail("error while running KORVAN Dedod: " + *error);
   }
   auto app = std::move(std::get<std::unique_ptr<shell::Application>>(built));
+  remove_leftovers_at_start(app->folders());
   // The backend's path checks measure against this application until it goes.
   const access::PageReach reach(*app);
   if (auto failure = shell::gtk::run_event_loop(*app, hooks)) fail(*failure);

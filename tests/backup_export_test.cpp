@@ -367,9 +367,12 @@ TEST_F(BackupExport, FailuresLeaveThePreviousBackupIntact) {
        [] { return std::string("Das ausgewaehlte Deck wurde nicht gefunden."); }},
       {"unsafe path", [&] { exec("UPDATE card_media SET relative_path = 'media/../x.png'"); },
        [&] { return args(); },
-       [] { return std::string("Unsicherer Medienpfad im Backup: media/../x.png"); }},
+       [] {
+         return std::string("Kartenmedium cm2: Unsicherer Medienpfad im Backup: media/../x.png");
+       }},
       {"empty cover path", [&] { exec("UPDATE decks SET cover_path = '' WHERE id = 'd2'"); },
-       [&] { return args(); }, [] { return std::string("Ungueltiger Medienpfad im Backup: "); }},
+       [&] { return args(); },
+       [] { return std::string("Deck d2: Unsicherer Medienpfad im Backup: "); }},
       {"sort order holds text", [&] { exec("UPDATE decks SET sort_order = 'x' WHERE id = 'd3'"); },
        [&] { return args(); },
        [] { return std::string("column `sort_order` holds TEXT, expected INTEGER"); }},
@@ -456,6 +459,83 @@ TEST_F(BackupExport, TargetsThatCannotBeWritten) {
   EXPECT_EQ(names(contents(deep)).size(), 6u);
 }
 
+// Guards: an export that reports success for an archive its own restore refuses. Each hostile
+// stored value either fails the export — naming the record, the earlier backup kept — or
+// gives an archive the preview accepts.
+TEST_F(BackupExport, EveryArchiveItWritesPassesThePreview) {
+  struct Row {
+    std::string name;
+    std::string sql;                   // run on the fixture before the export
+    std::string exported_at;           // the export's time argument
+    std::optional<std::string> fails;  // the export's text, or none: the preview must pass
+  };
+  const std::string at = "2024-05-01T10:00:00.000Z";
+  const auto card_path = [](const std::string& path) {
+    return "UPDATE card_media SET relative_path = '" + path + "' WHERE id = 'cm3'";
+  };
+  const std::vector<Row> rows = {
+      {"as the image store writes it", "", at, std::nullopt},
+      {"without its folder", card_path("b.png"), at, std::nullopt},
+      {"with backslashes", card_path("media\\b.png"), at, std::nullopt},
+      {"doubled slash", card_path("media//b.png"), at,
+       "Kartenmedium cm3: Unsicherer Medienpfad im Backup: media//b.png"},
+      {"leading slash", card_path("/media/b.png"), at,
+       "Kartenmedium cm3: Unsicherer Medienpfad im Backup: /media/b.png"},
+      {"trailing slash", card_path("media/b.png/"), at,
+       "Kartenmedium cm3: Unsicherer Medienpfad im Backup: media/b.png/"},
+      {"colon", card_path("media/a:b.png"), at,
+       "Kartenmedium cm3: Unsicherer Medienpfad im Backup: media/a:b.png"},
+      {"control character", card_path("media/b' || char(9) || '.png"), at,
+       "Kartenmedium cm3: Unsicherer Medienpfad im Backup: media/b\t.png"},
+      {"parent segment", card_path("media/../b.png"), at,
+       "Kartenmedium cm3: Unsicherer Medienpfad im Backup: media/../b.png"},
+      {"folder alone", card_path("media"), at,
+       "Kartenmedium cm3: Ungueltiger Medienpfad im Backup: media"},
+      {"note image with a leading slash",
+       "UPDATE note_media SET relative_path = '/media/a.png' WHERE id = 'nm1'", at,
+       "Notizmedium nm1: Unsicherer Medienpfad im Backup: /media/a.png"},
+      {"cover with a doubled slash",
+       "UPDATE decks SET cover_path = 'deck-covers//c1.png' WHERE id = 'd1'", at,
+       "Deck d1: Unsicherer Medienpfad im Backup: deck-covers//c1.png"},
+      {"empty export time", "", "",
+       "Backup-Manifest waere ungueltig: Backup-Manifest ist "
+       "unvollstaendig."},
+      {"blank export time", "", " \t ",
+       "Backup-Manifest waere ungueltig: Backup-Manifest ist unvollstaendig."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    exec(
+        "DELETE FROM note_media; DELETE FROM card_media; DELETE FROM reviews; "
+        "DELETE FROM cards; DELETE FROM card_notes; DELETE FROM decks; "
+        "DELETE FROM subject_areas");
+    fill_fixture();
+    if (!row.sql.empty()) exec(row.sql);
+    fs::create_directories(target_.parent_path());
+    write_text(target_, "the previous backup");
+
+    const auto exported = call(ObjectWriter()
+                                   .text("databasePath", db_path_.string())
+                                   .text("cardMediaPath", media_.string())
+                                   .text("deckCoverPath", covers_.string())
+                                   .text("targetPath", target_.string())
+                                   .text("exportedAt", row.exported_at)
+                                   .finish());
+    if (row.fails) {
+      EXPECT_FALSE(exported.ok);
+      EXPECT_EQ(exported.body, *row.fails);
+      EXPECT_EQ(read_text(target_), "the previous backup");
+      EXPECT_EQ(folder_listing(target_.parent_path()), std::set<std::string>{"backup.korvan"});
+      continue;
+    }
+    ASSERT_TRUE(exported.ok) << exported.body;
+    const auto preview =
+        harness_.call("preview_korvan_learn_backup",
+                      ObjectWriter().text("sourcePath", target_.string()).finish());
+    EXPECT_TRUE(preview.ok) << preview.body;
+  }
+}
+
 // The reader refuses archives beyond its limits, so the writer does not complete them.
 TEST_F(BackupExport, RefusesArchivesTheReaderWouldRefuse) {
   const fs::path target = home_.path() / "limits.korvan";
@@ -504,8 +584,9 @@ TEST_F(BackupExport, RefusesArchivesTheReaderWouldRefuse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto written =
-        backup::write_backup_archive(target, media_, covers_, backup::BackupManifest{}, c.data());
+    backup::BackupManifest manifest;
+    manifest.exported_at = "2024-05-01T10:00:00.000Z";
+    const auto written = backup::write_backup_archive(target, media_, covers_, manifest, c.data());
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().text, c.expected);
     EXPECT_EQ(read_text(target), "the previous backup");
@@ -535,6 +616,8 @@ TEST(BackupRecords, SubjectAreaNamesCompareAsTheUniqueIndexDoes) {
   sqlite3_finalize(statement);
 }
 
+// The writer names entries by the reader's rules: a stored path the reader would refuse (a
+// doubled, leading or trailing slash, a colon) is refused, never written under a tidied name.
 TEST(BackupRecords, StoredPathsBecomeEntryNames) {
   struct PathCase {
     std::string value;
@@ -545,19 +628,19 @@ TEST(BackupRecords, StoredPathsBecomeEntryNames) {
       {"media/9b1c.png", "media", "media/9b1c.png"},
       {"9b1c.png", "media", "media/9b1c.png"},
       {"media\\sub\\a.webp", "media", "media/sub/a.webp"},
-      {"/media//a.png/", "media", "media/a.png"},
+      {"/media//a.png/", "media", "Unsicherer Medienpfad im Backup: /media//a.png/"},
       {"Media/a.png", "media", "media/Media/a.png"},
       {"media/media/a.png", "media", "media/media/a.png"},
       {"deck-covers/c4.webp", "deck-covers", "deck-covers/c4.webp"},
       {"media/c4.webp", "deck-covers", "deck-covers/media/c4.webp"},
       {"media", "media", "Ungueltiger Medienpfad im Backup: media"},
-      {"", "media", "Ungueltiger Medienpfad im Backup: "},
-      {"//", "media", "Ungueltiger Medienpfad im Backup: //"},
+      {"", "media", "Unsicherer Medienpfad im Backup: "},
+      {"//", "media", "Unsicherer Medienpfad im Backup: //"},
       {"media/../a.png", "media", "Unsicherer Medienpfad im Backup: media/../a.png"},
       {"./a.png", "media", "Unsicherer Medienpfad im Backup: ./a.png"},
   };
   for (const auto& c : cases) {
-    const auto name = backup::entry_name_for(c.value, c.prefix);
+    const auto name = backup::archive_name_for(c.value, c.prefix);
     EXPECT_EQ(name ? name.value() : name.error().text, c.expected) << c.value;
   }
 }

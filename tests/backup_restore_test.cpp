@@ -175,12 +175,17 @@ class BackupRestore : public ::testing::Test {
     return root_ / "korvan-learn-before-restore-2026-12-14T20-48-10-123Z.korvan";
   }
 
-  // Staging folders left in the temp folder.
+  // Staging folders and kept copies left beside the data, or in the temp folder (where none
+  // may ever be).
   std::vector<fs::path> staging_roots() const {
     std::vector<fs::path> out;
-    for (const auto& entry : fs::directory_iterator(home_.path() / "tmp")) {
-      if (entry.path().filename().string().starts_with("korvan-learn-restore-")) {
-        out.push_back(entry.path());
+    for (const auto& folder : {root_, home_.path() / "tmp"}) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        const auto name = entry.path().filename().string();
+        if (name.find("korvan-learn-restore-") != std::string::npos ||
+            name.starts_with("korvan-learn-images-before-restore-")) {
+          out.push_back(entry.path());
+        }
       }
     }
     return out;
@@ -438,6 +443,9 @@ TEST_F(BackupRestore, AFailedImageRollbackKeepsTheSnapshots) {
   ASSERT_FALSE(result);
   const auto roots = staging_roots();
   ASSERT_EQ(roots.size(), 1u);
+  // Beside the data under a name no start-up cleanup takes for a leftover.
+  EXPECT_EQ(roots[0].parent_path(), root_);
+  EXPECT_TRUE(roots[0].filename().string().starts_with("korvan-learn-images-before-restore-"));
   EXPECT_EQ(result.error().text,
             "Restore-Datenbank konnte nicht abgeschlossen werden: database is locked. "
             "Dateisystem-Rollback ist ebenfalls fehlgeschlagen: Ordner konnte nicht erstellt "

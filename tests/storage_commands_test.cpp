@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "support/plugin_harness.h"
 #include "support/schema.h"
 #include "support/temp_home.h"
+#include "work_files.h"
 
 namespace {
 
@@ -241,6 +244,54 @@ TEST_F(StorageCommands, RefusedMovesAnswerTheirTextAndLeaveNothingBehind) {
   }
 }
 
+// Guards: a move killed half-way leaving a "KORVAN Dedod" folder that made every retry fail
+// with "Der Zielordner existiert bereits" until the user deleted it by hand.
+TEST_F(StorageCommands, ARetryReplacesTheRootAKilledMoveLeft) {
+  const auto source = make_source();
+  const fs::path root = home_.path() / "chosen" / "KORVAN Dedod";
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const std::string marker = korvan::move_marker_name(child, 1);
+  write_text(root / marker, "\n");
+  write_text(root / "media" / "a.png", "half");
+  write_text(source.database.parent_path() / korvan::move_note_name(marker), root.string());
+
+  EXPECT_EQ(text_of(migrate(source, root)), "");
+  EXPECT_EQ(read_text(root / "media" / "a.png"), "image a");
+  EXPECT_EQ(deck_names(root / "korvan-learn.db"), "alpha,beta");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"korvan-learn.db", "media", "deck-covers"}));
+  // The move's own note is gone; the killed one's is the next start's to remove.
+  std::set<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(source.database.parent_path())) {
+    beside.insert(entry.path().filename());
+  }
+  EXPECT_EQ(beside, (std::set<std::string>{"korvan-learn.db", "media", "deck-covers",
+                                           korvan::move_note_name(marker)}));
+
+  // A root marked by a process that still runs is not taken for a leftover.
+  const fs::path busy = home_.path() / "busy" / "KORVAN Dedod";
+  write_text(busy / korvan::move_marker_name(::getpid(), 1), "\n");
+  EXPECT_EQ(text_of(migrate(source, busy)), "Der Zielordner existiert bereits: " + busy.string());
+}
+
+// Guards: a full disk reported as "Input/output error".
+TEST_F(StorageCommands, AFullDiskIsSaidAsSuch) {
+  const auto source = make_source();
+  Location target(home_.path() / "default");
+  make_database(target.database, {"old"});
+  fs::create_directories(target.media);
+  fs::create_symlink("/dev/full", target.media / "a.png");  // every write: no space left
+  EXPECT_EQ(text_of(restore(source, target)),
+            "Datei konnte nicht kopiert werden: " + (source.media / "a.png").string() + " -> " +
+                (target.media / "a.png").string() +
+                ": Auf dem Datenträger ist nicht genug Speicherplatz frei");
+  EXPECT_EQ(deck_names(target.database), "old");
+}
+
 // Guards: an unreadable media folder counted as absent, so the move "succeeds" without the
 // images. Permissions do not bind root, so only an ordinary user can run this case.
 TEST_F(StorageCommands, UnreadableMediaFolderFailsTheMove) {
@@ -454,12 +505,17 @@ shell::Reply call(std::string_view name, const std::string& args) {
   const auto entry = std::find_if(commands.begin(), commands.end(),
                                   [&](const auto& command) { return command.name == name; });
   EXPECT_NE(entry, commands.end()) << name;
-  EXPECT_EQ(entry->kind, korvan::CommandKind::sync) << name;
+  // Copying a collection takes long: the moves run on the pool, so the window stays responsive.
+  EXPECT_EQ(entry->kind, name == "resolve_storage_path_for_external_access"
+                             ? korvan::CommandKind::sync
+                             : korvan::CommandKind::async)
+      << name;
   return entry->run(korvan::json::Arguments(std::string(name), args));
 }
 
-// Guards: a command missing from the table, run on the pool, or run without all its arguments.
-TEST_F(StorageCommands, DispatcherRunsThemSynchronouslyWithTheirArguments) {
+// Guards: a command missing from the table, a move run on the main thread (the window frozen
+// for the whole copy), or a command run without all its arguments.
+TEST_F(StorageCommands, DispatcherRunsTheMovesOnThePoolWithTheirArguments) {
   const auto source = make_source();
   const auto root = home_.path() / "target" / "KORVAN Dedod";
   // The source is the storage location in force; the target lies in a folder the user picked.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "backup/limits.h"
+#include "work_files.h"
 
 namespace korvan::backup {
 namespace fs = std::filesystem;
@@ -69,19 +70,17 @@ struct Plan {
   std::uint64_t total_bytes = 0;
 };
 
-// Adds the image behind one stored path unless its entry is already planned.
+// Adds the image behind one stored path unless its entry is already planned. `record` names
+// the record in the refusal of a path the reader would refuse.
 Result<void> plan_file(Plan& plan, std::set<std::string>& written_names, const fs::path& folder,
-                       std::string_view value, std::string_view prefix) {
-  auto segments = relative_source_path(value, prefix);
-  if (!segments) return segments.error();
-  std::string name(prefix);
-  fs::path source = folder;
-  for (const auto& segment : segments.value()) {
-    name += '/';
-    name += segment;
-    source /= segment;
+                       std::string_view value, std::string_view prefix, std::string_view record) {
+  auto name = archive_name_for(value, prefix);
+  if (!name) return message(std::string(record) + ": " + name.error().text);
+  auto place = safe_relative_path(value, prefix);
+  if (!place) return message(std::string(record) + ": " + place.error().text);
+  if (written_names.insert(name.value()).second) {
+    plan.images.push_back({std::move(name).value(), folder / place.value(), 0});
   }
-  if (written_names.insert(name).second) plan.images.push_back({std::move(name), source, 0});
   return {};
 }
 
@@ -109,22 +108,23 @@ Result<Plan> plan_archive(const fs::path& media_folder, const fs::path& cover_fo
   Plan plan;
   std::set<std::string> written_names;
   for (const auto& media : data.card_media) {
-    if (auto planned =
-            plan_file(plan, written_names, media_folder, media.relative_path, kMediaPrefix);
+    if (auto planned = plan_file(plan, written_names, media_folder, media.relative_path,
+                                 kMediaPrefix, "Kartenmedium " + media.id);
         !planned) {
       return planned.error();
     }
   }
   for (const auto& media : data.note_media) {
-    if (auto planned =
-            plan_file(plan, written_names, media_folder, media.relative_path, kMediaPrefix);
+    if (auto planned = plan_file(plan, written_names, media_folder, media.relative_path,
+                                 kMediaPrefix, "Notizmedium " + media.id);
         !planned) {
       return planned.error();
     }
   }
   for (const auto& deck : data.decks) {
     if (!deck.cover_path) continue;
-    if (auto planned = plan_file(plan, written_names, cover_folder, *deck.cover_path, kCoverPrefix);
+    if (auto planned = plan_file(plan, written_names, cover_folder, *deck.cover_path, kCoverPrefix,
+                                 "Deck " + deck.id);
         !planned) {
       return planned.error();
     }
@@ -213,9 +213,11 @@ Result<TemporaryFile> create_temporary(const fs::path& target) {
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0;; ++attempt) {
+    // Named with this process's id: a start after a killed export removes it (work_files.h).
     const fs::path path =
-        target.parent_path() / ("." + target.filename().string() + "." +
-                                std::to_string(random() % 1'000'000'000) + ".tmp");
+        target.parent_path() /
+        partial_archive_name(target.filename().string(), ::getpid(),
+                             static_cast<unsigned long>(random() % 1'000'000'000));
     // 0666 before the umask, as the finished backup's mode.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -230,37 +232,6 @@ Result<TemporaryFile> create_temporary(const fs::path& target) {
 
 }  // namespace
 
-Result<std::vector<std::string>> relative_source_path(std::string_view value,
-                                                      std::string_view prefix) {
-  std::vector<std::string> segments;
-  std::string current;
-  for (char c : value) {
-    if (c == '/' || c == '\\') {
-      if (!current.empty()) segments.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) segments.push_back(std::move(current));
-  if (!segments.empty() && segments.front() == prefix) segments.erase(segments.begin());
-  if (segments.empty()) return message("Ungueltiger Medienpfad im Backup: " + std::string(value));
-  for (const auto& segment : segments) {
-    if (segment == "." || segment == "..") {
-      return message("Unsicherer Medienpfad im Backup: " + std::string(value));
-    }
-  }
-  return segments;
-}
-
-Result<std::string> entry_name_for(std::string_view value, std::string_view prefix) {
-  auto segments = relative_source_path(value, prefix);
-  if (!segments) return segments.error();
-  std::string name(prefix);
-  for (const auto& segment : segments.value()) name += "/" + segment;
-  return name;
-}
-
 Result<void> write_backup_archive(const fs::path& target, const fs::path& media_folder,
                                   const fs::path& cover_folder, const BackupManifest& manifest,
                                   const BackupData& data) {
@@ -271,6 +242,12 @@ Result<void> write_backup_archive(const fs::path& target, const fs::path& media_
 Result<void> write_backup_archive(const fs::path& target, const fs::path& media_folder,
                                   const fs::path& cover_folder, const BackupManifest& manifest,
                                   const BackupData& lists, DataTextSource& data) {
+  if (auto checked =
+          check_manifest({manifest.format, manifest.version, manifest.scope, manifest.app_version,
+                          manifest.exported_at, lists.decks.size()});
+      !checked) {
+    return message("Backup-Manifest waere ungueltig: " + checked.error().text);
+  }
   const std::string manifest_text = print_manifest(manifest);
   if (manifest_text.size() > kMaxManifestBytes) {
     return message("Backup-Eintrag waere zu gross: manifest.json");

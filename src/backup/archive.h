@@ -5,33 +5,22 @@
 //
 // The archive is built in a temporary file beside the target and renamed over it only when it
 // is complete, so a failed backup never costs the previous one at that path. Before anything
-// is written the archive is measured against the reader's limits (limits.h).
+// is written the archive is measured against the reader's limits (limits.h), and the manifest
+// and every stored image path are checked by the reader's rules (archive_rules.h): a record the
+// restore would refuse fails the backup, naming the record.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "backup/archive_rules.h"
 #include "backup/data_source.h"
 #include "backup/manifest.h"
 #include "backup/records.h"
 #include "result.h"
 
 namespace korvan::backup {
-
-inline constexpr std::string_view kMediaPrefix = "media";
-inline constexpr std::string_view kCoverPrefix = "deck-covers";
-
-// A stored image path as the image store writes it ("media/<uuid>.png"; backslashes, doubled
-// slashes and a missing folder prefix tolerated) as the segments below its folder.
-// "Ungueltiger Medienpfad im Backup: <value>" when nothing is left,
-// "Unsicherer Medienpfad im Backup: <value>" for a "." or ".." segment.
-Result<std::vector<std::string>> relative_source_path(std::string_view value,
-                                                      std::string_view prefix);
-
-// The archive entry of a stored path: prefix, "/", the segments joined with "/".
-Result<std::string> entry_name_for(std::string_view value, std::string_view prefix);
 
 // `lists` names the images (its notes, cards and reviews are not looked at); `data` produces
 // data.json while the archive is written.

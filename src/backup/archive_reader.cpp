@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "backup/archive_rules.h"
 #include "backup/limits.h"
 #include "json/reader.h"
 
@@ -66,19 +67,6 @@ class EntryFeed final : public json::TextFeed {
   std::optional<StreamFailure> failure_;
 };
 
-// U+0000–U+001F and U+007F–U+009F; the latter are two bytes in UTF-8 (C2 80 – C2 9F).
-bool has_control_character(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7f) return true;
-    if (byte == 0xc2 && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9f) return true;
-    }
-  }
-  return false;
-}
-
 std::vector<std::string_view> split(std::string_view text) {
   std::vector<std::string_view> segments;
   std::size_t start = 0;
@@ -96,30 +84,6 @@ bool is_unsafe_segment(std::string_view segment) {
 
 bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-// The segments of a stored path below its folder.
-Result<std::vector<std::string>> relative_segments(std::string_view value,
-                                                   std::string_view prefix) {
-  const auto unsafe = [&] {
-    return message("Unsicherer Medienpfad im Backup: " + std::string(value));
-  };
-  std::string path(value);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  if (path.empty() || path.front() == '/' || path.find(':') != std::string::npos ||
-      has_control_character(path)) {
-    return unsafe();
-  }
-  std::vector<std::string> segments;
-  for (const auto segment : split(path)) {
-    if (is_unsafe_segment(segment)) return unsafe();
-    segments.emplace_back(segment);
-  }
-  if (segments.front() == prefix) segments.erase(segments.begin());
-  if (segments.empty()) return message("Ungueltiger Medienpfad im Backup: " + std::string(value));
-  return segments;
 }
 
 }  // namespace
@@ -307,22 +271,6 @@ Result<void> read_backup_reviews(const std::string& path, std::uint64_t data_siz
   if (!data_read) return data_read.error();
   if (!data_read.value()) return data_read.value().error();
   return {};
-}
-
-Result<std::filesystem::path> safe_relative_path(std::string_view value, std::string_view prefix) {
-  auto segments = relative_segments(value, prefix);
-  if (!segments) return segments.error();
-  std::filesystem::path path;
-  for (const auto& segment : segments.value()) path /= segment;
-  return path;
-}
-
-Result<std::string> archive_name_for(std::string_view value, std::string_view prefix) {
-  auto segments = relative_segments(value, prefix);
-  if (!segments) return segments.error();
-  std::string name(prefix);
-  for (const auto& segment : segments.value()) name += "/" + segment;
-  return name;
 }
 
 }  // namespace korvan::backup

@@ -1,7 +1,7 @@
 // Reading a .korvan archive back: every entry is screened before any content is read (how
 // many, what they are called, no name twice, how large they claim to be), then the two JSON
-// entries are read under their limits (limits.h) and parsed. Also the reading side's rule for
-// a stored image path, which is stricter than the writer's.
+// entries are read under their limits (limits.h) and parsed. The rules for stored image paths
+// are archive_rules.h's, which the writer shares.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "backup/archive_rules.h"
 #include "backup/entry_buffer.h"
 #include "backup/manifest.h"
 #include "backup/records.h"
@@ -69,11 +70,5 @@ Result<RawBackupArchive> read_backup_archive(const std::string& path);
 Result<void> read_backup_reviews(const std::string& path, std::uint64_t data_size,
                                  std::uint32_t data_crc,
                                  const std::function<Result<void>(BackupReview&&)>& take);
-
-// A stored image path (a media record's relativePath, a deck's coverPath) as a relative path
-// of plain segments below its folder, `prefix` being "media" or "deck-covers".
-Result<std::filesystem::path> safe_relative_path(std::string_view value, std::string_view prefix);
-// The entry that holds the file of a stored path: prefix, "/", the segments.
-Result<std::string> archive_name_for(std::string_view value, std::string_view prefix);
 
 }  // namespace korvan::backup

@@ -15,7 +15,7 @@ namespace {
 
 // A path the writer would refuse counts by its text; the export fails on it anyway.
 std::string entry_or_text(std::string_view value, std::string_view prefix) {
-  auto name = entry_name_for(value, prefix);
+  auto name = archive_name_for(value, prefix);
   return name ? std::move(name).value() : std::string(prefix) + ":" + std::string(value);
 }
 

@@ -117,7 +117,13 @@ class StagingGuard {
   ~StagingGuard() {
     if (!kept_) files_.cleanup();
   }
-  void keep() { kept_ = true; }
+  // The folder under the name it keeps for good; where it cannot be renamed, its own name
+  // (which a later start would take for a leftover, so the rename is worth the try).
+  std::filesystem::path keep() {
+    kept_ = true;
+    auto kept = files_.keep();
+    return kept ? kept.value() : files_.root;
+  }
 
  private:
   const PreparedRestoreFiles& files_;
@@ -125,16 +131,16 @@ class StagingGuard {
 };
 
 // A failure after the live folders changed: the folders back from their snapshots. When that
-// fails too, the staging folder is kept and the answer says where the old images and the
-// safety backup are.
+// fails too, the staging folder is kept beside the data and the answer says where the old
+// images and the safety backup are.
 Error restore_folders(const PreparedRestoreFiles& files, StagingGuard& staging, std::string answer,
                       const std::string& safety_path) {
   auto rolled_back = files.rollback();
   if (rolled_back) return message(std::move(answer));
-  staging.keep();
+  const fs::path kept = staging.keep();
   return message(std::move(answer) + ". Dateisystem-Rollback ist ebenfalls fehlgeschlagen: " +
                  rolled_back.error().text + ". Die Bilddateien von vor dem Restore liegen in " +
-                 files.root.string() + ", das Sicherheitsbackup unter " + safety_path + ".");
+                 kept.string() + ", das Sicherheitsbackup unter " + safety_path + ".");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "backup/archive.h"
 #include "backup/archive_reader.h"
+#include "work_files.h"
 
 namespace korvan::backup {
 namespace fs = std::filesystem;
@@ -243,11 +244,15 @@ Result<PreparedRestoreFiles> prepare_restore_files(const std::string& archive_pa
   }
   const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch);
   std::error_code error;
-  const fs::path temp = fs::temp_directory_path(error);
+  // Beside the image folders, on their file system: the snapshots are links rather than copies,
+  // the staged images are renamed into place, and nothing needs room on another (often
+  // memory-backed) file system or is lost when the system clears its temp folder.
+  fs::path media = fs::absolute(fs::path(card_media_path), error).lexically_normal();
   if (error) return message("Restore-Staging konnte nicht erstellt werden: " + error.message());
+  if (!media.has_filename()) media = media.parent_path();  // "…/media/"
+  const fs::path data_root = media.parent_path();
   PreparedRestoreFiles files;
-  files.root = temp / ("korvan-learn-restore-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(nanoseconds.count()));
+  files.root = data_root / restore_staging_name(::getpid(), nanoseconds.count());
   files.staged_media = files.root / "staged-media";
   files.staged_covers = files.root / "staged-covers";
   files.current_media = files.root / "current-media";
@@ -352,6 +357,14 @@ Result<void> PreparedRestoreFiles::rollback() const {
 void PreparedRestoreFiles::cleanup() const {
   std::error_code error;
   fs::remove_all(root, error);
+}
+
+Result<fs::path> PreparedRestoreFiles::keep() const {
+  const fs::path kept = root.parent_path() / kept_images_name(time_stamp());
+  std::error_code error;
+  fs::rename(root, kept, error);
+  if (error) return message("Ordner konnte nicht umbenannt werden: " + error.message());
+  return kept;
 }
 
 }  // namespace korvan::backup

@@ -1,7 +1,7 @@
-// The image side of a restore. The archive's images are staged in a folder of their own under
-// the temp folder, beside full snapshots of both live image folders; the restore activates the
-// staged images while its database transaction is open, and brings the folders back from the
-// snapshots when the activation or the commit fails.
+// The image side of a restore. The archive's images are staged in a hidden folder beside the
+// image folders (work_files.h names it), with full snapshots of both live image folders; the
+// restore activates the staged images while its database transaction is open, and brings the
+// folders back from the snapshots when the activation or the commit fails.
 //
 // The live folders are changed so that a restore killed at any moment leaves a collection that
 // is whole before or after it: `apply` only adds and replaces files (each replaced atomically,
@@ -54,6 +54,9 @@ struct PreparedRestoreFiles {
   Result<void> rollback() const;
   // Removes the staging folder; a failure is ignored.
   void cleanup() const;
+  // Gives the staging folder, with the snapshots from before the restore, a name of its own
+  // that no cleanup removes: for when it holds the only copy of those images.
+  Result<std::filesystem::path> keep() const;
 };
 
 // Stages the images `data` names from the archive at `archive_path` and snapshots the two live

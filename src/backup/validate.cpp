@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "backup/archive.h"
 #include "backup/archive_reader.h"
+#include "backup/archive_rules.h"
 #include "card_persistence/unicode_trim.h"
 #include "json/reader.h"
 
@@ -234,19 +234,11 @@ Result<ValidatedBackup> read_validated_backup(const std::string& path) {
   if (!raw) return raw.error();
   const auto& manifest = raw.value().manifest;
   const auto& data = raw.value().data;
-  if (manifest.format != kBackupFormat) return message("Die Datei ist kein KORVAN Dedod-Backup.");
-  if (manifest.version != 1 && manifest.version != 2) {
-    return message("Backup-Version " + std::to_string(manifest.version) +
-                   " wird von dieser KORVAN-Version nicht unterstuetzt.");
-  }
-  if (manifest.scope != kScopeAll && manifest.scope != kScopeDeck) {
-    return message("Backup besitzt einen ungueltigen Umfang.");
-  }
-  if (manifest.scope == kScopeDeck && data.decks.size() != 1) {
-    return message("Ein Einzeldeck-Backup muss genau ein Deck enthalten.");
-  }
-  if (is_blank(manifest.app_version) || is_blank(manifest.exported_at)) {
-    return message("Backup-Manifest ist unvollstaendig.");
+  if (auto checked =
+          check_manifest({manifest.format, manifest.version, manifest.scope, manifest.app_version,
+                          manifest.exported_at, data.decks.size()});
+      !checked) {
+    return checked.error();
   }
   const ReviewDigest& reviews = raw.value().reviews;
   if (auto counted = validate_counts(manifest, data, reviews.count()); !counted) {

@@ -1,6 +1,7 @@
 #include "storage/copy_directory.h"
 
 #include "storage/failure.h"
+#include "storage/file_copy.h"
 
 #include <sys/stat.h>
 
@@ -63,14 +64,11 @@ Result<void> check_tree(const fs::path& folder, const Identity& target, std::set
   return {};
 }
 
-Result<void> copy_file_with_permissions(const fs::path& source, const fs::path& target,
-                                        fs::perms permissions) {
-  std::error_code error;
-  fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::permissions(target, permissions, error);
+Result<void> copy_file_with_permissions(const fs::path& source, const fs::path& target) {
+  const std::error_code error = copy_file_contents(source, target);
   if (!error) return {};
   return Error{"Datei konnte nicht kopiert werden: " + source.string() + " -> " + target.string() +
-               ": " + error.message()};
+               ": " + error_text(error)};
 }
 
 Result<void> copy_tree(const fs::path& source, const fs::path& target) {
@@ -91,7 +89,7 @@ Result<void> copy_tree(const fs::path& source, const fs::path& target) {
     if (fs::is_directory(status)) {
       if (auto result = copy_tree(from, to); !result) return result;
     } else if (fs::is_regular_file(status)) {
-      if (auto result = copy_file_with_permissions(from, to, status.permissions()); !result) {
+      if (auto result = copy_file_with_permissions(from, to); !result) {
         return result;
       }
     }

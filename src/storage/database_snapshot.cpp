@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "shell/sqlite_handle.h"
+#include "storage/failure.h"
 #include "storage/sidecars.h"
 
 namespace korvan::storage {
@@ -57,6 +58,9 @@ Result<void> take_snapshot(const std::filesystem::path& source,
   backup.reset();  // finish; the destination's error code then tells how it ended
   if (rc != SQLITE_DONE) {
     const int code = sqlite3_errcode(to.get());
+    if (rc == SQLITE_FULL || code == SQLITE_FULL || is_disk_full(sqlite3_system_errno(to.get()))) {
+      return Error{kDiskFull};
+    }
     return Error{code != SQLITE_OK ? sqlite3_errmsg(to.get()) : sqlite3_errstr(rc)};
   }
   return {};  // both close here, before anyone renames the new file

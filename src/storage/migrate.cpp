@@ -1,11 +1,15 @@
 #include "storage/migrate.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "storage/copy_directory.h"
 #include "storage/database_snapshot.h"
 #include "storage/failure.h"
+#include "work_files.h"
 
 namespace korvan::storage {
 namespace fs = std::filesystem;
@@ -43,19 +47,39 @@ Result<void> migrate_storage_files(const std::string& source_database,
   // A dangling link there counts as existing: creating the folder would follow it.
   const auto existing = fs::symlink_status(root, error);
   if (!error && fs::exists(existing)) {
-    return Error{"Der Zielordner existiert bereits: " + target_root};
-  }
-  if (error && !is_missing(error)) {
+    // What a killed move left there is its own, and goes; anything else stays untouched.
+    if (!fs::is_directory(existing) || !is_unfinished_move(root)) {
+      return Error{"Der Zielordner existiert bereits: " + target_root};
+    }
+    fs::remove_all(root, error);
+    if (error) return Error{"Der Zielordner existiert bereits: " + target_root};
+  } else if (error && !is_missing(error)) {
     return with_error("KORVAN Dedod-Zielordner konnte nicht erstellt werden: ", error);
   }
   fs::create_directories(root, error);
   if (error) return with_error("KORVAN Dedod-Zielordner konnte nicht erstellt werden: ", error);
 
+  // The root is marked unfinished until the last file is in, and a note beside the source
+  // database names it, so that after a kill the next start or a retry removes it.
+  const std::string marker_name = move_marker_name(::getpid(), time_stamp());
+  const fs::path marker = root / marker_name;
+  const fs::path note = fs::path(source_database).parent_path() / move_note_name(marker_name);
+  {
+    std::ofstream(marker).put('\n');
+    std::ofstream out(note);
+    out << fs::absolute(root, error).string() << '\n';
+  }
   auto result = fill_new_root(source_database, source_media, source_covers, root);
+  if (result) {
+    fs::remove(marker, error);
+    if (error) result = with_error("KORVAN Dedod-Zielordner konnte nicht erstellt werden: ", error);
+  }
   if (!result) {
     std::error_code ignored;
     fs::remove_all(root, ignored);
   }
+  std::error_code ignored;
+  fs::remove(note, ignored);
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include "storage/copy_directory.h"
 #include "storage/database_snapshot.h"
 #include "storage/failure.h"
+#include "storage/file_copy.h"
 #include "storage/sidecars.h"
 
 namespace korvan::storage {
@@ -39,7 +40,7 @@ Result<void> keep_previous_database(const fs::path& database, const fs::path& ba
     }
     return {};
   }
-  fs::copy_file(database, backup, fs::copy_options::overwrite_existing, error);
+  error = copy_file_contents(database, backup);
   if (error) {
     return with_error("Sicherung der bisherigen Standard-Datenbank fehlgeschlagen: ", error);
   }
@@ -102,7 +103,7 @@ Result<void> rollback_default_database(const std::string& target_database) {
   fs::remove(database, error);  // false without error when there is none
   if (error) return with_error("Fehler beim Rollback der Datenbank: ", error);
   remove_sqlite_sidecars(database);
-  fs::copy_file(backup, database, error);
+  error = copy_file_contents(backup, database);
   if (error) return with_error("Datenbank-Backup konnte nicht wiederhergestellt werden: ", error);
   return {};
 }

@@ -755,6 +755,9 @@ const importExport = {
   'importExport.restore.invalid': 'Das Backup konnte nicht geprüft werden oder ist ungültig.',
   'importExport.restore.failed':
     'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
+  'importExport.restore.failedUnknown': 'Die Wiederherstellung ist fehlgeschlagen.',
+  'importExport.restore.failedUnprotected':
+    'Die Wiederherstellung ist fehlgeschlagen, und die bisherigen Bilder konnten nicht vollständig zurückgelegt werden. Wo sie und das Sicherheitsbackup liegen, steht unten.',
   'importExport.restore.success':
     'Backup wurde erfolgreich wiederhergestellt. KORVAN Dedod wird aktualisiert.',
 };
@@ -823,6 +826,11 @@ const statistics = {
   'statistics.summary.decksMany': '{{count}} Decks',
 };
 
+const transfer = {
+  'transfer.waitingForCollection':
+    'Importieren ist möglich, sobald die laufende Wiederherstellung oder der Speicherortwechsel abgeschlossen ist.',
+};
+
 export const DICTIONARY_DE = Object.freeze({
   ...imageValidation,
   ...onboarding,
@@ -842,6 +850,7 @@ export const DICTIONARY_DE = Object.freeze({
   ...markdownView,
   ...markdownToolbar,
   ...statistics,
+  ...transfer,
 });
 
 /** Every key of the dictionaries; the English one holds exactly the same (checked by type). */

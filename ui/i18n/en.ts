@@ -746,6 +746,9 @@ const importExport = {
     'Please do not close KORVAN Dedod while the restore is running.',
   'importExport.restore.invalid': 'The backup could not be validated or is invalid.',
   'importExport.restore.failed': 'The restore failed. The previous data set was protected.',
+  'importExport.restore.failedUnknown': 'The restore failed.',
+  'importExport.restore.failedUnprotected':
+    'The restore failed, and the previous images could not all be put back. Where they and the safety backup are is shown below.',
   'importExport.restore.success': 'Backup restored successfully. KORVAN Dedod is refreshing.',
 } satisfies AreaMap;
 
@@ -811,6 +814,11 @@ const statistics = {
   'statistics.summary.decksMany': '{{count}} decks',
 } satisfies AreaMap;
 
+const transfer = {
+  'transfer.waitingForCollection':
+    'Importing becomes possible once the running restore or storage move has finished.',
+} satisfies AreaMap;
+
 export const DICTIONARY_EN: Readonly<Record<TranslationKey, string>> = Object.freeze({
   ...imageValidation,
   ...onboarding,
@@ -830,4 +838,5 @@ export const DICTIONARY_EN: Readonly<Record<TranslationKey, string>> = Object.fr
   ...markdownView,
   ...markdownToolbar,
   ...statistics,
+  ...transfer,
 });

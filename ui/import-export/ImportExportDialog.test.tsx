@@ -288,6 +288,42 @@ describe('export', () => {
   });
 });
 
+// Guards: "Export fehlgeschlagen." with the backend's reason ("Backup waere zu gross.", a full
+// disk) hidden, shown below the scroll area where nobody sees it.
+describe('a failed backup export', () => {
+  it('shows its heading and the backend reason, scrolled into view', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await run(`INSERT INTO decks (id, name, created_at) VALUES ('d', 'Deck', 't')`);
+    const blocker = join(makeRoot('backups'), 'a-file');
+    writeFileSync(blocker, 'not a folder');
+    vi.mocked(save).mockResolvedValue(join(blocker, 'x.korvan'));
+    const scrolled: Element[] = [];
+    const scrollIntoView = vi.fn(function (this: Element) {
+      scrolled.push(this);
+    });
+    Object.defineProperty(Element.prototype, 'scrollIntoView', {
+      configurable: true,
+      value: scrollIntoView,
+    });
+    try {
+      renderDialog('en');
+      await openDialog();
+      fireEvent.click(screen.getByRole('radio', { name: /KORVAN Dedod backup/ }));
+      const button = screen.getByRole('button', { name: 'Export' });
+      await waitFor(() => expect(button).toHaveProperty('disabled', false));
+      fireEvent.click(button);
+      const alert = await screen.findByRole('alert');
+      expect(within(alert).getByText('Export failed.')).toBeTruthy();
+      expect(
+        within(alert).getByText('Backup-Zielordner konnte nicht erstellt werden: Not a directory'),
+      ).toBeTruthy();
+      await waitFor(() => expect(scrolled.some((element) => element.contains(alert))).toBe(true));
+    } finally {
+      delete (Element.prototype as { scrollIntoView?: unknown }).scrollIntoView;
+    }
+  });
+});
+
 describe('restore', () => {
   it('shows the invalid-backup message for an archive that is not a backup', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
@@ -296,9 +332,12 @@ describe('restore', () => {
     renderDialog();
     await openDialog();
     fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
-    expect((await screen.findByRole('alert')).textContent).toBe(
-      'Das Backup konnte nicht geprüft werden oder ist ungültig.',
-    );
+    // The heading, and the backend's own reason below it.
+    const alert = await screen.findByRole('alert');
+    expect(
+      within(alert).getByText('Das Backup konnte nicht geprüft werden oder ist ungültig.'),
+    ).toBeTruthy();
+    expect(within(alert).getByText(/^Ungueltiges KORVAN-Backup: /)).toBeTruthy();
   });
 
   it('confirms in two steps, restores, and reloads the window 500 ms later', async () => {
@@ -354,9 +393,13 @@ describe('restore', () => {
     writeFileSync(archive, 'no longer a backup');
     fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
     fireEvent.click(await screen.findByRole('button', { name: 'Jetzt wiederherstellen' }));
-    expect((await screen.findByRole('alert')).textContent).toBe(
-      'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
-    );
+    const alert = await screen.findByRole('alert');
+    expect(
+      within(alert).getByText(
+        'Die Wiederherstellung ist fehlgeschlagen. Der bisherige Datenbestand wurde geschützt.',
+      ),
+    ).toBeTruthy();
+    expect(within(alert).getByText(/^Ungueltiges KORVAN-Backup: /)).toBeTruthy();
     // The busy state ends a render after the alert shows.
     await waitFor(() =>
       expect(screen.getByRole('button', { name: 'Jetzt wiederherstellen' })).toHaveProperty(

@@ -16,6 +16,7 @@ import { useI18n } from '@/i18n/I18nProvider';
 import type { TranslationKey } from '@/i18n/translate';
 import { reloadWindow } from '@/settings/reloadWindow';
 import { previewBackup, restoreBackup, runExport, type BackupDocument } from './backupCalls';
+import { restoreFailure, withBackendReason, type Failure as ShownFailure } from './backupFailures';
 import { chooseImportFile, type ImportDocument } from './chooseImportFile';
 import type { ExportRequest } from './csvExport';
 import { ExportSection } from './ExportSection';
@@ -31,9 +32,13 @@ export const RELOAD_DELAY_MS = 500;
 /** `undefined`: the operation reported nothing (a dialog was cancelled). */
 type Outcome = string | undefined;
 
-/** A failure's text and where it shows: an import's in its preview, any other at the bottom. */
+/**
+ * A failure's text (with the backend's reason below it, where it gave one) and where it shows:
+ * an import's in its preview, any other at the bottom.
+ */
 interface Failure {
   text: string;
+  detail?: string;
   at: 'import' | 'dialog';
 }
 
@@ -82,7 +87,7 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
   const operate = useCallback(
     async (
       work: () => Promise<Outcome>,
-      failure: (error: unknown) => string,
+      failure: (error: unknown) => string | ShownFailure,
       at: Failure['at'] = 'dialog',
     ) => {
       if (busyRef.current) return;
@@ -95,7 +100,12 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
         if (message !== undefined) setSuccess(message);
       } catch (caught) {
         console.error(caught);
-        setError({ text: failure(caught), at });
+        const shown = failure(caught);
+        setError(
+          typeof shown === 'string'
+            ? { text: shown, at }
+            : { text: shown.message, detail: shown.detail, at },
+        );
       } finally {
         busyRef.current = false;
         setBusy(false);
@@ -106,6 +116,9 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
 
   const failWith = (fallback: TranslationKey) => (caught: unknown) =>
     errorMessage(caught, fallback, t);
+  /** The operation's own heading, and the backend's German reason (a plain text) below it. */
+  const failWithReason = (fallback: TranslationKey) => (caught: unknown) =>
+    withBackendReason(errorMessage(caught, fallback, t), caught);
 
   const chooseFile = () =>
     operate(async () => {
@@ -139,7 +152,7 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
         }
         return undefined;
       },
-      () => t('importExport.restore.invalid'),
+      (caught) => withBackendReason(t('importExport.restore.invalid'), caught),
     );
 
   const startRestore = () =>
@@ -153,7 +166,7 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
         window.setTimeout(reloadWindow, RELOAD_DELAY_MS);
         return t('importExport.restore.success');
       },
-      () => t('importExport.restore.failed'),
+      (caught) => restoreFailure(caught, t),
     );
 
   const startExport = (request: ExportRequest) =>
@@ -166,7 +179,7 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
       if (!written) return undefined;
       if (request.format === 'backup') return t('importExport.success.backupExport');
       return exportSuccessMessage(written.skippedCards, t);
-    }, failWith('importExport.errors.exportFailed'));
+    }, failWithReason('importExport.errors.exportFailed'));
 
   if (!open) return null;
   const importOnly = mode === 'import-only';
@@ -214,7 +227,7 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
             onRestore={startRestore}
           />
           {!importOnly && <ExportSection busy={busy} onExport={startExport} />}
-          {error?.at === 'dialog' && <FailureBox text={error.text} />}
+          {error?.at === 'dialog' && <FailureBox text={error.text} detail={error.detail} />}
           {success && (
             <Box tone="success" role="status">
               {success}

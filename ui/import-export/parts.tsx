@@ -76,16 +76,32 @@ export function Box({ tone, icon: Icon, children, className, role, spin }: BoxPr
  * A failure's box, brought into view whenever its text changes: the dialog's body scrolls, and a
  * failure below the fold went unseen while a success box above still showed.
  */
-export function FailureBox({ text, icon }: { text: string; icon?: LucideIcon }) {
+export function FailureBox({
+  text,
+  detail,
+  icon,
+}: {
+  text: string;
+  /** The backend's own reason, shown below the heading `text`. */
+  detail?: string;
+  icon?: LucideIcon;
+}) {
   const ref = useRef<HTMLDivElement>(null);
   useEffect(() => {
     // jsdom has no scrollIntoView.
     ref.current?.scrollIntoView?.({ block: 'nearest' });
-  }, [text]);
+  }, [text, detail]);
   return (
     <div ref={ref} data-slot="failure">
       <Box tone="danger" role="alert" icon={icon}>
-        {text}
+        {detail ? (
+          <>
+            <p>{text}</p>
+            <p className="mt-1 break-words whitespace-pre-wrap">{detail}</p>
+          </>
+        ) : (
+          text
+        )}
       </Box>
     </div>
   );

@@ -1,4 +1,4 @@
-import { Check, Copy, FolderOpen, HardDrive } from 'lucide-react';
+import { Check, Copy, FolderOpen, HardDrive, LoaderCircle } from 'lucide-react';
 import { Button } from '@/components/ui/button';
 import type { StorageLayout } from '@/data/storageLayout';
 import { useI18n } from '@/i18n/I18nProvider';
@@ -85,7 +85,15 @@ export function StorageModePanel({
       </div>
       <div className="flex flex-wrap gap-2">
         {custom && (
-          <Button variant="outline" disabled={action !== null} onClick={onRestoreStorage}>
+          <Button
+            variant="outline"
+            disabled={action !== null}
+            aria-busy={action === 'restore'}
+            onClick={onRestoreStorage}
+          >
+            {action === 'restore' && (
+              <LoaderCircle data-icon="inline-start" className="animate-spin" />
+            )}
             {t(
               action === 'restore'
                 ? 'settings.storage.restoring'
@@ -93,7 +101,14 @@ export function StorageModePanel({
             )}
           </Button>
         )}
-        <Button disabled={action !== null} onClick={onChangeStorage}>
+        <Button
+          disabled={action !== null}
+          aria-busy={action === 'change'}
+          onClick={onChangeStorage}
+        >
+          {action === 'change' && (
+            <LoaderCircle data-icon="inline-start" className="animate-spin" />
+          )}
           {t(action === 'change' ? 'settings.storage.copying' : 'settings.storage.change')}
         </Button>
       </div>

@@ -32,6 +32,8 @@ beforeAll(async () => {
 
 beforeEach(async () => {
   await (await getDatabase()).execute('DELETE FROM decks');
+  // The pending package is remembered across reloads; each test starts without one.
+  localStorage.clear();
 });
 
 afterEach(() => {
@@ -221,6 +223,10 @@ describe('while the collection is being replaced', () => {
     const replacing = whileCollectionBusy(() => new Promise<void>((done) => (finish = done)));
     const token = await handOver([BASIC]);
     expect(button('Importieren').disabled).toBe(true);
+    // Guards: a button barely dimmed, with no word of why.
+    expect(screen.getByRole('status').textContent).toBe(
+      'Importieren ist möglich, sobald die laufende Wiederherstellung oder der Speicherortwechsel abgeschlossen ist.',
+    );
     fireEvent.click(button('Importieren'));
     expect(button('Importieren').disabled).toBe(true);
     expect(dialogText()).toContain('1 geprüfte Karte aus');
@@ -232,8 +238,58 @@ describe('while the collection is being replaced', () => {
       await replacing;
     });
     expect(button('Importieren').disabled).toBe(false);
+    expect(screen.queryByRole('status')).toBeNull();
     fireEvent.click(button('Importieren'));
     await screen.findByText('Fertig');
     expect(packageExists(token)).toBe(false);
+  });
+});
+
+// Guards: a transfer that arrived during a restore or storage move vanishing with the reload at
+// their end — its file left behind, its cards never offered again.
+describe('a pending package across a reload', () => {
+  it('is offered again until it is discarded', async () => {
+    await open();
+    const token = await handOver([BASIC], 'Bleibt.md');
+    cleanup();
+    bridge.restore();
+
+    await open();
+    expect(await screen.findByText('Bleibt.md')).toBeTruthy();
+    fireEvent.click(button('Verwerfen'));
+    await waitFor(() => expect(dialogText()).toBeNull());
+    expect(packageExists(token)).toBe(false);
+    cleanup();
+    bridge.restore();
+
+    await open();
+    expect(dialogText()).toBeNull();
+  });
+
+  it('whose file is gone meanwhile is forgotten without a word', async () => {
+    await open();
+    const token = await handOver([BASIC], 'Weg.md');
+    cleanup();
+    bridge.restore();
+    rmSync(transferFile(token));
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+
+    await open();
+    await waitFor(() => expect(localStorage.length).toBe(0));
+    expect(dialogText()).toBeNull();
+  });
+});
+
+// Guards: a failed "Verwerfen" that said nothing.
+describe('a discard that fails', () => {
+  it('shows its error and keeps the package offered', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await open();
+    const token = await handOver([BASIC]);
+    rmSync(transferFile(token));
+    mkdirSync(transferFile(token));
+    fireEvent.click(button('Verwerfen'));
+    expect((await screen.findByRole('alert')).textContent).toBe(NOT_FOUND);
+    expect(buttonNames()).toEqual(['Verwerfen', 'Importieren']);
   });
 });

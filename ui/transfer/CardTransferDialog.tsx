@@ -14,6 +14,7 @@ import {
   TransferButtons,
   TransferErrorBox,
   TransferFrame,
+  WaitingForCollection,
 } from './TransferViews';
 import { useCardTransferDeepLink } from './useCardTransferDeepLink';
 
@@ -36,6 +37,7 @@ export function CardTransferDialog() {
       await discardCardTransfer(pending.token);
     } catch (failure) {
       console.error('[KORVAN Dedod] Could not discard the card transfer.', failure);
+      setImportError(errorText(failure));
       return;
     }
     setResult(null);
@@ -122,6 +124,7 @@ export function CardTransferDialog() {
       <TransferFrame>
         <PendingSummary transfer={pending.package} />
         {shownError !== null && <TransferErrorBox text={shownError} />}
+        {collectionBusy && <WaitingForCollection />}
         <TransferButtons>
           <OutlinedButton disabled={busy} onClick={() => void discard()}>
             Verwerfen

@@ -1,8 +1,11 @@
-// The transfer dialog's frame and its views. Their texts are fixed German ones, in every language.
+// The transfer dialog's frame and its views. Their texts are fixed German ones, in every language,
+// but for the reason why the import waits, which follows the language setting.
 import type { ReactNode } from 'react';
 import { Button, type ButtonProps } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { Modal } from '@/components/ui/modal';
+import { useDocumentLanguage } from '@/i18n/documentLanguage';
+import { translate } from '@/i18n/translate';
 import { INBOX_DECK_NAME, type TransferImportResult } from './transferImport';
 import type { SelkaTransferPackage } from './transferPackage';
 
@@ -32,6 +35,16 @@ export function TransferErrorBox({ text }: { text: string }) {
       className="rounded-xl border border-red-500/60 bg-red-500/10 px-4 py-3 text-sm break-words whitespace-pre-wrap text-red-500"
     >
       {text}
+    </p>
+  );
+}
+
+/** Why "Importieren" is disabled while a restore or storage move replaces the collection. */
+export function WaitingForCollection() {
+  const language = useDocumentLanguage();
+  return (
+    <p role="status" className="text-sm text-muted-foreground">
+      {translate(language, 'transfer.waitingForCollection')}
     </p>
   );
 }

@@ -1,5 +1,7 @@
 // Transfer links from the program's start and from every later start, read into one pending
-// package (or the text of the read that failed).
+// package (or the text of the read that failed). The pending package's token is remembered in
+// the page's storage until the package is imported, discarded or closed: a reload (after a
+// restore or a storage move, say) or a new start offers it again instead of losing it.
 import { useCallback, useEffect, useState } from 'react';
 import { getCurrent, onOpenUrl } from '@/platform/deepLink';
 import { errorText } from './errorText';
@@ -28,6 +30,35 @@ export interface CardTransferDeepLink extends TransferLinkState {
 
 const EMPTY: TransferLinkState = { pending: null, error: null };
 
+const PENDING_TOKEN_KEY = 'korvan-learn.pendingCardTransfer';
+
+function rememberedToken(): string | null {
+  try {
+    return window.localStorage.getItem(PENDING_TOKEN_KEY);
+  } catch {
+    return null;
+  }
+}
+
+function remember(token: string): void {
+  try {
+    window.localStorage.setItem(PENDING_TOKEN_KEY, token);
+  } catch (error) {
+    console.warn('[KORVAN Dedod] The pending card transfer cannot be remembered.', error);
+  }
+}
+
+/** Forgets the remembered token when it is `token` (a later package's stays). */
+function forget(token: string): void {
+  try {
+    if (window.localStorage.getItem(PENDING_TOKEN_KEY) === token) {
+      window.localStorage.removeItem(PENDING_TOKEN_KEY);
+    }
+  } catch {
+    // Nothing was remembered.
+  }
+}
+
 export function useCardTransferDeepLink(): CardTransferDeepLink {
   const [state, setState] = useState<TransferLinkState>(EMPTY);
 
@@ -35,19 +66,31 @@ export function useCardTransferDeepLink(): CardTransferDeepLink {
     let ended = false;
     let stopListening: (() => void) | null = null;
 
-    // Reads may overlap; each one's outcome lands when it finishes.
+    // Reads may overlap; each one's outcome lands when it finishes. A remembered token whose
+    // package is gone meanwhile (handled in another way) is forgotten without a word.
+    const read = async (token: string, remembered: boolean): Promise<void> => {
+      try {
+        const transfer = await readCardTransfer(token);
+        if (ended) return;
+        remember(token);
+        setState({ pending: { token, package: transfer }, error: null });
+      } catch (error) {
+        if (remembered) {
+          forget(token);
+          console.warn('[KORVAN Dedod] A remembered card transfer is gone.', error);
+        } else if (!ended) {
+          setState((current) => ({ ...current, error: errorText(error) }));
+        }
+      }
+    };
     const handle = async (links: readonly string[] | null): Promise<void> => {
       const token = links ? firstTransferToken(links) : null;
-      if (token === null) return;
-      try {
-        const read = await readCardTransfer(token);
-        if (!ended) setState({ pending: { token, package: read }, error: null });
-      } catch (error) {
-        if (!ended) setState((current) => ({ ...current, error: errorText(error) }));
-      }
+      if (token !== null) await read(token, false);
     };
 
     const subscribe = async (): Promise<void> => {
+      const remembered = rememberedToken();
+      if (remembered !== null) await read(remembered, true);
       await handle(await getCurrent());
       if (ended) return;
       const stop = await onOpenUrl((links) => void handle(links));
@@ -64,8 +107,13 @@ export function useCardTransferDeepLink(): CardTransferDeepLink {
     };
   }, []);
 
-  const clear = useCallback(() => setState(EMPTY), []);
+  const pendingToken = state.pending?.token ?? null;
+  const clear = useCallback(() => {
+    if (pendingToken !== null) forget(pendingToken);
+    setState(EMPTY);
+  }, [pendingToken]);
   const release = useCallback((seen: TransferLinkState) => {
+    if (seen.pending) forget(seen.pending.token);
     setState((current) => ({
       pending: current.pending === seen.pending ? null : current.pending,
       error: current.error === seen.error ? null : current.error,
