@@ -3,10 +3,7 @@
 // rows refer to. Each kill point runs the restore in a forked child over a fresh copy of the
 // same collection.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,11 +12,11 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "backup/export.h"
 #include "backup/restore.h"
 #include "support/collection_state.h"
+#include "support/killed_child.h"
 #include "support/schema.h"
 #include "support/temp_home.h"
 
@@ -141,24 +138,14 @@ void copy_collection(const fs::path& from, const fs::path& to) {
 // to its end on its own.
 bool restore_in_child(const fs::path& root, const fs::path& archive,
                       std::chrono::microseconds delay) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    auto result = backup::restore_backup({archive.string(), (root / "korvan-learn.db").string(),
-                                          (root / "media").string(),
-                                          (root / "deck-covers").string(), "kill-test"});
-    ::_exit(result ? 0 : 1);
-  }
-  const auto deadline = Clock::now() + delay;
-  int status = 0;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (Clock::now() >= deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return korvan::testing::run_in_child_killed_after(
+      [&] {
+        return backup::restore_backup({archive.string(), (root / "korvan-learn.db").string(),
+                                       (root / "media").string(), (root / "deck-covers").string(),
+                                       "kill-test"})
+            .ok();
+      },
+      delay);
 }
 
 TEST(BackupRestoreKilled, LeavesTheCollectionBeforeOrAfter) {

@@ -2,22 +2,19 @@
 // the UI's schema steps: one transaction for a whole import, so every failure — a refused row,
 // a failed write, a kill — leaves the collection as it was.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "card_persistence/card_import.h"
 #include "dispatcher.h"
 #include "json/writer.h"
 #include "support/collection_state.h"
+#include "support/killed_child.h"
 #include "support/plugin_harness.h"
 #include "support/schema.h"
 #include "support/temp_home.h"
@@ -185,19 +182,7 @@ shell::Reply run_import(const std::string& args) {
 // Runs the import in a child and kills it after `delay` unless it ended first. True when it
 // ran to its end on its own.
 bool import_in_child(const std::string& args, std::chrono::microseconds delay) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(run_import(args).ok ? 0 : 1);
-  const auto deadline = Clock::now() + delay;
-  int status = 0;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (Clock::now() >= deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return korvan::testing::run_in_child_killed_after([&] { return run_import(args).ok; }, delay);
 }
 
 // The collection as it opens now: a read-write open and an integrity check first, which rolls
