@@ -71,6 +71,8 @@ async function importInHost(args: Record<string, unknown>, killAfter: number): P
       else fail(new Error(out));
     });
   });
+  // A host killed before it has read the whole request breaks the pipe: the kill is the point.
+  child.stdin.on('error', () => undefined);
   child.stdin.write(`${JSON.stringify({ id: 1, cmd: 'import_card_rows', args })}\n`);
   const timer = setTimeout(() => child.kill('SIGKILL'), killAfter);
   await Promise.race([answered, exited]);
