@@ -38,7 +38,8 @@ constexpr const char* kMeasure = R"js(
       for (let i = 0; i < 10; i++) await shell.invoke('plugin:event|emit', { event: 'bench' });
       batches.push((performance.now() - start) / 10);
     }
-    const db = 'sqlite:bench.db';
+    // The page may open only the storage location's database file.
+    const db = 'sqlite:korvan-learn.db';
     await shell.invoke('plugin:sql|load', { db });
     await shell.invoke('plugin:sql|execute', { db, query:
       'CREATE TABLE cards (id TEXT PRIMARY KEY, front TEXT, back TEXT, due TEXT, stability REAL, reps INTEGER)' });
@@ -154,7 +155,8 @@ int main() {
   }
   const double invoke_ms = median(numbers(result.substr(0, separator)));
   const double bridge_ms = median(numbers(result.substr(separator + 1)));
-  const double direct_ms = median(select_directly(home / ".config/app.korvan.dedod/bench.db"));
+  const double direct_ms =
+      median(select_directly(home / ".config/app.korvan.dedod/korvan-learn.db"));
   fs::remove_all(home);
 
   std::printf("bridge, medians\n");
