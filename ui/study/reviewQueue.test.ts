@@ -150,6 +150,12 @@ describe('a stored rating', () => {
     expect(ids(applyScheduledOutcome(start, 'a', next, NOW).ready)).toEqual(['b', 'a']);
   });
 
+  it('takes a card rated while not first out of its own place only', () => {
+    const start = queue(card('a'), card('b'), card('c'));
+    const after = applyScheduledOutcome(start, 'b', rated(start.ready[1]!, Rating.Easy), NOW);
+    expect(ids(after.ready)).toEqual(['a', 'c']);
+  });
+
   it('lets a learning card due beyond the window leave', () => {
     const start = queue(card('a'));
     const next = {

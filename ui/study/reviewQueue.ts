@@ -75,10 +75,14 @@ export function applyScheduledOutcome(
   nextCard: FsrsCard,
   now: Date,
 ): ReviewQueue {
-  const card = queue.ready.find((entry) => entry.id === cardId);
+  // The rated card is nearly always the first: found at once, and the rest copied without a
+  // call per card (a session over several decks holds tens of thousands).
+  const index = queue.ready.findIndex((entry) => entry.id === cardId);
+  const card = queue.ready[index];
   if (!card) return queue;
   const rated: StudyCard = { ...card, fsrsCard: nextCard };
-  const ready = queue.ready.filter((entry) => entry.id !== cardId);
+  const ready = queue.ready.slice();
+  ready.splice(index, 1);
   const waiting = queue.waiting.filter((entry) => entry.id !== cardId);
   const reviewedIds = queue.reviewedIds.includes(cardId)
     ? queue.reviewedIds
