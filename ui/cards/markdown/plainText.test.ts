@@ -65,3 +65,26 @@ describe('latexToPlainText', () => {
     expect(toSuperscript('2+x=-1')).toBe('²⁺x⁼⁻¹');
   });
 });
+
+describe('markdownToPlainText on long and hostile sources', () => {
+  // Item rows and statistics lists label every card this way; before the bound, 100,000 × `[x`
+  // took seconds and 20,000 × `{{c1::` most of one. The time limit is loose on purpose.
+  it.each([
+    ['[x', 50_000],
+    ['{{c1::', 20_000],
+    ['[a](', 20_000],
+    ['<', 20_000],
+  ])('labels %j × %i without freezing', (piece, times) => {
+    const started = performance.now();
+    expect(markdownToPlainText(piece.repeat(times))).not.toBe('');
+    expect(performance.now() - started).toBeLessThan(1_000);
+  });
+
+  it('reads the start of a long card, and past a start without text', () => {
+    const long = `**Frage** ${'lang '.repeat(2_000)}`;
+    expect(markdownToPlainText(long).startsWith('Frage lang lang')).toBe(true);
+    expect(markdownToPlainText(`${'![](media/a.png)\n'.repeat(300)}Text danach`)).toBe(
+      'Text danach',
+    );
+  });
+});

@@ -114,8 +114,31 @@ const LINE_MARKERS = [/^ {0,3}#{1,6}[ \t]/gm, /^>[ \t]?/gm, /^[-+*][ \t]/gm, /^\
 
 const mathText = (_match: string, inner: string) => ` ${latexToPlainText(inner)} `;
 
+/**
+ * How much of a source one pass reads. A label is one truncated line, so its start is all that
+ * shows; reading a bounded piece keeps a hostile card (100,000 × `[x` took seconds through the
+ * link pattern) from freezing a list, and no real card's visible start changes.
+ */
+const LABEL_SOURCE_CHUNK = 2_000;
+
 /** One line of plain text from card markdown; "" for blank input. */
 export function markdownToPlainText(text: string): string {
+  // A start that holds only images or markup reads on, piece by piece, until text shows; a
+  // piece ends at a line break where it has one, so an image link is not cut in two.
+  for (let start = 0; start < text.length;) {
+    let end = start + LABEL_SOURCE_CHUNK;
+    if (end < text.length) {
+      const lineEnd = text.lastIndexOf('\n', end);
+      if (lineEnd > start) end = lineEnd + 1;
+    }
+    const line = chunkToPlainText(text.slice(start, end));
+    if (line !== '') return line;
+    start = end;
+  }
+  return '';
+}
+
+function chunkToPlainText(text: string): string {
   if (text.trim() === '') return '';
   let result = text
     .replace(CLOZE_MARKER, '$1')
