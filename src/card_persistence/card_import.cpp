@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "card_persistence/note_cards.h"
+#include "card_persistence/note_row.h"
 #include "card_persistence/session.h"
 #include "card_persistence/single_card.h"
 #include "card_persistence/unicode_trim.h"
@@ -62,26 +64,21 @@ Result<void> write_rows(database::Connection& connection, const std::vector<Impo
       });
   if (!written) return written;
 
-  // The note's row and then its card's, as create_single_card_note writes them.
-  auto note_insert = connection.prepare(
-      "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
-  if (!note_insert) return failed("Karte konnte nicht gespeichert werden", note_insert.error());
-  return insert_each(
-      connection,
-      "INSERT INTO cards (id, deck_id, front, back, created_at, note_id, template_key) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-      notes, "Karte konnte nicht gespeichert werden",
-      [&](database::Statement& insert, const ImportNoteInput& note) -> Result<void> {
-        auto& row = note_insert.value();
-        auto ran = row.bind_borrowed(
-            1, {note.note_id, note.deck_id, note.card_type, note.content_json, created_at});
-        if (ran) ran = row.run_bound();
-        if (!ran) return ran;
-        return insert.bind_borrowed(
-            1, {note.card_id, note.deck_id, trim_white_space(note.front),
-                trim_white_space(note.back), created_at, note.note_id, note.template_key});
-      });
+  // The note's row and then its card's, through the same inserts as create_single_card_note.
+  auto note_rows = NoteRowInserter::prepare(connection);
+  if (!note_rows) return failed("Karte konnte nicht gespeichert werden", note_rows.error());
+  auto cards = CardInserter::prepare(connection);
+  if (!cards) return failed("Karte konnte nicht gespeichert werden", cards.error());
+  for (const auto& note : notes) {
+    auto ran = note_rows.value().insert(
+        {note.note_id, note.deck_id, note.card_type, note.content_json, created_at, created_at});
+    if (ran) {
+      ran = cards.value().insert({note.card_id, note.template_key, note.front, note.back},
+                                 note.deck_id, note.note_id, created_at);
+    }
+    if (!ran) return failed("Karte konnte nicht gespeichert werden", ran.error());
+  }
+  return {};
 }
 
 }  // namespace
