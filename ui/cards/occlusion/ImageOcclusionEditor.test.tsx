@@ -264,9 +264,12 @@ describe('image-occlusion editor', () => {
         target: { files: [replacement] },
       });
     });
-    // Taken once its bytes were read.
-    await waitFor(() => expect(editor.draft().files).toEqual([replacement]));
-    expect(editor.content().masks).toEqual([]);
+    // Taken once its bytes were read; the file and the cleared masks may land in separate
+    // renders on a busy machine, so both are waited for.
+    await waitFor(() => {
+      expect(editor.draft().files).toEqual([replacement]);
+      expect(editor.content().masks).toEqual([]);
+    });
     expect(editor.content().mode).toBe('hide-one');
     expect(screen.getByTestId('occlusion-status').textContent).toBe('0 Lernkarten werden erzeugt.');
     expect(screen.getByText('Noch kein Bereich angelegt.')).toBeTruthy();
