@@ -165,8 +165,11 @@ function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
         <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
       </ErrorBoundary>
       {/* The one page margin: every screen, the deck detail and the study session included,
-          keeps this distance from the sidebar, the right panel and the window's edges. */}
-      <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent p-6 lg:p-8">
+          keeps this distance from the sidebar, the right panel and the window's edges.
+          Its size comes from the grid alone (size and layout containment), so a change inside
+          lays out and repaints this column only, not the window: without acceleration each
+          repaint of the right panel's cards beside it costs tens of milliseconds. */}
+      <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent p-6 contain-size contain-layout lg:p-8">
         {/* Keyed, so that switching sections starts the screen, and its boundary, afresh. */}
         <ErrorBoundary key={activeSection} region={activeSection} onLeave={openOverview}>
           <SectionScreen

@@ -9,12 +9,16 @@ import { StudyCalendarCard } from './StudyCalendarCard';
 import { useUpcomingCards } from './usePanelData';
 import { WeeklyProgressCard } from './WeeklyProgressCard';
 
-/** The workspace's right column: the weekly chart, the cards due next and the calendar. */
+/**
+ * The workspace's right column: the weekly chart, the cards due next and the calendar. Sized by
+ * the column alone (size and layout containment), so that its figures changing after a rating
+ * lay out and repaint the panel only, not the study session beside it.
+ */
 export function RightPanel({ onOpenLearn }: { onOpenLearn: () => void }) {
   return (
     <aside
       data-slot="right-panel"
-      className="flex h-full flex-col gap-4 overflow-y-auto bg-sidebar/75 p-4 backdrop-blur"
+      className="flex h-full flex-col gap-4 overflow-y-auto bg-sidebar/75 p-4 backdrop-blur contain-size contain-layout"
     >
       <WeeklyProgressCard />
       <NextDueCard onOpenLearn={onOpenLearn} />
