@@ -41,15 +41,63 @@ export function delayUntil(at: number, now: number = Date.now()): number {
   return Math.min(Math.max(at - now + SLACK_MS, 0), LONGEST_DELAY_MS);
 }
 
-/** Runs `reload` on every change the program makes to the collection and when the window gains focus. */
+/**
+ * A study session stores a review with every rating, often several a second, and the figures'
+ * queries share the page's one connection with the session's next write. So after reviews the
+ * figures reload once the ratings pause for `REVIEW_PAUSE_MS`, and while they go on, at the
+ * latest `REVIEW_MAX_WAIT_MS` after the first review not yet shown.
+ */
+export const REVIEW_PAUSE_MS = 400;
+export const REVIEW_MAX_WAIT_MS = 2000;
+
+export interface CoalescedRun {
+  /** Asks for a run once the requests pause (or the longest wait is over). */
+  request: () => void;
+  /** Runs now; a pending request is answered by it. */
+  runNow: () => void;
+  /** Drops a pending request. */
+  cancel: () => void;
+}
+
+/** One run of `run` for a burst of requests: after a pause, or the longest wait, from the first. */
+export function coalesceRuns(
+  run: () => void,
+  pauseMs: number = REVIEW_PAUSE_MS,
+  maxWaitMs: number = REVIEW_MAX_WAIT_MS,
+): CoalescedRun {
+  let timer: number | undefined;
+  let firstAt: number | null = null;
+  const cancel = () => {
+    window.clearTimeout(timer);
+    timer = undefined;
+    firstAt = null;
+  };
+  const runNow = () => {
+    cancel();
+    run();
+  };
+  const request = () => {
+    const now = Date.now();
+    firstAt ??= now;
+    window.clearTimeout(timer);
+    timer = window.setTimeout(runNow, Math.max(0, Math.min(pauseMs, firstAt + maxWaitMs - now)));
+  };
+  return { request, runNow, cancel };
+}
+
+/**
+ * Runs `reload` on every change the program makes to the collection and when the window gains
+ * focus; after stored reviews once they pause (see `REVIEW_PAUSE_MS`).
+ */
 export function useReloadOnChanges(reload: () => unknown): void {
   useEffect(() => {
-    const run = () => void reload();
-    const stop = listenCollectionChanged(run);
-    window.addEventListener('focus', run);
+    const runs = coalesceRuns(() => void reload());
+    const stop = listenCollectionChanged(runs.runNow, runs.request);
+    window.addEventListener('focus', runs.runNow);
     return () => {
       stop();
-      window.removeEventListener('focus', run);
+      runs.cancel();
+      window.removeEventListener('focus', runs.runNow);
     };
   }, [reload]);
 }

@@ -60,11 +60,18 @@ export function listenWindowEvent<N extends WindowEventName>(
 /**
  * Calls `handler` whenever the program itself changed the collection: a stored review, written
  * content (an edit, an import, a deletion, a restore) or a move of the storage folder. Screens
- * that show figures of the collection reload on it; answers the function that stops.
+ * that show figures of the collection reload on it; `onReview`, when given, takes the stored
+ * reviews instead. Answers the function that stops.
  */
-export function listenCollectionChanged(handler: () => void): () => void {
-  const changes: WindowEventName[] = [REVIEW_SAVED, CONTENT_CHANGED, STORAGE_CHANGED];
-  const stops = changes.map((name) => listenWindowEvent(name, () => handler()));
+export function listenCollectionChanged(
+  handler: () => void,
+  onReview: () => void = handler,
+): () => void {
+  const changes: WindowEventName[] = [CONTENT_CHANGED, STORAGE_CHANGED];
+  const stops = [
+    listenWindowEvent(REVIEW_SAVED, () => onReview()),
+    ...changes.map((name) => listenWindowEvent(name, () => handler())),
+  ];
   return () => {
     for (const stop of stops) stop();
   };
