@@ -120,7 +120,9 @@ describe('application frame', { timeout: 180_000 }, () => {
   });
 
   // Guards against: the right panel shown on narrow windows (or unmounted there), missing on
-  // wide ones, and the breakpoint one pixel off.
+  // wide ones, and the breakpoint one pixel off; and the page area or the panel collapsing, as
+  // both are laid out apart from their content (size containment) and take their size from the
+  // grid alone.
   test('the right panel shows from a window width of 1280 px', async (t) => {
     for (const { width, visible, sidebar } of [
       { width: 1279, visible: false, sidebar: 250 },
@@ -145,6 +147,10 @@ describe('application frame', { timeout: 180_000 }, () => {
               display: column && getComputedStyle(column).display,
               width: column ? column.getBoundingClientRect().width : 0,
               sidebar: document.querySelector('aside').getBoundingClientRect().width,
+              main: document.querySelector('main').getBoundingClientRect().toJSON(),
+              panel: document.querySelector('[data-slot="right-panel"]').getBoundingClientRect().toJSON(),
+              contain: [document.querySelector('main'), document.querySelector('[data-slot="right-panel"]')]
+                .map((element) => getComputedStyle(element).contain),
             };`);
           assert.equal(layout.mounted, true, 'the panel must stay mounted at every width');
           assert.equal(
@@ -153,6 +159,17 @@ describe('application frame', { timeout: 180_000 }, () => {
             JSON.stringify(layout),
           );
           assert.equal(Math.round(layout.sidebar), sidebar, JSON.stringify(layout));
+          assert.deepEqual(layout.contain, ['size layout', 'size layout'], JSON.stringify(layout));
+          const filled = [
+            Math.round(layout.main.height),
+            Math.round(layout.main.width),
+            visible ? Math.round(layout.panel.height) : 0,
+          ];
+          assert.deepEqual(
+            filled,
+            [800, width - sidebar - Math.round(layout.width), visible ? 800 : 0],
+            JSON.stringify(layout),
+          );
         });
       });
     }
