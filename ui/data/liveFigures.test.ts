@@ -53,6 +53,14 @@ describe('the reload of live figures', () => {
     expect(reload).toHaveBeenCalledTimes(1);
   });
 
+  it('reloads at once after a review when told not to wait', () => {
+    // The overview only marks itself stale under a session; a session's end must find the mark.
+    const reload = vi.fn();
+    renderHook(() => useReloadOnChanges(reload, { coalesceReviews: false }));
+    review();
+    expect(reload).toHaveBeenCalledTimes(1);
+  });
+
   it('drops a pending reload when the screen goes', () => {
     const { reload, hook } = mount();
     review();

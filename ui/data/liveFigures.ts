@@ -87,19 +87,23 @@ export function coalesceRuns(
 
 /**
  * Runs `reload` on every change the program makes to the collection and when the window gains
- * focus; after stored reviews once they pause (see `REVIEW_PAUSE_MS`).
+ * focus; after stored reviews once they pause (see `REVIEW_PAUSE_MS`), unless `coalesceReviews`
+ * is false.
  */
-export function useReloadOnChanges(reload: () => unknown): void {
+export function useReloadOnChanges(
+  reload: () => unknown,
+  { coalesceReviews = true }: { coalesceReviews?: boolean } = {},
+): void {
   useEffect(() => {
     const runs = coalesceRuns(() => void reload());
-    const stop = listenCollectionChanged(runs.runNow, runs.request);
+    const stop = listenCollectionChanged(runs.runNow, coalesceReviews ? runs.request : runs.runNow);
     window.addEventListener('focus', runs.runNow);
     return () => {
       stop();
       runs.cancel();
       window.removeEventListener('focus', runs.runNow);
     };
-  }, [reload]);
+  }, [reload, coalesceReviews]);
 }
 
 /**

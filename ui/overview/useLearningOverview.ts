@@ -54,7 +54,9 @@ export function useLearningOverview(
     if (pausedRef.current) stale.current = true;
     else void refresh();
   }, [refresh]);
-  useReloadOnChanges(reloadUnlessPaused);
+  // Reviews come only from a session on top, where they just mark the overview stale: no query
+  // to hold back, and the session's end finds the mark at once.
+  useReloadOnChanges(reloadUnlessPaused, { coalesceReviews: false });
   useRefreshWhenDue(reloadUnlessPaused, loadedAt);
 
   useEffect(() => {
