@@ -96,6 +96,12 @@ const median = (values) => {
   return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
 };
 
+/** The value that `share` (0 to 1) of the values do not exceed (nearest rank). */
+const percentile = (values, share) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.max(0, Math.ceil(share * sorted.length) - 1)];
+};
+
 // ---- the page ----
 
 /**
@@ -452,6 +458,9 @@ async function main() {
       `rating → next card painted: median ${next.toFixed(0)} ms over ${RATINGS} ratings ` +
         `(in the DOM at ${median(ratings.map((result) => result.dom)).toFixed(0)}; goal ≤ 100 ms)`,
     );
+    // The slow tail: a rating whose write waits behind other queries shows here first.
+    const tail = (key) => percentile(ratings.map((result) => result[key]), 0.9).toFixed(0);
+    out(`  90th percentile: painted ${tail('painted')} ms (in the DOM at ${tail('dom')})`);
     const bareMs = median([...bare, ...bareAgain]);
     out(`search keystroke to painted, median of ${KEYSTROKES} (goal ≤ 2× a bare input)`);
     out(`  bare input     ${bareMs.toFixed(0)} ms`);
