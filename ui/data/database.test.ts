@@ -86,6 +86,7 @@ const INDEXES = [
   ['idx_card_notes_deck', 'card_notes'],
   ['idx_cards_deck_due', 'cards'],
   ['idx_cards_deck_id', 'cards'],
+  ['idx_cards_deck_statistics', 'cards'],
   ['idx_cards_due_order', 'cards'],
   ['idx_cards_next_review', 'cards'],
   ['idx_cards_note', 'cards'],
