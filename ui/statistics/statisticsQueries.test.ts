@@ -377,14 +377,16 @@ describe('the statistics counted in SQL', () => {
     expect(steps.map((step) => step.sql)).toContain(CARD_DECK_DUE_INDEX_SQL);
   });
 
-  it('reads no card JSON while counting', async () => {
+  it('reads no card JSON or due text while counting', async () => {
     const db = await getDatabase();
     const program = await db.select<Array<{ opcode: string; p4: string | null }>>(
       `EXPLAIN ${CARDS_BY_DECK_SQL}`,
       [0, 1, 2, 3, 4, 5, 6, 7],
     );
     const calls = program.filter((op) => op.opcode.endsWith('Func') || op.opcode === 'Function');
-    expect(calls.map((op) => op.p4).filter((name) => name?.startsWith('json_'))).toEqual([]);
+    // Guards also: due times read again from each card's text (strftime) instead of the index.
+    const reading = /^(json_|strftime)/;
+    expect(calls.map((op) => op.p4).filter((name) => name && reading.test(name))).toEqual([]);
   });
 
   it.each([
