@@ -1,8 +1,8 @@
 // The statistics screen's reads. A collection can hold 100,000 cards and 1,000,000 reviews, so
 // the figures are counted in SQL and only a few rows come back: the decks with their counts, and
 // the cards that may be among the problem cards or whose stored values JavaScript must read
-// itself (see cardStateSql.ts). Every card is visited once, in id order, which is also the order
-// of the review summaries it is joined with.
+// itself (see cardStateSql.ts). The cards are walked in id order where they are joined with their
+// review summaries, which lie in that order, and along the deck due index for everything else.
 import { getDatabase, type Database } from '@/data/database';
 import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
 import {
@@ -110,30 +110,31 @@ const dueCount = (condition: string) =>
 const DUE = CARD_DUE_MS;
 
 /**
- * One row per deck, decks without cards included, in the order the screen lists them. One pass
- * over the cards, in id order as the review summaries they are joined with, counts what needs
- * the summaries or the state: reviews, tracked cards, the due cards that only datetime() reads,
- * and the cards JavaScript must read itself. LIMIT keeps that pass a step of its own: merged into
- * the grouping, SQLite would compute the state expressions from each card's JSON again instead of
- * taking them from the index. The due times are counted per deck along its due index, span by
- * span, so that each count walks only its own entries: the cards never scheduled, those due by
- * now in whole seconds (as datetime() compares), those due by now ($1), and those due in each of
- * the seven spans up to the next seven local midnights ($2 … $8), summed up to each midnight.
+ * One row per deck, decks without cards included, in the order the screen lists them. The
+ * reviews come from one pass over the cards in id order, the order of the review summaries they
+ * are joined with (in deck order each lookup would read another page of the summaries). The
+ * rest comes from the deck due index, where SQLite takes the state and due time from the index
+ * (in a grouping over a join it would compute them from each card's text instead): per deck the
+ * tracked cards, the cards JavaScript must read itself and the due times that only datetime()
+ * reads; and counted span by span, each walking only its own entries, the cards never
+ * scheduled, those due by now in whole seconds (as datetime() compares), those due by now ($1)
+ * and those due in each of the seven spans up to the next seven local midnights ($2 … $8),
+ * summed up to each midnight.
  */
-export const CARDS_BY_DECK_SQL = `WITH per_card AS (
-    SELECT c.id, c.deck_id, ${CARD_CLASS} AS class, ${DUE} AS due,
-      CASE WHEN ${DUE} = '${ODD_DUE}' THEN c.next_review_at END AS odd_due,
-      coalesce(s.review_count, 0) AS reviews, coalesce(s.successful_count, 0) AS successful
+export const CARDS_BY_DECK_SQL = `WITH by_reviews AS (
+    SELECT c.deck_id, COUNT(*) AS cards, total(s.review_count) AS reviews,
+      total(s.successful_count) AS successful
     FROM cards AS c INDEXED BY ${CARD_STATISTICS_INDEX}
       LEFT JOIN ${SUMMARY} AS s ON s.card_id = c.id
-    LIMIT -1
-  ), by_deck AS (
-    SELECT deck_id, COUNT(*) AS cards, total(reviews) AS reviews, total(successful) AS successful,
-      total(CASE WHEN odd_due IS NOT NULL THEN datetime(odd_due) <= datetime('now') END)
+    GROUP BY c.deck_id
+  ), by_state AS (
+    SELECT c.deck_id, total(${CARD_CLASS} > 0) AS tracked,
+      total(CASE WHEN ${DUE} = '${ODD_DUE}' THEN datetime(c.next_review_at) <= datetime('now') END)
         AS odd_due_now,
-      total(class > 0) AS tracked,
-      json_group_array(id) FILTER (WHERE class IS NULL OR due = '${ODD_DUE}') AS odd_ids
-    FROM per_card GROUP BY deck_id
+      json_group_array(c.id) FILTER (WHERE ${CARD_CLASS} IS NULL OR ${DUE} = '${ODD_DUE}')
+        AS odd_ids
+    FROM cards AS c INDEXED BY ${CARD_DECK_DUE_INDEX}
+    GROUP BY c.deck_id
   ), spans AS MATERIALIZED (
     SELECT d.id, d.name, ${dueCount(`${DUE} IS NULL`)} AS unscheduled,
       ${dueCount(`${DUE} < (unixepoch('now') + 1) * 1000`)} AS due_by_second,
@@ -145,17 +146,18 @@ export const CARDS_BY_DECK_SQL = `WITH per_card AS (
     FROM decks AS d
   )
   SELECT sp.id, sp.name, coalesce(g.cards, 0) AS card_count,
-    sp.unscheduled + sp.due_by_second + coalesce(g.odd_due_now, 0) AS due_count,
+    sp.unscheduled + sp.due_by_second + coalesce(t.odd_due_now, 0) AS due_count,
     coalesce(g.reviews, 0) AS review_count, coalesce(g.successful, 0) AS successful,
-    coalesce(g.tracked, 0) AS tracked, sp.unscheduled, sp.due_now,
+    coalesce(t.tracked, 0) AS tracked, sp.unscheduled, sp.due_now,
     ${[1, 2, 3, 4, 5, 6, 7]
       .map(
         (day) =>
           `sp.due_now + ${Array.from({ length: day }, (_, span) => `sp.span_${span + 1}`).join(' + ')} AS before_${day}`,
       )
       .join(',\n    ')},
-    coalesce(g.odd_ids, '[]') AS odd_ids
-  FROM spans AS sp LEFT JOIN by_deck AS g ON g.deck_id = sp.id
+    coalesce(t.odd_ids, '[]') AS odd_ids
+  FROM spans AS sp LEFT JOIN by_reviews AS g ON g.deck_id = sp.id
+    LEFT JOIN by_state AS t ON t.deck_id = sp.id
   ORDER BY review_count DESC, sp.name ASC`;
 
 /** The columns the candidates are chosen by; $2 is now in milliseconds. */
