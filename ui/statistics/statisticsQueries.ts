@@ -189,9 +189,9 @@ const IN_A_DECK = '+c.deck_id IN (SELECT id FROM decks)';
  * first five by retrievability: every card that could tie with or come before the fifth. When
  * fewer than five cards were last rated Again, also the first five of the other problem cards:
  * New, retrievability below 0.8 (position at least $3) or two lapses; with five or more, the
- * cards are not walked for them at all. Among cards whose
- * retrievability is certainly equal (the same days and stability, or no day elapsed), only the
- * five that the Again count and difficulty put first can matter.
+ * cards are not walked for them at all. Among cards whose retrievability is certainly equal (the
+ * same days and stability, or no day elapsed), only the five that the Again count and difficulty
+ * put first can matter.
  */
 export const CANDIDATES_SQL = `WITH again AS MATERIALIZED (
     SELECT ${CANDIDATE_COLUMNS}, s.again_count, 1 AS last_again
