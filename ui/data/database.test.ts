@@ -84,6 +84,7 @@ const TABLE_COLUMNS = {
 const INDEXES = [
   ['idx_card_media_card', 'card_media'],
   ['idx_card_notes_deck', 'card_notes'],
+  ['idx_cards_deck_class', 'cards'],
   ['idx_cards_deck_due', 'cards'],
   ['idx_cards_deck_id', 'cards'],
   ['idx_cards_deck_statistics', 'cards'],

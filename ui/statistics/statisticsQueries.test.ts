@@ -4,7 +4,11 @@ import { join } from 'node:path';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { State } from '@/study/scheduling';
-import { CARD_DECK_DUE_INDEX_SQL, CARD_STATISTICS_INDEX_SQL } from './cardStateSql';
+import {
+  CARD_DECK_CLASS_INDEX_SQL,
+  CARD_DECK_DUE_INDEX_SQL,
+  CARD_STATISTICS_INDEX_SQL,
+} from './cardStateSql';
 import {
   buildForecast,
   computeAccuracy,
@@ -375,6 +379,7 @@ describe('the statistics counted in SQL', () => {
     // it again from every card's JSON.
     expect(steps.map((step) => step.sql)).toContain(CARD_STATISTICS_INDEX_SQL);
     expect(steps.map((step) => step.sql)).toContain(CARD_DECK_DUE_INDEX_SQL);
+    expect(steps.map((step) => step.sql)).toContain(CARD_DECK_CLASS_INDEX_SQL);
   });
 
   it('reads no card JSON or due text while counting', async () => {

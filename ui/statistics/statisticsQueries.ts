@@ -2,7 +2,7 @@
 // the figures are counted in SQL and only a few rows come back: the decks with their counts, and
 // the cards that may be among the problem cards or whose stored values JavaScript must read
 // itself (see cardStateSql.ts). The cards are walked in id order where they are joined with their
-// review summaries, which lie in that order, and along the deck due index for everything else.
+// review summaries, which lie in that order, and along the deck indexes for everything else.
 import { getDatabase, type Database } from '@/data/database';
 import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
 import {
@@ -12,6 +12,7 @@ import {
   CARD_LAPSES,
   CARD_LAST_REVIEW_MS,
   CARD_STABILITY,
+  CARD_DECK_CLASS_INDEX,
   CARD_DECK_DUE_INDEX,
   CARD_STATISTICS_INDEX,
   CardClass,
@@ -103,23 +104,21 @@ const curvePosition = (cardClass: string, lastReview: string, stability: string,
   `CASE ${cardClass} WHEN ${CardClass.New} THEN ${NEW_POSITION}
     ELSE (${elapsedDays(cardClass, lastReview, now)}) * 1.0 / ${stability} END`;
 
-/** The cards of deck `d.id` whose due time meets `condition`, along the deck's due index. */
-const dueCount = (condition: string) =>
-  `(SELECT COUNT(*) FROM cards INDEXED BY ${CARD_DECK_DUE_INDEX}
-      WHERE deck_id = d.id AND ${condition})`;
+/** The cards of deck `d.id` in `index` that meet `condition`. */
+const deckCards = (index: string, condition: string, columns = 'COUNT(*)') =>
+  `(SELECT ${columns} FROM cards INDEXED BY ${index} WHERE deck_id = d.id AND ${condition})`;
 const DUE = CARD_DUE_MS;
+const dueCount = (condition: string) => deckCards(CARD_DECK_DUE_INDEX, condition);
 
 /**
  * One row per deck, decks without cards included, in the order the screen lists them. The
  * reviews come from one pass over the cards in id order, the order of the review summaries they
- * are joined with (in deck order each lookup would read another page of the summaries). The
- * rest comes from the deck due index, where SQLite takes the state and due time from the index
- * (in a grouping over a join it would compute them from each card's text instead): per deck the
- * tracked cards, the cards JavaScript must read itself and the due times that only datetime()
- * reads; and counted span by span, each walking only its own entries, the cards never
- * scheduled, those due by now in whole seconds (as datetime() compares), those due by now ($1)
- * and those due in each of the seven spans up to the next seven local midnights ($2 … $8),
- * summed up to each midnight.
+ * are joined with (in deck order each lookup would read another page of the summaries). All else
+ * is counted per deck along the deck indexes, each count walking only its own entries: the
+ * tracked cards, the cards JavaScript must read itself (state or due time) and the due times
+ * that only datetime() reads; the cards never scheduled, those due by now in whole seconds (as
+ * datetime() compares), those due by now ($1) and those due in each of the seven spans up to the
+ * next seven local midnights ($2 … $8), summed up to each midnight.
  */
 export const CARDS_BY_DECK_SQL = `WITH by_reviews AS (
     SELECT c.deck_id, COUNT(*) AS cards, total(s.review_count) AS reviews,
@@ -127,16 +126,19 @@ export const CARDS_BY_DECK_SQL = `WITH by_reviews AS (
     FROM cards AS c INDEXED BY ${CARD_STATISTICS_INDEX}
       LEFT JOIN ${SUMMARY} AS s ON s.card_id = c.id
     GROUP BY c.deck_id
-  ), by_state AS (
-    SELECT c.deck_id, total(${CARD_CLASS} > 0) AS tracked,
-      total(CASE WHEN ${DUE} = '${ODD_DUE}' THEN datetime(c.next_review_at) <= datetime('now') END)
-        AS odd_due_now,
-      json_group_array(c.id) FILTER (WHERE ${CARD_CLASS} IS NULL OR ${DUE} = '${ODD_DUE}')
-        AS odd_ids
-    FROM cards AS c INDEXED BY ${CARD_DECK_DUE_INDEX}
-    GROUP BY c.deck_id
-  ), spans AS MATERIALIZED (
-    SELECT d.id, d.name, ${dueCount(`${DUE} IS NULL`)} AS unscheduled,
+  ), by_deck AS MATERIALIZED (
+    SELECT d.id, d.name, ${deckCards(CARD_DECK_CLASS_INDEX, `${CARD_CLASS} > 0`)} AS tracked,
+      ${deckCards(
+        CARD_DECK_DUE_INDEX,
+        `${DUE} = '${ODD_DUE}'`,
+        "total(datetime(next_review_at) <= datetime('now'))",
+      )} AS odd_due_now,
+      (SELECT json_group_array(id) FROM (
+        SELECT rowid, id FROM cards INDEXED BY ${CARD_DECK_CLASS_INDEX}
+          WHERE deck_id = d.id AND ${CARD_CLASS} IS NULL
+        UNION SELECT rowid, id FROM cards INDEXED BY ${CARD_DECK_DUE_INDEX}
+          WHERE deck_id = d.id AND ${DUE} = '${ODD_DUE}')) AS odd_ids,
+      ${dueCount(`${DUE} IS NULL`)} AS unscheduled,
       ${dueCount(`${DUE} < (unixepoch('now') + 1) * 1000`)} AS due_by_second,
       ${dueCount(`${DUE} <= $1`)} AS due_now,
       ${dueCount(`${DUE} > $1 AND ${DUE} < $2`)} AS span_1,
@@ -145,20 +147,19 @@ export const CARDS_BY_DECK_SQL = `WITH by_reviews AS (
         .join(',\n      ')}
     FROM decks AS d
   )
-  SELECT sp.id, sp.name, coalesce(g.cards, 0) AS card_count,
-    sp.unscheduled + sp.due_by_second + coalesce(t.odd_due_now, 0) AS due_count,
+  SELECT t.id, t.name, coalesce(g.cards, 0) AS card_count,
+    t.unscheduled + t.due_by_second + t.odd_due_now AS due_count,
     coalesce(g.reviews, 0) AS review_count, coalesce(g.successful, 0) AS successful,
-    coalesce(t.tracked, 0) AS tracked, sp.unscheduled, sp.due_now,
+    t.tracked, t.unscheduled, t.due_now,
     ${[1, 2, 3, 4, 5, 6, 7]
       .map(
         (day) =>
-          `sp.due_now + ${Array.from({ length: day }, (_, span) => `sp.span_${span + 1}`).join(' + ')} AS before_${day}`,
+          `t.due_now + ${Array.from({ length: day }, (_, span) => `t.span_${span + 1}`).join(' + ')} AS before_${day}`,
       )
       .join(',\n    ')},
-    coalesce(t.odd_ids, '[]') AS odd_ids
-  FROM spans AS sp LEFT JOIN by_reviews AS g ON g.deck_id = sp.id
-    LEFT JOIN by_state AS t ON t.deck_id = sp.id
-  ORDER BY review_count DESC, sp.name ASC`;
+    t.odd_ids
+  FROM by_deck AS t LEFT JOIN by_reviews AS g ON g.deck_id = t.id
+  ORDER BY review_count DESC, t.name ASC`;
 
 /** The columns the candidates are chosen by; $2 is now in milliseconds. */
 const CANDIDATE_COLUMNS = `c.rowid AS row, c.id, ${CARD_CLASS} AS class,
