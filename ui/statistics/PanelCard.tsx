@@ -20,9 +20,15 @@ export function PanelCard({
   slot?: string;
 }) {
   return (
+    // The shadow only on the light theme: on the dark one it changes the near-black page by a few
+    // levels at most, yet costs a pass as large as the card at every software repaint.
     <section
       data-slot={slot}
-      className={cn('rounded-2xl border border-border/70 bg-card/70 p-4', SHADOW, className)}
+      className={cn(
+        'rounded-2xl border border-border/70 bg-card/70 p-4 dark:shadow-none',
+        SHADOW,
+        className,
+      )}
     >
       {children}
     </section>
