@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { type CSSProperties, useCallback, useEffect, useRef, useState } from 'react';
 import { OnDemandPart } from '@/components/ui/onDemand';
 import { cn } from '@/components/ui/cn';
 import { ErrorBoundary } from '@/components/ui/errorBoundary';
@@ -22,13 +22,26 @@ import {
   markOnboardingCompleted,
 } from './startup';
 
+// The window's backdrop: a faint sheen over the top 28 % and two glows, over the theme's colour.
+// Each glow fades out at a share of the distance from its centre to the farthest corner (the
+// window is the viewport), and each layer is sized to the area it tints: a software renderer
+// shades every pixel of a layer at every repaint, so a whole-window layer that is transparent
+// over most of the window would cost as much as one that tints all of it.
 const BACKGROUND = {
-  background:
-    'radial-gradient(circle at 22% 0%, rgba(124, 58, 237, 0.12), transparent 34%), radial-gradient(circle at 72% 15%, rgba(59, 130, 246, 0.08), transparent 30%), var(--background)',
-};
-const SHEEN = {
-  backgroundImage: 'linear-gradient(to bottom, rgba(255, 255, 255, 0.012), transparent 28%)',
-};
+  '--glow-violet': 'calc(0.34 * hypot(78vw, 100vh))',
+  '--glow-blue': 'calc(0.3 * hypot(72vw, 85vh))',
+  backgroundColor: 'var(--background)',
+  backgroundImage: [
+    'linear-gradient(to bottom, rgba(255, 255, 255, 0.012), transparent)',
+    'radial-gradient(circle var(--glow-violet) at 50% 0%, rgba(124, 58, 237, 0.12), transparent)',
+    'radial-gradient(circle var(--glow-blue) at 50% 50%, rgba(59, 130, 246, 0.08), transparent)',
+  ].join(', '),
+  backgroundPosition:
+    '0 0, calc(22vw - var(--glow-violet)) 0, calc(72vw - var(--glow-blue)) calc(15vh - var(--glow-blue))',
+  backgroundSize:
+    '100% 28%, calc(2 * var(--glow-violet)) var(--glow-violet), calc(2 * var(--glow-blue)) calc(2 * var(--glow-blue))',
+  backgroundRepeat: 'no-repeat',
+} as CSSProperties;
 
 /** The browser's preferred languages; the shell hands the page the desktop's whole list. */
 function preferredLanguages(): readonly string[] {
@@ -132,7 +145,6 @@ export function App() {
         )}
         style={BACKGROUND}
       >
-        <div aria-hidden="true" className="pointer-events-none absolute inset-0" style={SHEEN} />
         <div className="relative h-full">
           <ErrorBoundary region="window">{content}</ErrorBoundary>
         </div>
