@@ -30,8 +30,9 @@ struct MemoryPressureSettingsFree {
 // trims its malloc heap only under "memory pressure", which by default begins at a third of
 // 3 GB. The one page shown here lives in well under a tenth of that, so the light release runs
 // whenever the process holds more than 64 MB, checked every 10 s: it frees caches that are
-// cheap to fill again and keeps the compiled scripts. The critical release (which drops
-// compiled code) keeps WebKit's own threshold, half of the limit; nothing is ever killed.
+// cheap to fill again and keeps the compiled scripts. The critical release (which also drops
+// compiled code) begins at WebKit's usual half of the limit, 512 MB; nothing is ever killed.
+// Each check reads the process's memory map, a few milliseconds of the page's thread.
 WebKitMemoryPressureSettings* web_process_memory_pressure() {
   constexpr guint kLimitMb = 1024;
   constexpr double kLightRelease = 64.0 / kLimitMb;
