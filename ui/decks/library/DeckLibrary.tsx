@@ -1,7 +1,7 @@
 // The deck library: search, and one collapsible section per subject area plus the decks
 // without area. Every area starts collapsed, also one created later.
 import { Layers, Plus, Search } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck, SubjectArea } from '../model';
@@ -46,20 +46,26 @@ export function DeckLibrary(props: DeckLibraryProps) {
     });
   }
 
-  const query = searchQuery(search, locale);
+  // The field shows each key at once; the results follow in a render React may interrupt when
+  // the next key comes, so that typing never waits for the sections.
+  const shownSearch = useDeferredValue(search);
+  const query = searchQuery(shownSearch, locale);
   const ungroupedLabel = t('decks.subjectAreas.none');
   const view = useMemo(
     () => buildLibraryView(decks, subjectAreas, query, locale, ungroupedLabel),
     [decks, subjectAreas, query, locale, ungroupedLabel],
   );
 
-  const toggle = (key: string) =>
-    setCollapse((current) => {
-      const collapsed = new Set(current.collapsed);
-      if (collapsed.has(key)) collapsed.delete(key);
-      else collapsed.add(key);
-      return { ...current, collapsed };
-    });
+  const toggle = useCallback(
+    (key: string) =>
+      setCollapse((current) => {
+        const collapsed = new Set(current.collapsed);
+        if (collapsed.has(key)) collapsed.delete(key);
+        else collapsed.add(key);
+        return { ...current, collapsed };
+      }),
+    [],
+  );
 
   if (loading) {
     return <p className="text-sm text-muted-foreground">{t('decks.library.loading')}</p>;
@@ -103,35 +109,38 @@ export function DeckLibrary(props: DeckLibraryProps) {
           <p className="text-xs text-muted-foreground">{t('decks.subjectAreas.searchDragHint')}</p>
         )}
       </div>
-      {view.sections.map((section) => {
-        const key = section.area?.id ?? UNGROUPED_KEY;
-        // Drag and drop works only without a query, when every area section shows.
-        const index = section.area ? areaIndex++ : -1;
-        return (
-          <SubjectAreaSection
-            key={key}
-            area={section.area}
-            areaIndex={index}
-            decks={section.decks}
-            collapsed={collapse.collapsed.has(key)}
-            forceOpen={searching}
-            dragDisabled={searching}
-            onToggle={() => toggle(key)}
-            onOpenDeck={props.onOpen}
-            onEditDeck={props.onEdit}
-            onDeleteDeck={props.onDelete}
-            onEditArea={props.onEditSubjectArea}
-            onDeleteArea={props.onDeleteSubjectArea}
-            onMoveDeck={props.onMoveDeck}
-            onMoveArea={props.onMoveSubjectArea}
-          />
-        );
-      })}
-      {view.noResults && (
-        <div className="rounded-xl border border-dashed p-4 text-center text-sm text-muted-foreground">
-          {t('decks.subjectAreas.noResults')}
-        </div>
-      )}
+      {/* Busy while the results still show an earlier search than the field. */}
+      <div className="flex flex-col gap-4" aria-busy={shownSearch !== search || undefined}>
+        {view.sections.map((section) => {
+          const key = section.area?.id ?? UNGROUPED_KEY;
+          // Drag and drop works only without a query, when every area section shows.
+          const index = section.area ? areaIndex++ : -1;
+          return (
+            <SubjectAreaSection
+              key={key}
+              area={section.area}
+              areaIndex={index}
+              decks={section.decks}
+              collapsed={collapse.collapsed.has(key)}
+              forceOpen={searching}
+              dragDisabled={searching}
+              onToggle={toggle}
+              onOpenDeck={props.onOpen}
+              onEditDeck={props.onEdit}
+              onDeleteDeck={props.onDelete}
+              onEditArea={props.onEditSubjectArea}
+              onDeleteArea={props.onDeleteSubjectArea}
+              onMoveDeck={props.onMoveDeck}
+              onMoveArea={props.onMoveSubjectArea}
+            />
+          );
+        })}
+        {view.noResults && (
+          <div className="rounded-xl border border-dashed p-4 text-center text-sm text-muted-foreground">
+            {t('decks.subjectAreas.noResults')}
+          </div>
+        )}
+      </div>
     </div>
   );
 }

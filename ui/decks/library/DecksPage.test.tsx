@@ -275,6 +275,57 @@ describe('decks page drag and drop', () => {
     }
   });
 
+  // Guards against results that lag behind the field or keep an earlier query's decks when the
+  // keys come faster than the list renders, and against cards that keep a stale place for drops.
+  it('shows the last query after fast typing, and drops by the order shown once cleared', async () => {
+    await twoAreas();
+    const field = screen.getByPlaceholderText<HTMLInputElement>('Search deck or subject area...');
+    const typeFast = (...values: string[]) =>
+      act(() => {
+        for (const value of values) fireEvent.change(field, { target: { value } });
+      });
+    const titles = () => screen.getAllByRole('region').map((r) => r.getAttribute('aria-label'));
+    const noResults = () => screen.queryByText('No matching decks or subject areas found.');
+
+    typeFast('t', 'tw', 'two', 'two ', 't', 'th', 'thr');
+    expect(field.value).toBe('thr');
+    expect(titles()).toEqual(['First']);
+    expect(deckNamesIn('First')).toEqual(['Three']);
+    expect(noResults()).toBeNull();
+
+    typeFast('thre', 'threx');
+    expect(screen.queryAllByRole('region')).toEqual([]);
+    expect(noResults()).not.toBeNull();
+
+    typeFast('sec', 'seco');
+    expect(titles()).toEqual(['Second']);
+    expect(deckNamesIn('Second')).toEqual([]);
+    expect(
+      within(section('Second')).getByText(
+        'Drag a deck here or assign a new deck to this subject area.',
+      ),
+    ).toBeTruthy();
+
+    typeFast('s', 'th', 'thr');
+    expect(deckNamesIn('First')).toEqual(['Three']);
+    typeFast('th', '');
+    expect(noResults()).toBeNull();
+    expect(screen.queryByText('Drag and drop is disabled while searching.')).toBeNull();
+    expect(titles()).toEqual(['First', 'Second', 'No subject area']);
+    expect(deckNamesIn('First')).toEqual(['One', 'Two', 'Three']);
+    expect(
+      within(section('Second')).getByRole('button', { name: 'Second', expanded: false }),
+    ).toBeTruthy();
+    // Three was shown alone at the top while searching; dropped now, it goes by the full list.
+    drag(deckGrip('One'), card('Three'), 'upper');
+    expect(deckNamesIn('First')).toEqual(['Two', 'One', 'Three']);
+    await waitFor(async () =>
+      expect(
+        (await listDecks()).sort((a, b) => a.sortOrder - b.sortOrder).map((d) => d.name),
+      ).toEqual(['Two', 'One', 'Three']),
+    );
+  });
+
   it('reorders areas and turns drag and drop off while searching', async () => {
     await twoAreas();
     drag(areaGrip('Second'), section('First'), 'upper');
