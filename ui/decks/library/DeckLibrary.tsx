@@ -5,7 +5,13 @@ import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck, SubjectArea } from '../model';
-import { buildLibraryView, searchQuery, UNGROUPED_KEY } from './libraryView';
+import {
+  buildLibraryView,
+  type LibraryView,
+  searchQuery,
+  shownDeckCount,
+  UNGROUPED_KEY,
+} from './libraryView';
 import { SubjectAreaSection } from './SubjectAreaSection';
 
 export interface DeckLibraryProps {
@@ -20,6 +26,26 @@ export interface DeckLibraryProps {
   onDeleteSubjectArea: (area: SubjectArea) => void;
   onMoveDeck: (deckId: string, subjectAreaId: string | null, index: number) => void;
   onMoveSubjectArea: (areaId: string, index: number) => void;
+}
+
+/** Deck cards that render with the field in one frame; more wait for a deferred render. */
+const CARDS_IN_ONE_FRAME = 8;
+
+interface SearchResults {
+  search: string;
+  query: string;
+  view: LibraryView;
+}
+
+function resultsOf(
+  search: string,
+  decks: readonly Deck[],
+  areas: readonly SubjectArea[],
+  locale: string,
+  ungroupedLabel: string,
+): SearchResults {
+  const query = searchQuery(search, locale);
+  return { search, query, view: buildLibraryView(decks, areas, query, locale, ungroupedLabel) };
 }
 
 interface CollapseState {
@@ -46,15 +72,26 @@ export function DeckLibrary(props: DeckLibraryProps) {
     });
   }
 
-  // The field shows each key at once; the results follow in a render React may interrupt when
-  // the next key comes, so that typing never waits for the sections.
-  const shownSearch = useDeferredValue(search);
-  const query = searchQuery(shownSearch, locale);
+  // A key that would open many more deck cards (the first one, which opens every section)
+  // shows the results of the search before it first, so that the field is painted at once; the
+  // rest follow in a deferred render. Any other key shows its results in the same frame.
+  const deferredSearch = useDeferredValue(search);
   const ungroupedLabel = t('decks.subjectAreas.none');
-  const view = useMemo(
-    () => buildLibraryView(decks, subjectAreas, query, locale, ungroupedLabel),
-    [decks, subjectAreas, query, locale, ungroupedLabel],
+  const typed = useMemo(
+    () => resultsOf(search, decks, subjectAreas, locale, ungroupedLabel),
+    [search, decks, subjectAreas, locale, ungroupedLabel],
   );
+  const deferred = useMemo(
+    () =>
+      deferredSearch === typed.search
+        ? typed
+        : resultsOf(deferredSearch, decks, subjectAreas, locale, ungroupedLabel),
+    [typed, deferredSearch, decks, subjectAreas, locale, ungroupedLabel],
+  );
+  const cardsOf = (candidate: SearchResults) =>
+    shownDeckCount(candidate.view, candidate.query !== '', collapse.collapsed);
+  const shown = cardsOf(typed) > cardsOf(deferred) + CARDS_IN_ONE_FRAME ? deferred : typed;
+  const { query, view } = shown;
 
   const toggle = useCallback(
     (key: string) =>
@@ -110,7 +147,7 @@ export function DeckLibrary(props: DeckLibraryProps) {
         )}
       </div>
       {/* Busy while the results still show an earlier search than the field. */}
-      <div className="flex flex-col gap-4" aria-busy={shownSearch !== search || undefined}>
+      <div className="flex flex-col gap-4" aria-busy={shown.search !== search || undefined}>
         {view.sections.map((section) => {
           const key = section.area?.id ?? UNGROUPED_KEY;
           // Drag and drop works only without a query, when every area section shows.

@@ -352,6 +352,60 @@ describe('decks page drag and drop', () => {
   });
 });
 
+describe('decks page search', () => {
+  // In the window React renders a key at once and a deferred render later; act would run both
+  // together, so these keys go in as the web view sends them.
+  const actEnvironment = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
+  let wasActEnvironment: boolean | undefined;
+  beforeEach(() => {
+    wasActEnvironment = actEnvironment.IS_REACT_ACT_ENVIRONMENT;
+    actEnvironment.IS_REACT_ACT_ENVIRONMENT = false;
+  });
+  afterEach(() => {
+    actEnvironment.IS_REACT_ACT_ENVIRONMENT = wasActEnvironment;
+  });
+  const press = (field: HTMLInputElement, value: string) => {
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, value);
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  const results = () => screen.getByRole('region', { name: 'No subject area' }).parentElement!;
+
+  // Guards against a field that waits for many cards to render, and against results that stay
+  // behind on an earlier key when keys come faster than the cards render.
+  it('paints the key before the many decks it opens, and ends on the last key typed', async () => {
+    const names = Array.from({ length: 12 }, (_, i) => `Deck ${i}`);
+    for (const name of names) await createDeck({ name, description: '', subjectAreaId: null });
+    await renderPage();
+    const field = screen.getByPlaceholderText<HTMLInputElement>('Search deck or subject area...');
+    const shown = () => deckNamesIn('No subject area').sort();
+
+    press(field, 'd');
+    expect(field.value).toBe('d');
+    expect(shown()).toEqual([]);
+    expect(results().getAttribute('aria-busy')).toBe('true');
+    await waitFor(() => expect(shown()).toEqual([...names].sort()));
+    expect(results().getAttribute('aria-busy')).toBeNull();
+
+    // Narrowing shows with the key itself.
+    press(field, 'deck 1');
+    expect(shown()).toEqual(['Deck 1', 'Deck 10', 'Deck 11']);
+    expect(results().getAttribute('aria-busy')).toBeNull();
+
+    for (const value of ['deck 1x', 'deck 1', 'deck ', 'deck', 'deck 3']) press(field, value);
+    expect(field.value).toBe('deck 3');
+    await waitFor(() => expect(shown()).toEqual(['Deck 3']));
+    expect(results().getAttribute('aria-busy')).toBeNull();
+    expect(screen.queryByText('No matching decks or subject areas found.')).toBeNull();
+
+    press(field, '');
+    await waitFor(() =>
+      expect(screen.queryByText('Drag and drop is disabled while searching.')).toBeNull(),
+    );
+    // The section was collapsed before the search and is again.
+    expect(shown()).toEqual([]);
+  });
+});
+
 describe('deck cover', () => {
   const png = (name: string) =>
     new File([new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10])], name, { type: 'image/png' });
