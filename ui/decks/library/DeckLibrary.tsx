@@ -120,7 +120,9 @@ export function DeckLibrary(props: DeckLibraryProps) {
     );
   }
 
-  const searching = query !== '';
+  // The hint and the drag lock follow the field at once; the sections open with their results.
+  const searching = typed.query !== '';
+  const openAll = query !== '';
   let areaIndex = 0;
   return (
     <div className="flex flex-col gap-4">
@@ -159,7 +161,7 @@ export function DeckLibrary(props: DeckLibraryProps) {
               areaIndex={index}
               decks={section.decks}
               collapsed={collapse.collapsed.has(key)}
-              forceOpen={searching}
+              forceOpen={openAll}
               dragDisabled={searching}
               onToggle={toggle}
               onOpenDeck={props.onOpen}

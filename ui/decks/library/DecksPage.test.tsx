@@ -383,6 +383,8 @@ describe('decks page search', () => {
     expect(field.value).toBe('d');
     expect(shown()).toEqual([]);
     expect(results().getAttribute('aria-busy')).toBe('true');
+    // The search row already says that dragging is off.
+    expect(screen.getByText('Drag and drop is disabled while searching.')).toBeTruthy();
     await waitFor(() => expect(shown()).toEqual([...names].sort()));
     expect(results().getAttribute('aria-busy')).toBeNull();
 
