@@ -72,9 +72,9 @@ export function DeckLibrary(props: DeckLibraryProps) {
     });
   }
 
-  // A key that would open many more deck cards (the first one, which opens every section)
-  // shows the results of the search before it first, so that the field is painted at once; the
-  // rest follow in a deferred render. Any other key shows its results in the same frame.
+  // A key whose results would open many more deck cards than are shown (the first key, which
+  // opens every section) keeps the earlier results for a frame, so that the field is painted at
+  // once; its own follow in a deferred render. Any other key shows its results in that frame.
   const deferredSearch = useDeferredValue(search);
   const ungroupedLabel = t('decks.subjectAreas.none');
   const typed = useMemo(
