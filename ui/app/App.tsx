@@ -16,12 +16,35 @@ import {
 const appContent = onDemand(() => import('./AppFrame').then((module) => module.AppContent));
 const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.AppDialogs));
 
+/**
+ * A glow of the window's background: a circle gradient around (x vw, y vh), transparent from
+ * `stop` % of its radius on, the radius reaching the window's farthest corner (as the keyword
+ * form computes it). Beyond its last stop it paints nothing, yet painting it over the whole
+ * window is most of a software-rendered frame; so it is drawn into a tile that just holds its
+ * visible disc, the same circle centred in it.
+ */
+function glow(color: string, stop: number, x: number, y: number): string {
+  const radius = `hypot(${Math.max(x, 100 - x)}vw, ${Math.max(y, 100 - y)}vh)`;
+  const reach = `round(up, ${stop / 100} * ${radius}, 1px)`;
+  return (
+    `radial-gradient(circle ${radius} at center, ${color}, transparent ${stop}%) ` +
+    `calc(${x}vw - ${reach}) calc(${y}vh - ${reach}) / calc(2 * ${reach}) calc(2 * ${reach}) ` +
+    'no-repeat'
+  );
+}
+
+// The root fills the window, so its percentages are the viewport's.
 const BACKGROUND = {
-  background:
-    'radial-gradient(circle at 22% 0%, rgba(124, 58, 237, 0.12), transparent 34%), radial-gradient(circle at 72% 15%, rgba(59, 130, 246, 0.08), transparent 30%), var(--background)',
+  background: [
+    glow('rgba(124, 58, 237, 0.12)', 34, 22, 0),
+    glow('rgba(59, 130, 246, 0.08)', 30, 72, 15),
+    'var(--background)',
+  ].join(', '),
 };
+// A faint light over the top 28 % of the window, drawn into that strip alone.
 const SHEEN = {
-  backgroundImage: 'linear-gradient(to bottom, rgba(255, 255, 255, 0.012), transparent 28%)',
+  background:
+    'linear-gradient(to bottom, rgba(255, 255, 255, 0.012), transparent) 0 0 / 100% 28% no-repeat',
 };
 
 /** How long the parts behind the first frame wait for it at most (a hidden window has none). */
