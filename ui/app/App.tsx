@@ -19,32 +19,48 @@ const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.A
 /**
  * A glow of the window's background: a circle gradient around (x vw, y vh), transparent from
  * `stop` % of its radius on, the radius reaching the window's farthest corner (as the keyword
- * form computes it). Beyond its last stop it paints nothing, yet painting it over the whole
- * window is most of a software-rendered frame; so it is drawn into a tile that just holds its
- * visible disc, the same circle centred in it.
+ * form computes it). Beyond its last stop it paints nothing, yet shading the whole window for
+ * it took most of a software-rendered frame; so it is painted into a tile that just holds its
+ * visible disc (its reach rounded up to whole pixels), the same circle centred in it.
  */
-function glow(color: string, stop: number, x: number, y: number): string {
-  const radius = `hypot(${Math.max(x, 100 - x)}vw, ${Math.max(y, 100 - y)}vh)`;
-  const reach = `round(up, ${stop / 100} * ${radius}, 1px)`;
-  return (
-    `radial-gradient(circle ${radius} at center, ${color}, transparent ${stop}%) ` +
-    `calc(${x}vw - ${reach}) calc(${y}vh - ${reach}) / calc(2 * ${reach}) calc(2 * ${reach}) ` +
-    'no-repeat'
-  );
+interface Glow {
+  color: string;
+  stop: number;
+  x: number;
+  y: number;
+}
+
+const GLOWS: readonly Glow[] = [
+  { color: 'rgba(124, 58, 237, 0.12)', stop: 34, x: 22, y: 0 },
+  { color: 'rgba(59, 130, 246, 0.08)', stop: 30, x: 72, y: 15 },
+];
+
+/** The glows as background layers, in longhands: an engine without hypot() keeps the colour. */
+function glowLayers(glows: readonly Glow[]) {
+  const layers = glows.map(({ color, stop, x, y }) => {
+    const radius = `hypot(${Math.max(x, 100 - x)}vw, ${Math.max(y, 100 - y)}vh)`;
+    const reach = `round(up, ${stop / 100} * ${radius}, 1px)`;
+    return {
+      image: `radial-gradient(circle ${radius} at center, ${color}, transparent ${stop}%)`,
+      position: `calc(${x}vw - ${reach}) calc(${y}vh - ${reach})`,
+      size: `calc(2 * ${reach}) calc(2 * ${reach})`,
+    };
+  });
+  return {
+    backgroundImage: layers.map((layer) => layer.image).join(', '),
+    backgroundPosition: layers.map((layer) => layer.position).join(', '),
+    backgroundSize: layers.map((layer) => layer.size).join(', '),
+    backgroundRepeat: 'no-repeat',
+  };
 }
 
 // The root fills the window, so its percentages are the viewport's.
-const BACKGROUND = {
-  background: [
-    glow('rgba(124, 58, 237, 0.12)', 34, 22, 0),
-    glow('rgba(59, 130, 246, 0.08)', 30, 72, 15),
-    'var(--background)',
-  ].join(', '),
-};
-// A faint light over the top 28 % of the window, drawn into that strip alone.
+const BACKGROUND = { ...glowLayers(GLOWS), backgroundColor: 'var(--background)' };
+// A faint light over the top 28 % of the window, painted into that strip alone.
 const SHEEN = {
-  background:
-    'linear-gradient(to bottom, rgba(255, 255, 255, 0.012), transparent) 0 0 / 100% 28% no-repeat',
+  backgroundImage: 'linear-gradient(to bottom, rgba(255, 255, 255, 0.012), transparent)',
+  backgroundSize: '100% 28%',
+  backgroundRepeat: 'no-repeat',
 };
 
 /** How long the parts behind the first frame wait for it at most (a hidden window has none). */
