@@ -52,19 +52,26 @@ constexpr const char* kReportPaint = R"js(
 
 bool hold = false;
 
+// A page that paints but never shows a screen ends the probe without its "screen" line, so the
+// bench reports the failure instead of waiting for good.
+constexpr guint kScreenWaitSeconds = 60;
+
+gboolean quit_on_signal(gpointer) {
+  gtk_main_quit();
+  return G_SOURCE_REMOVE;
+}
+
 // Prints each report on a line of its own; ends after the screen, unless held.
 void on_painted(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
   char* what = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
   std::puts(what);
   std::fflush(stdout);
   const bool screen = std::strcmp(what, "screen") == 0;
+  const bool painted = std::strcmp(what, "painted") == 0;
   g_free(what);
-  if (screen && !hold) gtk_main_quit();
-}
-
-gboolean quit_on_signal(gpointer) {
-  gtk_main_quit();
-  return G_SOURCE_REMOVE;
+  if (hold) return;
+  if (screen) gtk_main_quit();
+  if (painted) g_timeout_add_seconds(kScreenWaitSeconds, quit_on_signal, nullptr);
 }
 
 }  // namespace
