@@ -357,11 +357,17 @@ async function main() {
       const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
       setter.call(field, field.value + ${JSON.stringify(text)});
       field.dispatchEvent(new Event('input', { bubbles: true }));`;
-    const keystrokes = async (selector) => {
+    // A key press goes through the editor instead: WebKit then repaints the field alone, while
+    // a value set into a focused field (as above) repaints the whole window.
+    const typeThroughEditor = (selector, text) => `
+      const field = document.querySelector(${JSON.stringify(selector)});
+      field.focus();
+      if (${JSON.stringify(text)}) document.execCommand('insertText', false, ${JSON.stringify(text)});`;
+    const keystrokes = async (selector, type = typeInto) => {
       const result = [];
-      await measure(driver, typeInto(selector, ''), 'return true;');
+      await measure(driver, type(selector, ''), 'return true;');
       for (const char of 'deck 1 x'.slice(0, KEYSTROKES)) {
-        result.push((await measure(driver, typeInto(selector, char), 'return true;')).painted);
+        result.push((await measure(driver, type(selector, char), 'return true;')).painted);
       }
       await driver.execute(
         `const field = document.querySelector(arguments[0]);
@@ -379,6 +385,8 @@ async function main() {
     );
     const bare = await keystrokes('#bench-bare-input');
     const decksSearch = await keystrokes('main input[type=search]');
+    const bareTyped = await keystrokes('#bench-bare-input', typeThroughEditor);
+    const decksSearchTyped = await keystrokes('main input[type=search]', typeThroughEditor);
     const detail = [];
     for (let visit = 0; visit < VISITS + 1; visit += 1) {
       await measure(driver, clickNav('Overview'), SCREENS[0].ready);
@@ -462,6 +470,12 @@ async function main() {
       const ms = median(values);
       out(`  ${name.padEnd(14)} ${ms.toFixed(0)} ms, ${(ms / bareMs).toFixed(2)}× the bare input`);
     }
+    const bareTypedMs = median(bareTyped);
+    const decksTypedMs = median(decksSearchTyped);
+    out(
+      `  typed through the editor, as a key press is: bare input ${bareTypedMs.toFixed(0)} ms, ` +
+        `decks screen ${decksTypedMs.toFixed(0)} ms, ${(decksTypedMs / bareTypedMs).toFixed(2)}×`,
+    );
     out(`memory of the program and its WebKit processes, ${SETTLE_MS / 1000} s after the last step`);
     out('(MB; PSS shares pages with any other WebKit process on the machine, USS counts the');
     out('pages of these processes alone)');

@@ -1,4 +1,4 @@
-import { createElement, useCallback, useEffect, useRef, useState } from 'react';
+import { type CSSProperties, createElement, useCallback, useEffect, useRef, useState } from 'react';
 import { onDemand, useOnDemand } from '@/components/ui/onDemand';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
@@ -16,52 +16,26 @@ import {
 const appContent = onDemand(() => import('./AppFrame').then((module) => module.AppContent));
 const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.AppDialogs));
 
-/**
- * A glow of the window's background: a circle gradient around (x vw, y vh), transparent from
- * `stop` % of its radius on, the radius reaching the window's farthest corner (as the keyword
- * form computes it). Beyond its last stop it paints nothing, yet shading the whole window for
- * it took most of a software-rendered frame; so it is painted into a tile that just holds its
- * visible disc (its reach rounded up to whole pixels), the same circle centred in it.
- */
-interface Glow {
-  color: string;
-  stop: number;
-  x: number;
-  y: number;
-}
-
-const GLOWS: readonly Glow[] = [
-  { color: 'rgba(124, 58, 237, 0.12)', stop: 34, x: 22, y: 0 },
-  { color: 'rgba(59, 130, 246, 0.08)', stop: 30, x: 72, y: 15 },
-];
-
-/** The glows as background layers, in longhands: an engine without hypot() keeps the colour. */
-function glowLayers(glows: readonly Glow[]) {
-  const layers = glows.map(({ color, stop, x, y }) => {
-    const radius = `hypot(${Math.max(x, 100 - x)}vw, ${Math.max(y, 100 - y)}vh)`;
-    const reach = `round(up, ${stop / 100} * ${radius}, 1px)`;
-    return {
-      image: `radial-gradient(circle ${radius} at center, ${color}, transparent ${stop}%)`,
-      position: `calc(${x}vw - ${reach}) calc(${y}vh - ${reach})`,
-      size: `calc(2 * ${reach}) calc(2 * ${reach})`,
-    };
-  });
-  return {
-    backgroundImage: layers.map((layer) => layer.image).join(', '),
-    backgroundPosition: layers.map((layer) => layer.position).join(', '),
-    backgroundSize: layers.map((layer) => layer.size).join(', '),
-    backgroundRepeat: 'no-repeat',
-  };
-}
-
-// The root fills the window, so its percentages are the viewport's.
-const BACKGROUND = { ...glowLayers(GLOWS), backgroundColor: 'var(--background)' };
-// A faint light over the top 28 % of the window, painted into that strip alone.
-const SHEEN = {
-  backgroundImage: 'linear-gradient(to bottom, rgba(255, 255, 255, 0.012), transparent)',
-  backgroundSize: '100% 28%',
+// The window's backdrop: a faint sheen over the top 28 % and two glows, over the theme's colour.
+// Each glow fades out at a share of the distance from its centre to the farthest corner (the
+// window is the viewport), and each layer is sized to the area it tints: a software renderer
+// shades every pixel of a layer at every repaint, so a whole-window layer that is transparent
+// over most of the window would cost as much as one that tints all of it.
+const BACKGROUND = {
+  '--glow-violet': 'calc(0.34 * hypot(78vw, 100vh))',
+  '--glow-blue': 'calc(0.3 * hypot(72vw, 85vh))',
+  backgroundColor: 'var(--background)',
+  backgroundImage: [
+    'linear-gradient(to bottom, rgba(255, 255, 255, 0.012), transparent)',
+    'radial-gradient(circle var(--glow-violet) at 50% 0%, rgba(124, 58, 237, 0.12), transparent)',
+    'radial-gradient(circle var(--glow-blue) at 50% 50%, rgba(59, 130, 246, 0.08), transparent)',
+  ].join(', '),
+  backgroundPosition:
+    '0 0, calc(22vw - var(--glow-violet)) 0, calc(72vw - var(--glow-blue)) calc(15vh - var(--glow-blue))',
+  backgroundSize:
+    '100% 28%, calc(2 * var(--glow-violet)) var(--glow-violet), calc(2 * var(--glow-blue)) calc(2 * var(--glow-blue))',
   backgroundRepeat: 'no-repeat',
-};
+} as CSSProperties;
 
 /** How long the parts behind the first frame wait for it at most (a hidden window has none). */
 const FIRST_FRAME_WAIT_MS = 250;
@@ -168,7 +142,6 @@ export function App() {
       className={`relative h-screen overflow-hidden text-foreground${theme === 'dark' ? ' dark' : ''}`}
       style={BACKGROUND}
     >
-      <div aria-hidden="true" className="pointer-events-none absolute inset-0" style={SHEEN} />
       <div className="relative h-full">
         {ready && content ? (
           createElement(content, {

@@ -18,6 +18,38 @@ const INTRO_BACKGROUND = {
     'radial-gradient(circle at 30% 20%, rgba(139,92,246,0.19), transparent 40%), linear-gradient(145deg, rgba(124,58,237,0.08), transparent 65%)',
 };
 
+/**
+ * A soft round glow: what a disc of one colour leaves once blurred, drawn as a radial gradient
+ * whose alphas are sampled every 50 px from the centre. A blur that wide costs a software
+ * renderer some 50 ms at every repaint of the screen, the gradient a small part of that.
+ */
+const glow = (color: string, at: string, alphas: readonly number[]) =>
+  `radial-gradient(circle ${alphas.length * 50}px at ${at}, ${alphas
+    .map((alpha, i) => `oklch(${color} / ${alpha}) ${i * 50}px`)
+    .join(', ')}, transparent)`;
+
+// Each alpha is the colour's own (10 % and 5 %) times the share of the blur's Gaussian around
+// that point which falls on the disc: violet 520 px across blurred by 150 px, its centre 22 %
+// from the left and 18 % from the top; blue 420 px across blurred by 140 px, 12 % from the right
+// and 8 % from the bottom.
+const GLOWS = {
+  backgroundImage: [
+    glow(
+      '54.1% 0.281 293.009',
+      'calc(22% + 260px) calc(18% + 260px)',
+      [
+        0.0777, 0.0759, 0.0705, 0.0621, 0.0516, 0.0401, 0.0291, 0.0195, 0.012, 0.0068, 0.0035,
+        0.0016,
+      ],
+    ),
+    glow(
+      '62.3% 0.214 259.815',
+      'calc(88% - 210px) calc(92% - 210px)',
+      [0.0338, 0.0326, 0.0294, 0.0245, 0.0189, 0.0134, 0.0087, 0.0051, 0.0027, 0.0013],
+    ),
+  ].join(', '),
+};
+
 /** The first start: choose the language (stored only on continue), or import first. */
 export function OnboardingScreen({
   language,
@@ -44,10 +76,7 @@ export function OnboardingScreen({
 
   return (
     <main className="relative h-full overflow-y-auto p-8 lg:px-12">
-      <div aria-hidden="true" className="pointer-events-none absolute inset-0 overflow-hidden">
-        <div className="absolute top-[18%] left-[22%] size-[520px] rounded-full bg-violet-600/10 blur-[150px]" />
-        <div className="absolute right-[12%] bottom-[8%] size-[420px] rounded-full bg-blue-500/5 blur-[140px]" />
-      </div>
+      <div aria-hidden="true" className="pointer-events-none absolute inset-0" style={GLOWS} />
 
       <div className="relative mx-auto grid min-h-[610px] w-full max-w-5xl overflow-hidden rounded-[32px] border border-border/80 bg-card/75 shadow-[0_35px_100px_rgba(0,0,0,0.28)] backdrop-blur md:grid-cols-[0.9fr_1.1fr]">
         <section

@@ -84,8 +84,10 @@ const TABLE_COLUMNS = {
 const INDEXES = [
   ['idx_card_media_card', 'card_media'],
   ['idx_card_notes_deck', 'card_notes'],
+  ['idx_cards_deck_class', 'cards'],
   ['idx_cards_deck_due', 'cards'],
   ['idx_cards_deck_id', 'cards'],
+  ['idx_cards_deck_statistics', 'cards'],
   ['idx_cards_due_order', 'cards'],
   ['idx_cards_next_review', 'cards'],
   ['idx_cards_note', 'cards'],

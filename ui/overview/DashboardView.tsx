@@ -102,9 +102,10 @@ function QuickAction({
       type="button"
       onClick={onClick}
       style={style}
+      // The neutral shadow only on the light theme, as on the panel cards.
       className={cn(
         'group flex items-center gap-4 rounded-3xl border border-white/10 p-6 text-left text-white',
-        'shadow-lg transition hover:brightness-110 focus-visible:ring-3 focus-visible:ring-ring/40 focus-visible:outline-none',
+        'shadow-lg transition hover:brightness-110 dark:shadow-none focus-visible:ring-3 focus-visible:ring-ring/40 focus-visible:outline-none',
       )}
     >
       <span className="grid size-12 shrink-0 place-items-center rounded-2xl bg-white/15">

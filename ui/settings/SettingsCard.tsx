@@ -22,9 +22,13 @@ export function SettingsCard({
   children,
 }: SettingsCardProps) {
   return (
+    // A neutral shadow only on the light theme, as on the panel cards.
     <section
       aria-label={title}
-      className={cn('rounded-3xl border border-border/70 bg-card/45 p-6 shadow-sm', className)}
+      className={cn(
+        'rounded-3xl border border-border/70 bg-card/45 p-6 shadow-sm dark:shadow-none',
+        className,
+      )}
     >
       <header className="mb-5 flex items-start gap-3">
         <span className="grid size-10 shrink-0 place-items-center rounded-2xl bg-brand/15 text-brand">

@@ -1,12 +1,11 @@
 // What the statistics need of a card's stored scheduling state (`fsrs_state`) and due time
 // (`next_review_at`), as SQL expressions. The index idx_cards_statistics keeps their values beside
 // each card's id and deck, so that a load reads them from the index instead of parsing every
-// card's JSON. SQLite takes a value from the index only where a query spells the expression
-// exactly as the index does: both use the texts below, and a test holds the schema step to them.
-//
-// The expressions decide only what they can decide exactly as the scheduler library would in
-// JavaScript; any other state or due time is left to JavaScript (class NULL, due 'odd'), which
-// reads that card's row and applies the same code as before.
+// card's JSON; idx_cards_deck_statistics keeps each deck's due times in order and
+// idx_cards_deck_class each deck's classes, so that the cards due in a span, or of a class, are
+// counted by walking those entries alone. SQLite takes a value from an index only where a query
+// spells the expression exactly as the index does: both use the texts below, and a test holds
+// the schema steps to them.
 
 /** A card's `fsrs_state`, read from the row being indexed or queried. */
 const STATE = 'fsrs_state';
@@ -94,3 +93,11 @@ export const CARD_STATISTICS_INDEX_SQL =
     ', ',
   ) +
   ')';
+
+export const CARD_DECK_DUE_INDEX = 'idx_cards_deck_statistics';
+
+export const CARD_DECK_DUE_INDEX_SQL = `CREATE INDEX IF NOT EXISTS ${CARD_DECK_DUE_INDEX} ON cards (deck_id, ${CARD_DUE_MS})`;
+
+export const CARD_DECK_CLASS_INDEX = 'idx_cards_deck_class';
+
+export const CARD_DECK_CLASS_INDEX_SQL = `CREATE INDEX IF NOT EXISTS ${CARD_DECK_CLASS_INDEX} ON cards (deck_id, ${CARD_CLASS})`;

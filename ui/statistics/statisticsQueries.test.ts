@@ -4,7 +4,11 @@ import { join } from 'node:path';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { State } from '@/study/scheduling';
-import { CARD_STATISTICS_INDEX_SQL } from './cardStateSql';
+import {
+  CARD_DECK_CLASS_INDEX_SQL,
+  CARD_DECK_DUE_INDEX_SQL,
+  CARD_STATISTICS_INDEX_SQL,
+} from './cardStateSql';
 import {
   buildForecast,
   computeAccuracy,
@@ -367,23 +371,27 @@ describe('the statistics counted in SQL', () => {
     cardNumber = 0;
   });
 
-  it('keeps the schema step and the queries on the same index expressions', () => {
+  it('keeps the schema steps and the queries on the same index expressions', () => {
     const steps = JSON.parse(
       readFileSync(join(import.meta.dirname, '..', 'data', 'schema-steps.json'), 'utf8'),
     ) as Array<{ sql?: string }>;
     // Guards: an edited expression that SQLite would no longer take from the index, computing
     // it again from every card's JSON.
     expect(steps.map((step) => step.sql)).toContain(CARD_STATISTICS_INDEX_SQL);
+    expect(steps.map((step) => step.sql)).toContain(CARD_DECK_DUE_INDEX_SQL);
+    expect(steps.map((step) => step.sql)).toContain(CARD_DECK_CLASS_INDEX_SQL);
   });
 
-  it('reads no card JSON while counting', async () => {
+  it('reads no card JSON or due text while counting', async () => {
     const db = await getDatabase();
     const program = await db.select<Array<{ opcode: string; p4: string | null }>>(
       `EXPLAIN ${CARDS_BY_DECK_SQL}`,
       [0, 1, 2, 3, 4, 5, 6, 7],
     );
     const calls = program.filter((op) => op.opcode.endsWith('Func') || op.opcode === 'Function');
-    expect(calls.map((op) => op.p4).filter((name) => name?.startsWith('json_'))).toEqual([]);
+    // Guards also: due times read again from each card's text (strftime) instead of the index.
+    const reading = /^(json_|strftime)/;
+    expect(calls.map((op) => op.p4).filter((name) => name && reading.test(name))).toEqual([]);
   });
 
   it.each([
@@ -471,6 +479,58 @@ describe('the statistics counted in SQL', () => {
     const statistics = await expectSameFigures(now);
     expect(statistics.insights.problemCards.map((card) => card.errors)).toEqual([1, 3, 3, 3, 1]);
   });
+
+  it.each([
+    ['four cards last rated Again', 4, 0],
+    ['five cards last rated Again', 5, 0],
+    ['six cards last rated Again on one curve', 6, 0],
+    ['four in a deck and one in a deck that is gone', 4, 1],
+  ])(
+    'takes the other problem cards only below five cards last rated Again: %s',
+    async (_name, inDecks, inGoneDeck) => {
+      const now = new Date(2026, 6, 15, 9, 30);
+      await resetCollection();
+      const lastReview = at(now, -3 * DAY_MS);
+      // Guards: the cards last rated Again (which decide whether the other problem cards are
+      // looked for) taken from a deck that is gone, or miscounted around five.
+      await addCards(
+        Array.from({ length: inDecks }, (_, index) => ({
+          state: stateText({ lastReview, stability: 3, difficulty: 2 + index }),
+          due: null,
+          ratings: [3, 1],
+        })),
+        now,
+      );
+      // Further along their curves than any card last rated Again, or with many lapses.
+      await addCards(
+        [0.5, 0.6, 0.7].map((stability, index) => ({
+          deck: 'deck-b',
+          state: stateText({ lastReview: at(now, -9 * DAY_MS), stability, lapses: index }),
+          due: null,
+          ratings: [3],
+        })),
+        now,
+      );
+      const db = await getDatabase();
+      await db.execute('PRAGMA foreign_keys = OFF');
+      try {
+        await addCards(
+          Array.from({ length: inGoneDeck }, () => ({
+            deck: 'deck-gone',
+            state: stateText({ lastReview, stability: 3 }),
+            due: null,
+            ratings: [1],
+          })),
+          now,
+        );
+      } finally {
+        await db.execute('PRAGMA foreign_keys = ON');
+      }
+      const statistics = await expectSameFigures(now);
+      const others = statistics.insights.problemCards.filter((card) => card.deckId === 'deck-b');
+      expect(others).toHaveLength(Math.max(0, 5 - inDecks));
+    },
+  );
 
   it('reads a repeated or escaped key as JavaScript does: the last one counts', async () => {
     const now = new Date(2026, 6, 15, 9, 30);

@@ -1,8 +1,8 @@
 // The statistics screen's reads. A collection can hold 100,000 cards and 1,000,000 reviews, so
 // the figures are counted in SQL and only a few rows come back: the decks with their counts, and
 // the cards that may be among the problem cards or whose stored values JavaScript must read
-// itself (see cardStateSql.ts). Every card is visited once, in id order, which is also the order
-// of the review summaries it is joined with.
+// itself (see cardStateSql.ts). The cards are walked in id order where they are joined with their
+// review summaries, which lie in that order, and along the deck indexes for everything else.
 import { getDatabase, type Database } from '@/data/database';
 import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
 import {
@@ -12,6 +12,8 @@ import {
   CARD_LAPSES,
   CARD_LAST_REVIEW_MS,
   CARD_STABILITY,
+  CARD_DECK_CLASS_INDEX,
+  CARD_DECK_DUE_INDEX,
   CARD_STATISTICS_INDEX,
   CardClass,
   ODD_DUE,
@@ -102,59 +104,68 @@ const curvePosition = (cardClass: string, lastReview: string, stability: string,
   `CASE ${cardClass} WHEN ${CardClass.New} THEN ${NEW_POSITION}
     ELSE (${elapsedDays(cardClass, lastReview, now)}) * 1.0 / ${stability} END`;
 
+/** The cards of deck `d.id` in `index` that meet `condition`. */
+const deckCards = (index: string, condition: string, columns = 'COUNT(*)') =>
+  `(SELECT ${columns} FROM cards INDEXED BY ${index} WHERE deck_id = d.id AND ${condition})`;
+const DUE = CARD_DUE_MS;
+const dueCount = (condition: string) => deckCards(CARD_DECK_DUE_INDEX, condition);
+
 /**
- * One row per deck, decks without cards included, in the order the screen lists them. Beside the
- * deck's own figures (its due count compares whole seconds, as datetime() does) it counts for the
- * insights its tracked cards, the scheduled cards due by now ($1) and before each of the next
- * seven local midnights ($2 … $8), and lists the cards last rated Again with their positions on
- * the curve, and the cards JavaScript must read itself. LIMIT keeps the pass over the cards a
- * step of its own: merged into the grouping, SQLite would compute the state expressions from
- * each card's JSON again instead of taking them from the index.
+ * One row per deck, decks without cards included, in the order the screen lists them. The
+ * reviews come from one pass over the cards in id order, the order of the review summaries they
+ * are joined with (in deck order each lookup would read another page of the summaries). All else
+ * is counted per deck along the deck indexes, each count walking only its own entries: the
+ * tracked cards, the cards JavaScript must read itself (state or due time) and the due times
+ * that only datetime() reads; the cards never scheduled, those due by now in whole seconds (as
+ * datetime() compares), those due by now ($1) and those due in each of the seven spans up to the
+ * next seven local midnights ($2 … $8), summed up to each midnight.
  */
-export const CARDS_BY_DECK_SQL = `WITH per_card AS (
-    SELECT c.id, c.deck_id, ${CARD_CLASS} AS class, ${CARD_DUE_MS} AS due,
-      CASE WHEN ${CARD_DUE_MS} = '${ODD_DUE}' THEN c.next_review_at END AS odd_due,
-      coalesce(s.review_count, 0) AS reviews, coalesce(s.successful_count, 0) AS successful,
-      CASE WHEN ${CARD_CLASS} > 0 AND s.latest_rating IS 1
-        THEN ${curvePosition(CARD_CLASS, CARD_LAST_REVIEW_MS, CARD_STABILITY, '$1')} END
-        AS again_position
+export const CARDS_BY_DECK_SQL = `WITH by_reviews AS (
+    SELECT c.deck_id, COUNT(*) AS cards, total(s.review_count) AS reviews,
+      total(s.successful_count) AS successful
     FROM cards AS c INDEXED BY ${CARD_STATISTICS_INDEX}
       LEFT JOIN ${SUMMARY} AS s ON s.card_id = c.id
-    LIMIT -1
-  ), by_deck AS (
-    SELECT deck_id, COUNT(*) AS cards, total(reviews) AS reviews, total(successful) AS successful,
-      COUNT(*) - COUNT(due) + total(due < (unixepoch('now') + 1) * 1000)
-        + total(CASE WHEN odd_due IS NOT NULL THEN datetime(odd_due) <= datetime('now') END)
-        AS due_cards,
-      total(class > 0) AS tracked,
-      COUNT(*) - COUNT(due) AS unscheduled,
-      total(due <= $1) AS due_now,
-      total(due < $2) AS before_1, total(due < $3) AS before_2, total(due < $4) AS before_3,
-      total(due < $5) AS before_4, total(due < $6) AS before_5, total(due < $7) AS before_6,
-      total(due < $8) AS before_7,
-      json_group_array(id) FILTER (WHERE again_position IS NOT NULL) AS again_ids,
-      json_group_array(again_position) FILTER (WHERE again_position IS NOT NULL)
-        AS again_positions,
-      json_group_array(id) FILTER (WHERE class IS NULL OR due = '${ODD_DUE}') AS odd_ids
-    FROM per_card GROUP BY deck_id
+    GROUP BY c.deck_id
+  ), by_deck AS MATERIALIZED (
+    SELECT d.id, d.name, ${deckCards(CARD_DECK_CLASS_INDEX, `${CARD_CLASS} > 0`)} AS tracked,
+      ${deckCards(
+        CARD_DECK_DUE_INDEX,
+        `${DUE} = '${ODD_DUE}'`,
+        "total(datetime(next_review_at) <= datetime('now'))",
+      )} AS odd_due_now,
+      (SELECT json_group_array(id) FROM (
+        SELECT rowid, id FROM cards INDEXED BY ${CARD_DECK_CLASS_INDEX}
+          WHERE deck_id = d.id AND ${CARD_CLASS} IS NULL
+        UNION SELECT rowid, id FROM cards INDEXED BY ${CARD_DECK_DUE_INDEX}
+          WHERE deck_id = d.id AND ${DUE} = '${ODD_DUE}')) AS odd_ids,
+      ${dueCount(`${DUE} IS NULL`)} AS unscheduled,
+      ${dueCount(`${DUE} < (unixepoch('now') + 1) * 1000`)} AS due_by_second,
+      ${dueCount(`${DUE} <= $1`)} AS due_now,
+      ${dueCount(`${DUE} > $1 AND ${DUE} < $2`)} AS span_1,
+      ${[2, 3, 4, 5, 6, 7]
+        .map((day) => `${dueCount(`${DUE} >= $${day} AND ${DUE} < $${day + 1}`)} AS span_${day}`)
+        .join(',\n      ')}
+    FROM decks AS d
   )
-  SELECT d.id, d.name, coalesce(g.cards, 0) AS card_count, coalesce(g.due_cards, 0) AS due_count,
+  SELECT t.id, t.name, coalesce(g.cards, 0) AS card_count,
+    t.unscheduled + t.due_by_second + t.odd_due_now AS due_count,
     coalesce(g.reviews, 0) AS review_count, coalesce(g.successful, 0) AS successful,
-    coalesce(g.tracked, 0) AS tracked, coalesce(g.unscheduled, 0) AS unscheduled,
-    coalesce(g.due_now, 0) AS due_now, coalesce(g.before_1, 0) AS before_1,
-    coalesce(g.before_2, 0) AS before_2, coalesce(g.before_3, 0) AS before_3,
-    coalesce(g.before_4, 0) AS before_4, coalesce(g.before_5, 0) AS before_5,
-    coalesce(g.before_6, 0) AS before_6, coalesce(g.before_7, 0) AS before_7,
-    coalesce(g.again_ids, '[]') AS again_ids, coalesce(g.again_positions, '[]') AS again_positions,
-    coalesce(g.odd_ids, '[]') AS odd_ids
-  FROM decks AS d LEFT JOIN by_deck AS g ON g.deck_id = d.id
-  ORDER BY review_count DESC, d.name ASC`;
+    t.tracked, t.unscheduled, t.due_now,
+    ${[1, 2, 3, 4, 5, 6, 7]
+      .map(
+        (day) =>
+          `t.due_now + ${Array.from({ length: day }, (_, span) => `t.span_${span + 1}`).join(' + ')} AS before_${day}`,
+      )
+      .join(',\n    ')},
+    t.odd_ids
+  FROM by_deck AS t LEFT JOIN by_reviews AS g ON g.deck_id = t.id
+  ORDER BY review_count DESC, t.name ASC`;
 
-/** The columns the candidates are chosen by; $4 is now in milliseconds. */
+/** The columns the candidates are chosen by; $2 is now in milliseconds. */
 const CANDIDATE_COLUMNS = `c.rowid AS row, c.id, ${CARD_CLASS} AS class,
-  ${elapsedDays(CARD_CLASS, CARD_LAST_REVIEW_MS, '$4')} AS days,
+  ${elapsedDays(CARD_CLASS, CARD_LAST_REVIEW_MS, '$2')} AS days,
   ${CARD_STABILITY} AS stability, ${CARD_DIFFICULTY} AS difficulty,
-  ${curvePosition(CARD_CLASS, CARD_LAST_REVIEW_MS, CARD_STABILITY, '$4')} AS position`;
+  ${curvePosition(CARD_CLASS, CARD_LAST_REVIEW_MS, CARD_STABILITY, '$2')} AS position`;
 
 /**
  * A band keeps the cards at or after the fifth card's position, less what rounding in the library
@@ -166,40 +177,38 @@ const BAND_ALLOWANCE = 1e-6;
 const bandFloor = (fifth: string) =>
   `position >= ${fifth} OR position >= ${fifth} * (1 - ${BAND_SHARE}) - ${BAND_ALLOWANCE}`;
 
-interface PlacedCard {
-  id: string;
-  position: number;
-}
-
-/** The band of the first five by position, as `bandFloor` keeps it; all when five or fewer. */
-function firstFiveBand(cards: readonly PlacedCard[]): PlacedCard[] {
-  if (cards.length <= 5) return [...cards];
-  const fifth = cards.map((card) => card.position).sort((a, b) => b - a)[4];
-  const floor = fifth * (1 - BAND_SHARE) - BAND_ALLOWANCE;
-  return cards.filter((card) => card.position >= fifth || card.position >= floor);
-}
+/**
+ * The card `c` belongs to a deck. The plus keeps SQLite from seeking the statistics index once
+ * per deck for every card instead of checking the deck after the card.
+ */
+const IN_A_DECK = '+c.deck_id IN (SELECT id FROM decks)';
 
 /**
- * The cards that may be among the five problem cards, and those listed in $2, with what the
- * problem cards show. $1 lists cards last rated Again (the band of their first five, or all of
- * them when there are fewer than five): of these, the first five by retrievability and every
- * card that could tie with those. When $3 is set (fewer than five such cards), also the first
- * five of the other problem cards: New, retrievability below 0.8 (position at least $5) or two
- * lapses. Among cards whose retrievability is certainly equal (the same days and stability, or no
- * day elapsed), only the five that the Again count and difficulty put first can matter.
+ * The cards that may be among the five problem cards, and those listed in $1, with what the
+ * problem cards show. First the cards of a deck last rated Again, found through their review
+ * summaries (in card order, as the index their state is read from), and of these the band of the
+ * first five by retrievability: every card that could tie with or come before the fifth. When
+ * fewer than five cards were last rated Again, also the first five of the other problem cards:
+ * New, retrievability below 0.8 (position at least $3) or two lapses; with five or more, the
+ * cards are not walked for them at all. Among cards whose retrievability is certainly equal (the
+ * same days and stability, or no day elapsed), only the five that the Again count and difficulty
+ * put first can matter.
  */
 export const CANDIDATES_SQL = `WITH again AS MATERIALIZED (
-    SELECT ${CANDIDATE_COLUMNS}, 1 AS last_again
-    FROM json_each($1) AS j JOIN cards AS c INDEXED BY ${CARD_STATISTICS_INDEX} ON c.id = j.value
+    SELECT ${CANDIDATE_COLUMNS}, s.again_count, 1 AS last_again
+    FROM ${SUMMARY} AS s CROSS JOIN cards AS c INDEXED BY ${CARD_STATISTICS_INDEX}
+      ON c.id = s.card_id
+    WHERE s.latest_rating IS 1 AND ${CARD_CLASS} > 0 AND ${IN_A_DECK}
   ), again_fifth AS (
     SELECT position FROM again ORDER BY position DESC LIMIT 1 OFFSET 4
   ), other AS MATERIALIZED (
-    SELECT ${CANDIDATE_COLUMNS}, 0 AS last_again
-    FROM cards AS c INDEXED BY ${CARD_STATISTICS_INDEX}
-    WHERE $3 AND ${CARD_CLASS} > 0
+    SELECT ${CANDIDATE_COLUMNS}, ${againCount('c.id')} AS again_count, 0 AS last_again
+    FROM (SELECT COUNT(*) AS count FROM again) AS k
+      CROSS JOIN cards AS c INDEXED BY ${CARD_STATISTICS_INDEX}
+    WHERE k.count < 5 AND ${CARD_CLASS} > 0
       AND (${CARD_CLASS} = ${CardClass.New} OR ${CARD_LAPSES} >= 2
-        OR ${curvePosition(CARD_CLASS, CARD_LAST_REVIEW_MS, CARD_STABILITY, '$4')} >= $5)
-      AND c.deck_id IN (SELECT id FROM decks) AND c.id NOT IN (SELECT value FROM json_each($1))
+        OR ${curvePosition(CARD_CLASS, CARD_LAST_REVIEW_MS, CARD_STABILITY, '$2')} >= $3)
+      AND ${IN_A_DECK} AND c.id NOT IN (SELECT id FROM again)
   ), other_fifth AS (
     SELECT position FROM other ORDER BY position DESC LIMIT 1 OFFSET 4
   ), band AS (
@@ -212,10 +221,10 @@ export const CANDIDATES_SQL = `WITH again AS MATERIALIZED (
     SELECT band.id, row_number() OVER (
       PARTITION BY last_again, class, CASE WHEN class = ${CardClass.Reviewed} THEN days END,
         CASE WHEN class = ${CardClass.Reviewed} AND days > 0 THEN stability END
-      ORDER BY ${againCount('band.id')} DESC, difficulty DESC, row) AS place
+      ORDER BY again_count DESC, difficulty DESC, row) AS place
     FROM band
   ), chosen AS (
-    SELECT id FROM ranked WHERE place <= 5 UNION SELECT value FROM json_each($2)
+    SELECT id FROM ranked WHERE place <= 5 UNION SELECT value FROM json_each($1)
   )
   SELECT c.id, c.deck_id, d.name AS deck_name, c.front, c.fsrs_state, c.next_review_at,
     ${latestRating('c.id')} AS latest_rating, ${againCount('c.id')} AS again_count,
@@ -259,8 +268,6 @@ interface DeckRow {
   before_5: number;
   before_6: number;
   before_7: number;
-  again_ids: string;
-  again_positions: string;
   odd_ids: string;
 }
 
@@ -334,22 +341,9 @@ async function buildInsights(
   locale: string,
   todayLabel: string,
 ): Promise<StatisticsInsights> {
-  const lastAgain = decks.flatMap((deck) => {
-    const positions = parseJson<number[]>(deck.again_positions);
-    return parseJson<string[]>(deck.again_ids).map((id, index) => ({
-      id,
-      position: positions[index],
-    }));
-  });
-  // In id order, as the index the statement looks them up in.
-  const againIds = firstFiveBand(lastAgain)
-    .map((card) => card.id)
-    .sort();
   const oddIds = decks.flatMap((deck) => parseJson<string[]>(deck.odd_ids));
   const rows = await db.select<CandidateRow[]>(CANDIDATES_SQL, [
-    againIds,
     oddIds,
-    lastAgain.length < 5,
     now.getTime(),
     problemRetrievabilityBound(),
   ]);

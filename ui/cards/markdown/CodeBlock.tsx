@@ -10,9 +10,10 @@ export interface CodeBlockProps {
 export function CodeBlock({ children }: CodeBlockProps) {
   const lines = nodeText(children).replace(/\n$/, '').split('\n');
   return (
+    // The neutral shadow only on the light theme, as on the panel cards.
     <div
       data-slot="code-block"
-      className="my-5 w-full max-w-full overflow-hidden rounded-[0.75rem] border bg-[#17181c] text-left text-zinc-200 shadow-sm"
+      className="my-5 w-full max-w-full overflow-hidden rounded-[0.75rem] border bg-[#17181c] text-left text-zinc-200 shadow-sm dark:shadow-none"
     >
       <div className="h-7 border-b border-white/5 bg-white/[0.015]" />
       <pre className="overflow-x-auto py-3 font-mono text-[13px] leading-6">

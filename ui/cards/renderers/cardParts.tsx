@@ -12,10 +12,12 @@ export function CardPanel({
   children: ReactNode;
 }) {
   return (
+    // A neutral shadow only on the light theme, as on the panel cards: invisible on the dark one,
+    // where it would blur an area as large as the card at every software repaint.
     <div
       data-testid="card-panel"
       className={cn(
-        'rounded-[1.5rem] border bg-card/90 p-10 text-card-foreground shadow-2xl shadow-black/10',
+        'rounded-[1.5rem] border bg-card/90 p-10 text-card-foreground shadow-2xl shadow-black/10 dark:shadow-none',
         className,
       )}
       style={style}

@@ -61,12 +61,14 @@ export function Modal({
         <DialogPrimitive.Viewport
           className={cn('fixed inset-0 flex items-center justify-center p-4', LEVELS[level])}
         >
+          {/* No neutral shadow on the dark theme: invisible over the dimmed page, yet a blur as
+              large as the dialog at every software repaint. */}
           <DialogPrimitive.Popup
             data-slot="modal"
             aria-labelledby={labelledBy}
             initialFocus={initialFocus}
             className={cn(
-              'flex w-full max-w-md flex-col gap-5 rounded-2xl border bg-popover p-6 text-popover-foreground shadow-xl outline-none',
+              'flex w-full max-w-md flex-col gap-5 rounded-2xl border bg-popover p-6 text-popover-foreground shadow-xl outline-none dark:shadow-none',
               className,
             )}
           >
