@@ -3,9 +3,10 @@
 // are. Prints, as medians over alternating visits: each screen from the click to its content
 // painted, against the same SQL (recorded from the page's own calls) in the sqlite3 shell; a
 // rating to the next card painted; a search keystroke against a bare input in the same page;
-// and the memory (PSS and USS) of the program and its WebKit processes after the screens and
-// 200 ratings. Goals: screens ≤ 300 ms, next card ≤ 100 ms, keystroke ≤ 2× the bare input,
-// memory ≤ 300 MB. Run: node bench/window_bench.mjs [visits] (after a build).
+// and the memory (PSS and USS) of the program and its WebKit processes after the screens, after
+// the deck detail and the keystrokes (before the ratings) and after 200 ratings. Goals: screens
+// ≤ 300 ms, next card ≤ 100 ms, keystroke ≤ 2× the bare input, memory ≤ 300 MB.
+// Run: node bench/window_bench.mjs [visits] (after a build).
 import { execFileSync } from 'node:child_process';
 import { readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -406,6 +407,8 @@ async function main() {
     const detailSearch = await keystrokes('main input[type=search]');
     const bareAgain = await keystrokes('#bench-bare-input');
     await driver.execute(`document.getElementById('bench-bare-input')?.remove();`);
+    // Apart from the ratings' share: the deck detail's visits and the keystrokes come first.
+    const beforeRatings = await settledMemoryOf(program);
 
     // Ratings: a scheduled session of the nearest deck, each card revealed and rated Good.
     await measure(driver, clickNav('Overview'), SCREENS[0].ready);
@@ -481,6 +484,7 @@ async function main() {
     out('pages of these processes alone)');
     for (const [when, rows] of [
       ['after the screens', afterScreens],
+      ['before the ratings', beforeRatings],
       [`after ${RATINGS} ratings`, afterRatings],
     ]) {
       out(

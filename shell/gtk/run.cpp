@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,6 +20,30 @@
 namespace shell::gtk {
 namespace {
 
+struct MemoryPressureSettingsFree {
+  void operator()(WebKitMemoryPressureSettings* settings) const {
+    webkit_memory_pressure_settings_free(settings);
+  }
+};
+
+// WebKit's web process hands back its spare caches (fonts, text widths, unused resources) and
+// trims its malloc heap only under "memory pressure", which by default begins at a third of
+// 3 GB. The one page shown here lives in well under a tenth of that, so the light release runs
+// whenever the process holds more than 64 MB, checked every 10 s: it frees caches that are
+// cheap to fill again and keeps the compiled scripts. The critical release (which also drops
+// compiled code) begins at WebKit's usual half of the limit, 512 MB; nothing is ever killed.
+// Each check reads the process's memory map, a few milliseconds of the page's thread.
+WebKitMemoryPressureSettings* web_process_memory_pressure() {
+  constexpr guint kLimitMb = 1024;
+  constexpr double kLightRelease = 64.0 / kLimitMb;
+  constexpr double kPollSeconds = 10;
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(settings, kLimitMb);
+  webkit_memory_pressure_settings_set_conservative_threshold(settings, kLightRelease);
+  webkit_memory_pressure_settings_set_poll_interval(settings, kPollSeconds);
+  return settings;
+}
+
 // Local storage and caches live in the application's own folders, so they survive restarts;
 // they are WebKit's, so the page cannot reach them through the file plugin.
 GObjectPtr<WebKitWebContext> create_web_context(const UserFolders& folders, FileScope& scope) {
@@ -31,8 +56,11 @@ GObjectPtr<WebKitWebContext> create_web_context(const UserFolders& folders, File
   std::filesystem::create_directories(cache, ignored);
   GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-  return GObjectPtr<WebKitWebContext>(
-      webkit_web_context_new_with_website_data_manager(manager.get()));
+  const std::unique_ptr<WebKitMemoryPressureSettings, MemoryPressureSettingsFree> pressure(
+      web_process_memory_pressure());
+  return GObjectPtr<WebKitWebContext>(WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
+                   "memory-pressure-settings", pressure.get(), nullptr)));
 }
 
 // The desktop's preferred languages ($LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG) as web language
