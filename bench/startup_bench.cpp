@@ -1,7 +1,8 @@
 // Time from process start to the first paint: the real page against a bare one-line page,
 // alternating runs in one session. Prints both medians and their ratio, for a first start and
-// for a returning user, and the memory of the program and its WebKit processes together once
-// a first start has painted. Needs a display (make bench provides one).
+// for a returning user, when the real page's first screen is painted, and the memory of the program
+// and its WebKit processes together once a first start has painted. Needs a display (make bench
+// provides one).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -52,16 +54,20 @@ Probe start_probe(const fs::path& probe, const char* variant, const fs::path& ho
   return {child, pipe_fds[0]};
 }
 
-// Reads the probe's output until its "painted" line; false if it ends without one.
-bool wait_for_paint(const Probe& probe) {
-  std::string output;
+// Reads the probe's output until the line `word`; false if it ends without one.
+bool wait_for_line(const Probe& probe, std::string_view word, std::string& output) {
   char buffer[256];
   ssize_t got;
-  while ((got = read(probe.output, buffer, sizeof buffer)) > 0) {
+  while (output.find(std::string(word) + "\n") == std::string::npos) {
+    if ((got = read(probe.output, buffer, sizeof buffer)) <= 0) return false;
     output.append(buffer, static_cast<size_t>(got));
-    if (output.find("painted") != std::string::npos) return true;
   }
-  return false;
+  return true;
+}
+
+bool wait_for_paint(const Probe& probe) {
+  std::string output;
+  return wait_for_line(probe, "painted", output);
 }
 
 void finish(const Probe& probe) {
@@ -70,15 +76,28 @@ void finish(const Probe& probe) {
   waitpid(probe.pid, &status, 0);
 }
 
-// Milliseconds from fork to the probe's "painted" line; negative on failure.
-double time_start(const fs::path& probe, const char* variant, const fs::path& home) {
+struct StartTimes {
+  double painted_ms;  // the first paint of the mounted page
+  double screen_ms;   // its first screen (the onboarding or the overview) painted
+};
+
+// Milliseconds from fork to the probe's "painted" and "screen" lines; nullopt on failure.
+std::optional<StartTimes> time_start(const fs::path& probe, const char* variant,
+                                     const fs::path& home) {
   const auto start = Clock::now();
+  const auto since_start = [&start] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
   const Probe started = start_probe(probe, variant, home);
-  if (started.pid < 0) return -1;
-  const bool painted = wait_for_paint(started);
-  const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (started.pid < 0) return std::nullopt;
+  std::string output;
+  std::optional<StartTimes> times;
+  if (wait_for_line(started, "painted", output)) {
+    const double painted = since_start();
+    if (wait_for_line(started, "screen", output)) times = StartTimes{painted, since_start()};
+  }
   finish(started);
-  return painted ? elapsed : -1;
+  return times;
 }
 
 // The process and every process it started (WebKit's network and web processes).
@@ -163,6 +182,7 @@ fs::path make_home(const fs::path& path) {
 struct Medians {
   double real_ms;
   double bare_ms;
+  double real_screen_ms;
 };
 
 // Alternates the two pages. A first start gets a new HOME every run; a returning start reuses
@@ -171,6 +191,7 @@ std::optional<Medians> measure(const fs::path& probe, const fs::path& base, int 
                                bool returning) {
   const char* names[] = {"real", "bare"};
   std::vector<double> times[2];
+  std::vector<double> real_screen;
   for (int page = 0; page < 2 && returning; ++page) {
     time_start(probe, names[page], make_home(base / names[page]));
   }
@@ -178,15 +199,17 @@ std::optional<Medians> measure(const fs::path& probe, const fs::path& base, int 
     for (int page = 0; page < 2; ++page) {
       const fs::path home =
           returning ? base / names[page] : make_home(base / (std::string(names[page]) + "-fresh"));
-      const double ms = time_start(probe, names[page], home);
-      if (ms < 0) {
-        std::fprintf(stderr, "the %s page never reported its first paint\n", names[page]);
+      const auto started = time_start(probe, names[page], home);
+      if (!started) {
+        std::fprintf(stderr, "the %s page never reported its first paint and screen\n",
+                     names[page]);
         return std::nullopt;
       }
-      times[page].push_back(ms);
+      times[page].push_back(started->painted_ms);
+      if (page == 0) real_screen.push_back(started->screen_ms);
     }
   }
-  return Medians{median(times[0]), median(times[1])};
+  return Medians{median(times[0]), median(times[1]), median(real_screen)};
 }
 
 }  // namespace
@@ -214,6 +237,11 @@ int main(int argc, char** argv) {
   std::printf(
       "  returning:   real %7.1f ms, bare %7.1f ms, ratio %.2f (goal <= 1.3, splash shown)\n",
       again->real_ms, again->bare_ms, again->real_ms / again->bare_ms);
+  // Not a goal: shows that what the first paint leaves out does not come later for it.
+  std::printf(
+      "first screen (the onboarding, never completed here) painted: first start %.1f ms, "
+      "returning %.1f ms\n",
+      first->real_screen_ms, again->real_screen_ms);
   std::printf("memory after the first paint of a first start (proportional set size)\n");
   for (const auto& [name, mb] : memory->processes)
     std::printf("  %-16s %6.1f MB\n", name.c_str(), mb);

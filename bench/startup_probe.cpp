@@ -1,6 +1,6 @@
 // Starts the program the way `run` does, with the real or a bare page, and prints "painted" once
-// the page's first content has been painted; then ends, or with "hold" stays until SIGTERM (so
-// its memory can be read). Driven by startup_bench.
+// the page's first content has been painted and "screen" once its first screen has; then ends,
+// or with "hold" stays until SIGTERM (so its memory can be read). Driven by startup_bench.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <signal.h>
@@ -16,31 +16,62 @@ std::span<const shell::EmbeddedAsset> korvan_bare_assets();
 
 namespace {
 
-// Runs when the document has been parsed: reports after the root has its first child (at once
-// for a page without a root) and two animation frames, so that frame has been painted.
+// Runs when the document has been parsed: reports "painted" after the root has its first child
+// (at once for a page without a root) and two animation frames, so that frame has been painted;
+// then "screen" once the root shows a screen's heading (the onboarding's or the overview's) and
+// two more frames. A page without a root has no screen beyond its first paint.
 constexpr const char* kReportPaint = R"js(
 (() => {
-  const report = () => requestAnimationFrame(() => requestAnimationFrame(() =>
-    window.webkit.messageHandlers.benchPainted.postMessage(true)));
+  const post = (what) => window.webkit.messageHandlers.benchPainted.postMessage(what);
+  const afterTwoFrames = (what) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => post(what)));
   const root = document.getElementById('root');
-  if (!root || root.firstElementChild) return report();
+  if (!root) {
+    afterTwoFrames('painted');
+    return afterTwoFrames('screen');
+  }
+  let painted = false;
+  let screen = false;
+  const check = () => {
+    if (!painted && root.firstElementChild) {
+      painted = true;
+      afterTwoFrames('painted');
+    }
+    if (!screen && root.querySelector('main h1, main h2')) {
+      screen = true;
+      afterTwoFrames('screen');
+    }
+    return painted && screen;
+  };
+  if (check()) return;
   new MutationObserver((_, observer) => {
-    if (root.firstElementChild) { observer.disconnect(); report(); }
-  }).observe(root, { childList: true });
+    if (check()) observer.disconnect();
+  }).observe(root, { childList: true, subtree: true });
 })();
 )js";
 
 bool hold = false;
 
-void on_painted(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
-  std::puts("painted");
-  std::fflush(stdout);
-  if (!hold) gtk_main_quit();
-}
+// A page that paints but never shows a screen ends the probe without its "screen" line, so the
+// bench reports the failure instead of waiting for good.
+constexpr guint kScreenWaitSeconds = 60;
 
 gboolean quit_on_signal(gpointer) {
   gtk_main_quit();
   return G_SOURCE_REMOVE;
+}
+
+// Prints each report on a line of its own; ends after the screen, unless held.
+void on_painted(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  char* what = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  std::puts(what);
+  std::fflush(stdout);
+  const bool screen = std::strcmp(what, "screen") == 0;
+  const bool painted = std::strcmp(what, "painted") == 0;
+  g_free(what);
+  if (hold) return;
+  if (screen) gtk_main_quit();
+  if (painted) g_timeout_add_seconds(kScreenWaitSeconds, quit_on_signal, nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ import { MOUNTED, DIALOG_ANSWERS_VARIABLE } from '../e2e/harness/session.mjs';
 const VISITS = Math.max(1, Number(process.argv[2] ?? 7));
 const RATINGS = 200;
 const KEYSTROKES = 9;
+const SEARCH_TEXT = 'deck 1 x';
 const DECKS = 40;
 const CARDS = 100_000;
 const REVIEWS = 1_000_000;
@@ -142,7 +143,8 @@ setTimeout(() => {
 
 async function measure(driver, act, ready) {
   const result = await driver.executeAsync(measureScript(act, ready));
-  if (result?.error) throw new Error(`${result.error}: ${ready}\nThe screen showed: ${result.text}`);
+  if (result?.error)
+    throw new Error(`${result.error}: ${ready}\nThe screen showed: ${result.text}`);
   return result;
 }
 
@@ -192,7 +194,8 @@ const until = async (check) => {
 
 const clickNav = (label) =>
   `[...document.querySelectorAll('nav button')].find((b) => b.textContent.trim() === ${JSON.stringify(label)}).click();`;
-const present = (selector) => `return document.querySelector(${JSON.stringify(selector)}) !== null;`;
+const present = (selector) =>
+  `return document.querySelector(${JSON.stringify(selector)}) !== null;`;
 
 const SCREENS = [
   { name: 'dashboard', label: 'Overview', ready: present('main [data-slot=deck-tile]') },
@@ -370,11 +373,11 @@ async function main() {
       const field = document.querySelector(${JSON.stringify(selector)});
       field.focus();
       if (${JSON.stringify(text)}) document.execCommand('insertText', false, ${JSON.stringify(text)});`;
-    const keystrokes = async (selector, type = typeInto) => {
+    const keystrokes = async (selector, type = typeInto, ready = 'return true;') => {
       const result = [];
       await measure(driver, type(selector, ''), 'return true;');
-      for (const char of 'deck 1 x'.slice(0, KEYSTROKES)) {
-        result.push((await measure(driver, type(selector, char), 'return true;')).painted);
+      for (const char of SEARCH_TEXT.slice(0, KEYSTROKES)) {
+        result.push((await measure(driver, type(selector, char), ready)).painted);
       }
       await driver.execute(
         `const field = document.querySelector(arguments[0]);
@@ -394,6 +397,12 @@ async function main() {
     const decksSearch = await keystrokes('main input[type=search]');
     const bareTyped = await keystrokes('#bench-bare-input', typeThroughEditor);
     const decksSearchTyped = await keystrokes('main input[type=search]', typeThroughEditor);
+    // The decks screen may show its results a frame or more after the field: to those painted.
+    const decksResults = await keystrokes(
+      'main input[type=search]',
+      typeInto,
+      `return !document.querySelector('main [aria-busy=true]');`,
+    );
     const detail = [];
     for (let visit = 0; visit < VISITS + 1; visit += 1) {
       await measure(driver, clickNav('Overview'), SCREENS[0].ready);
@@ -473,7 +482,9 @@ async function main() {
     const tail = (key) => percentile(ratings.map((result) => result[key]), 0.9).toFixed(0);
     out(`  90th percentile: painted ${tail('painted')} ms (in the DOM at ${tail('dom')})`);
     const bareMs = median([...bare, ...bareAgain]);
-    out(`search keystroke to painted, median of ${KEYSTROKES} (goal ≤ 2× a bare input)`);
+    out(
+      `search keystroke to painted, median of ${Math.min(KEYSTROKES, SEARCH_TEXT.length)} (goal ≤ 2× a bare input)`,
+    );
     out(`  bare input     ${bareMs.toFixed(0)} ms`);
     for (const [name, values] of [
       ['decks screen', decksSearch],
@@ -482,13 +493,20 @@ async function main() {
       const ms = median(values);
       out(`  ${name.padEnd(14)} ${ms.toFixed(0)} ms, ${(ms / bareMs).toFixed(2)}× the bare input`);
     }
+    out(
+      `  decks screen, each key: ${decksSearch.map((ms) => ms.toFixed(0)).join(', ')} ms; ` +
+        `to its results painted: ${decksResults.map((ms) => ms.toFixed(0)).join(', ')} ms ` +
+        `(median ${median(decksResults).toFixed(0)})`,
+    );
     const bareTypedMs = median(bareTyped);
     const decksTypedMs = median(decksSearchTyped);
     out(
       `  typed through the editor, as a key press is: bare input ${bareTypedMs.toFixed(0)} ms, ` +
         `decks screen ${decksTypedMs.toFixed(0)} ms, ${(decksTypedMs / bareTypedMs).toFixed(2)}×`,
     );
-    out(`memory of the program and its WebKit processes, ${SETTLE_MS / 1000} s after the last step`);
+    out(
+      `memory of the program and its WebKit processes, ${SETTLE_MS / 1000} s after the last step`,
+    );
     out('(MB; PSS shares pages with any other WebKit process on the machine, USS counts the');
     out('pages of these processes alone)');
     for (const [when, rows] of [

@@ -1,4 +1,5 @@
 import { StrictMode } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { App } from '@/app/App';
 import { preloadScreensAfterStart } from '@/app/screens';
@@ -9,11 +10,16 @@ if (!container) {
   throw new Error('index.html has no #root element');
 }
 
-createRoot(container).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
-);
+// Rendered before the script returns, so the page's first paint already holds the root (and,
+// for a returning user, the splash over it) instead of a frame of its own before React's turn.
+const root = createRoot(container);
+flushSync(() => {
+  root.render(
+    <StrictMode>
+      <App />
+    </StrictMode>,
+  );
+});
 
 // The page, not the root component, decides to fetch the other screens ahead: tests that render
 // the root load each screen when they open it.

@@ -84,6 +84,15 @@ describe('App on a first start', () => {
     await screen.findByRole('heading', { name: /KORVAN Dedod/ });
   });
 
+  it('shows the onboarding in a window that paints no frame (started hidden)', async () => {
+    // Guards: the parts behind the first frame waiting for an animation frame that a hidden
+    // window never gets, leaving the spinner up for good.
+    vi.spyOn(window, 'requestAnimationFrame').mockImplementation(() => 0);
+    preferLanguages('en-US');
+    render(<App />);
+    expect(await screen.findByRole('heading', { name: 'Welcome to KORVAN Dedod' })).toBeTruthy();
+  });
+
   it('stores nothing until continue, then writes the language and the flag and shows the workspace', async () => {
     preferLanguages('es-ES');
     render(<App />);

@@ -1,19 +1,8 @@
-import { type CSSProperties, useCallback, useEffect, useRef, useState } from 'react';
-import { OnDemandPart } from '@/components/ui/onDemand';
-import { cn } from '@/components/ui/cn';
-import { ErrorBoundary } from '@/components/ui/errorBoundary';
-import { openImportOnly } from '@/data/windowEvents';
-import { I18nProvider } from '@/i18n/I18nProvider';
-import { ImportExportHost } from '@/import-export/ImportExportHost';
+import { type CSSProperties, createElement, useCallback, useEffect, useRef, useState } from 'react';
+import { onDemand, useOnDemand } from '@/components/ui/onDemand';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
-import { DashboardPage } from '@/overview/DashboardPage';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
-import { RightPanel } from '@/statistics/RightPanel';
 import { useSettings } from '@/settings/useSettings';
-import { CardTransferDialog } from '@/transfer/CardTransferDialog';
-import { AppSidebar } from './AppSidebar';
-import { OnboardingScreen } from './OnboardingScreen';
-import { decksScreen, learnScreen, settingsScreen, statisticsScreen } from './screens';
 import type { SectionId } from './sections';
 import {
   announceMounted,
@@ -21,6 +10,11 @@ import {
   isOnboardingCompleted,
   markOnboardingCompleted,
 } from './startup';
+
+// The onboarding, the workspace and the floating dialogs: one chunk, fetched as the root mounts
+// and read by both parts, so it loads while the start reads the settings.
+const appContent = onDemand(() => import('./AppFrame').then((module) => module.AppContent));
+const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.AppDialogs));
 
 // The window's backdrop: a faint sheen over the top 28 % and two glows, over the theme's colour.
 // Each glow fades out at a share of the distance from its centre to the farthest corner (the
@@ -43,6 +37,29 @@ const BACKGROUND = {
   backgroundRepeat: 'no-repeat',
 } as CSSProperties;
 
+/** How long the parts behind the first frame wait for it at most (a hidden window has none). */
+const FIRST_FRAME_WAIT_MS = 250;
+
+/**
+ * True once the first frame is on screen (two animation frames after mounting): the parts the
+ * first frame does not show load after it, so their scripts do not hold it up.
+ */
+function useFirstFramePainted(): boolean {
+  const [painted, setPainted] = useState(false);
+  useEffect(() => {
+    const done = () => setPainted(true);
+    let frame = requestAnimationFrame(() => {
+      frame = requestAnimationFrame(done);
+    });
+    const timer = window.setTimeout(done, FIRST_FRAME_WAIT_MS);
+    return () => {
+      cancelAnimationFrame(frame);
+      window.clearTimeout(timer);
+    };
+  }, []);
+  return painted;
+}
+
 /** The browser's preferred languages; the shell hands the page the desktop's whole list. */
 function preferredLanguages(): readonly string[] {
   if (navigator.languages.length > 0) return navigator.languages;
@@ -51,7 +68,8 @@ function preferredLanguages(): readonly string[] {
 
 /**
  * The root: loads the settings and the onboarding flag, applies theme and language to the
- * document, and shows the onboarding of a first start or the workspace.
+ * document, and shows the onboarding of a first start or the workspace. Its first frame is the
+ * background and a spinner; what follows comes from a chunk loaded behind that frame.
  */
 export function App() {
   const settings = useSettings();
@@ -113,115 +131,37 @@ export function App() {
     setOnboardingLanguage(null);
   }, [language]);
 
-  let content;
-  if (!ready) {
-    content = (
-      <div className="grid h-full place-items-center">
-        <div
-          role="status"
-          className="size-7 animate-spin rounded-full border-2 border-muted border-t-violet-400"
-        />
-      </div>
-    );
-  } else if (!onboardingCompleted) {
-    content = (
-      <OnboardingScreen
-        language={normalizeLanguage(language)}
-        onLanguageChange={chooseLanguage}
-        onContinue={completeOnboarding}
-        onImport={openImportOnly}
-      />
-    );
-  } else {
-    content = <Workspace activeSection={activeSection} onSectionChange={setActiveSection} />;
-  }
+  const firstFramePainted = useFirstFramePainted();
+  // Each is the chunk's own component, the same object on every render once loaded.
+  const content = useOnDemand(appContent, firstFramePainted);
+  const dialogs = useOnDemand(appDialogs, firstFramePainted);
+  const shownLanguage = normalizeLanguage(language);
 
   return (
-    <I18nProvider language={language}>
-      <div
-        className={cn(
-          'relative h-screen overflow-hidden text-foreground',
-          theme === 'dark' && 'dark',
+    <div
+      className={`relative h-screen overflow-hidden text-foreground${theme === 'dark' ? ' dark' : ''}`}
+      style={BACKGROUND}
+    >
+      <div className="relative h-full">
+        {ready && content ? (
+          createElement(content, {
+            language: shownLanguage,
+            onboardingCompleted,
+            onLanguageChange: chooseLanguage,
+            onContinue: completeOnboarding,
+            activeSection,
+            onSectionChange: setActiveSection,
+          })
+        ) : (
+          <div className="grid h-full place-items-center">
+            <div
+              role="status"
+              className="size-7 animate-spin rounded-full border-2 border-muted border-t-violet-400"
+            />
+          </div>
         )}
-        style={BACKGROUND}
-      >
-        <div className="relative h-full">
-          <ErrorBoundary region="window">{content}</ErrorBoundary>
-        </div>
-        {/* Mounted for the life of the window, before and during the onboarding alike: it
-            shows nothing until a screen asks it to open. */}
-        <ErrorBoundary region="import-export" floating>
-          <ImportExportHost />
-        </ErrorBoundary>
-        {/* Mounted from the first render, so a transfer also shows over the onboarding. */}
-        <ErrorBoundary region="transfer" floating>
-          <CardTransferDialog />
-        </ErrorBoundary>
       </div>
-    </I18nProvider>
-  );
-}
-
-interface WorkspaceProps {
-  activeSection: SectionId;
-  onSectionChange: (section: SectionId) => void;
-}
-
-/** Sidebar, section and, from 1280 px, the right panel (below that mounted but hidden). */
-function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
-  const openLearn = useCallback(() => onSectionChange('learn'), [onSectionChange]);
-  const openOverview = useCallback(() => onSectionChange('overview'), [onSectionChange]);
-  return (
-    <div className="grid h-full grid-cols-[250px_minmax(0,1fr)] xl:grid-cols-[260px_minmax(0,1fr)_320px]">
-      <ErrorBoundary region="sidebar">
-        <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
-      </ErrorBoundary>
-      {/* The one page margin: every screen, the deck detail and the study session included,
-          keeps this distance from the sidebar, the right panel and the window's edges.
-          Its size comes from the grid alone (size and layout containment), so a change inside
-          lays out and repaints this column only, not the window: without acceleration each
-          repaint of the right panel's cards beside it costs tens of milliseconds. */}
-      <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent p-6 contain-size contain-layout lg:p-8">
-        {/* Keyed, so that switching sections starts the screen, and its boundary, afresh. */}
-        <ErrorBoundary key={activeSection} region={activeSection} onLeave={openOverview}>
-          <SectionScreen
-            section={activeSection}
-            onSectionChange={onSectionChange}
-            onOpenLearn={openLearn}
-          />
-        </ErrorBoundary>
-      </main>
-      <div data-slot="right-column" className="hidden min-h-0 border-l xl:block">
-        <ErrorBoundary region="right-panel">
-          <RightPanel onOpenLearn={openLearn} />
-        </ErrorBoundary>
-      </div>
+      {dialogs && createElement(dialogs, { language: shownLanguage })}
     </div>
   );
-}
-
-/** The screen of the active section. */
-function SectionScreen({
-  section,
-  onSectionChange,
-  onOpenLearn,
-}: {
-  section: SectionId;
-  onSectionChange: (section: SectionId) => void;
-  onOpenLearn: () => void;
-}) {
-  switch (section) {
-    case 'overview':
-      return (
-        <DashboardPage onOpenLearn={onOpenLearn} onOpenDecks={() => onSectionChange('decks')} />
-      );
-    case 'learn':
-      return <OnDemandPart part={learnScreen} props={{}} />;
-    case 'decks':
-      return <OnDemandPart part={decksScreen} props={{}} />;
-    case 'statistics':
-      return <OnDemandPart part={statisticsScreen} props={{ onOpenLearn }} />;
-    case 'settings':
-      return <OnDemandPart part={settingsScreen} props={{}} />;
-  }
 }

@@ -361,16 +361,26 @@ describe('restore', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
     expect(screen.getByText('Wiederherstellung wirklich starten?')).toBeTruthy();
     expect(screen.getByText(/^Alle aktuell vorhandenen Decks/)).toBeTruthy();
-    fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
-    expect(
-      await screen.findByText(
-        'Backup wurde erfolgreich wiederhergestellt. KORVAN Dedod wird aktualisiert.',
-      ),
-    ).toBeTruthy();
-    expect(reloadWindow).not.toHaveBeenCalled();
-    await waitFor(() => expect(reloadWindow).toHaveBeenCalledTimes(1), {
-      timeout: RELOAD_DELAY_MS + 1000,
+    // When the success text appears and when the reload comes, taken as they happen: a busy
+    // machine may only notice the text after the reload, but it can never make the reload early.
+    const success = 'Backup wurde erfolgreich wiederhergestellt. KORVAN Dedod wird aktualisiert.';
+    let shownAt: number | undefined;
+    const observer = new MutationObserver(() => {
+      if (shownAt === undefined && document.body.textContent?.includes(success)) {
+        shownAt = performance.now();
+      }
     });
+    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+    let reloadedAt = Number.NaN;
+    vi.mocked(reloadWindow).mockImplementationOnce(() => {
+      reloadedAt = performance.now();
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
+    expect(await screen.findByText(success)).toBeTruthy();
+    await waitFor(() => expect(reloadWindow).toHaveBeenCalledTimes(1));
+    observer.disconnect();
+    // The delay starts as the text is set, a render before it shows.
+    expect(reloadedAt - (shownAt ?? Number.NaN)).toBeGreaterThanOrEqual(RELOAD_DELAY_MS - 100);
     expect(await count('decks')).toBe(1);
   });
 

@@ -1,6 +1,6 @@
 // One deck of the library: cover, name, counts, actions, and a grip handle to drag it.
 import { GripVertical, Pencil, Trash2 } from 'lucide-react';
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { TruncatedText } from '@/components/ui/truncated-text';
@@ -16,17 +16,22 @@ export interface DeckCardProps {
   onOpen: (deck: Deck) => void;
   onEdit: (deck: Deck) => void;
   onDelete: (deck: Deck) => void;
-  onDropAt: (draggedDeckId: string, index: number) => void;
+  /** The section's area (null: the decks without one), where a deck dropped here goes. */
+  areaId: string | null;
+  onMoveDeck: (deckId: string, areaId: string | null, index: number) => void;
 }
 
-export function DeckCard({
+// Memoised: a search keystroke re-renders the library, and a card whose deck, place and
+// handlers stayed the same need not render again.
+export const DeckCard = memo(function DeckCard({
   deck,
   index,
   dragDisabled,
   onOpen,
   onEdit,
   onDelete,
-  onDropAt,
+  areaId,
+  onMoveDeck,
 }: DeckCardProps) {
   const { t } = useI18n();
   const [dragging, setDragging] = useState(false);
@@ -53,7 +58,7 @@ export function DeckCard({
         setPosition(null);
         const droppedId = event.dataTransfer.getData(DECK_DRAG_TYPE);
         if (!droppedId || droppedId === deck.id) return;
-        onDropAt(droppedId, index + (shown === 'after' ? 1 : 0));
+        onMoveDeck(droppedId, areaId, index + (shown === 'after' ? 1 : 0));
       }}
       className={cn(
         'relative flex flex-col gap-3 rounded-2xl border bg-card/70 p-4 transition',
@@ -141,4 +146,4 @@ export function DeckCard({
       </div>
     </article>
   );
-}
+});

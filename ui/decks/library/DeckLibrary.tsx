@@ -1,11 +1,17 @@
 // The deck library: search, and one collapsible section per subject area plus the decks
 // without area. Every area starts collapsed, also one created later.
 import { Layers, Plus, Search } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck, SubjectArea } from '../model';
-import { buildLibraryView, searchQuery, UNGROUPED_KEY } from './libraryView';
+import {
+  buildLibraryView,
+  type LibraryView,
+  searchQuery,
+  shownDeckCount,
+  UNGROUPED_KEY,
+} from './libraryView';
 import { SubjectAreaSection } from './SubjectAreaSection';
 
 export interface DeckLibraryProps {
@@ -20,6 +26,26 @@ export interface DeckLibraryProps {
   onDeleteSubjectArea: (area: SubjectArea) => void;
   onMoveDeck: (deckId: string, subjectAreaId: string | null, index: number) => void;
   onMoveSubjectArea: (areaId: string, index: number) => void;
+}
+
+/** Deck cards that render with the field in one frame; more wait for a deferred render. */
+const CARDS_IN_ONE_FRAME = 8;
+
+interface SearchResults {
+  search: string;
+  query: string;
+  view: LibraryView;
+}
+
+function resultsOf(
+  search: string,
+  decks: readonly Deck[],
+  areas: readonly SubjectArea[],
+  locale: string,
+  ungroupedLabel: string,
+): SearchResults {
+  const query = searchQuery(search, locale);
+  return { search, query, view: buildLibraryView(decks, areas, query, locale, ungroupedLabel) };
 }
 
 interface CollapseState {
@@ -46,20 +72,37 @@ export function DeckLibrary(props: DeckLibraryProps) {
     });
   }
 
-  const query = searchQuery(search, locale);
+  // A key whose results would open many more deck cards than are shown (the first key, which
+  // opens every section) keeps the earlier results for a frame, so that the field is painted at
+  // once; its own follow in a deferred render. Any other key shows its results in that frame.
+  const deferredSearch = useDeferredValue(search);
   const ungroupedLabel = t('decks.subjectAreas.none');
-  const view = useMemo(
-    () => buildLibraryView(decks, subjectAreas, query, locale, ungroupedLabel),
-    [decks, subjectAreas, query, locale, ungroupedLabel],
+  const typed = useMemo(
+    () => resultsOf(search, decks, subjectAreas, locale, ungroupedLabel),
+    [search, decks, subjectAreas, locale, ungroupedLabel],
   );
+  const deferred = useMemo(
+    () =>
+      deferredSearch === typed.search
+        ? typed
+        : resultsOf(deferredSearch, decks, subjectAreas, locale, ungroupedLabel),
+    [typed, deferredSearch, decks, subjectAreas, locale, ungroupedLabel],
+  );
+  const cardsOf = (candidate: SearchResults) =>
+    shownDeckCount(candidate.view, candidate.query !== '', collapse.collapsed);
+  const shown = cardsOf(typed) > cardsOf(deferred) + CARDS_IN_ONE_FRAME ? deferred : typed;
+  const { query, view } = shown;
 
-  const toggle = (key: string) =>
-    setCollapse((current) => {
-      const collapsed = new Set(current.collapsed);
-      if (collapsed.has(key)) collapsed.delete(key);
-      else collapsed.add(key);
-      return { ...current, collapsed };
-    });
+  const toggle = useCallback(
+    (key: string) =>
+      setCollapse((current) => {
+        const collapsed = new Set(current.collapsed);
+        if (collapsed.has(key)) collapsed.delete(key);
+        else collapsed.add(key);
+        return { ...current, collapsed };
+      }),
+    [],
+  );
 
   if (loading) {
     return <p className="text-sm text-muted-foreground">{t('decks.library.loading')}</p>;
@@ -77,7 +120,9 @@ export function DeckLibrary(props: DeckLibraryProps) {
     );
   }
 
-  const searching = query !== '';
+  // The hint and the drag lock follow the field at once; the sections open with their results.
+  const searching = typed.query !== '';
+  const openAll = query !== '';
   let areaIndex = 0;
   return (
     <div className="flex flex-col gap-4">
@@ -103,35 +148,38 @@ export function DeckLibrary(props: DeckLibraryProps) {
           <p className="text-xs text-muted-foreground">{t('decks.subjectAreas.searchDragHint')}</p>
         )}
       </div>
-      {view.sections.map((section) => {
-        const key = section.area?.id ?? UNGROUPED_KEY;
-        // Drag and drop works only without a query, when every area section shows.
-        const index = section.area ? areaIndex++ : -1;
-        return (
-          <SubjectAreaSection
-            key={key}
-            area={section.area}
-            areaIndex={index}
-            decks={section.decks}
-            collapsed={collapse.collapsed.has(key)}
-            forceOpen={searching}
-            dragDisabled={searching}
-            onToggle={() => toggle(key)}
-            onOpenDeck={props.onOpen}
-            onEditDeck={props.onEdit}
-            onDeleteDeck={props.onDelete}
-            onEditArea={props.onEditSubjectArea}
-            onDeleteArea={props.onDeleteSubjectArea}
-            onMoveDeck={props.onMoveDeck}
-            onMoveArea={props.onMoveSubjectArea}
-          />
-        );
-      })}
-      {view.noResults && (
-        <div className="rounded-xl border border-dashed p-4 text-center text-sm text-muted-foreground">
-          {t('decks.subjectAreas.noResults')}
-        </div>
-      )}
+      {/* Busy while the results still show an earlier search than the field. */}
+      <div className="flex flex-col gap-4" aria-busy={shown.search !== search || undefined}>
+        {view.sections.map((section) => {
+          const key = section.area?.id ?? UNGROUPED_KEY;
+          // Drag and drop works only without a query, when every area section shows.
+          const index = section.area ? areaIndex++ : -1;
+          return (
+            <SubjectAreaSection
+              key={key}
+              area={section.area}
+              areaIndex={index}
+              decks={section.decks}
+              collapsed={collapse.collapsed.has(key)}
+              forceOpen={openAll}
+              dragDisabled={searching}
+              onToggle={toggle}
+              onOpenDeck={props.onOpen}
+              onEditDeck={props.onEdit}
+              onDeleteDeck={props.onDelete}
+              onEditArea={props.onEditSubjectArea}
+              onDeleteArea={props.onDeleteSubjectArea}
+              onMoveDeck={props.onMoveDeck}
+              onMoveArea={props.onMoveSubjectArea}
+            />
+          );
+        })}
+        {view.noResults && (
+          <div className="rounded-xl border border-dashed p-4 text-center text-sm text-muted-foreground">
+            {t('decks.subjectAreas.noResults')}
+          </div>
+        )}
+      </div>
     </div>
   );
 }

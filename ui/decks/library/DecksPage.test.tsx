@@ -275,6 +275,57 @@ describe('decks page drag and drop', () => {
     }
   });
 
+  // Guards against results that lag behind the field or keep an earlier query's decks when the
+  // keys come faster than the list renders, and against cards that keep a stale place for drops.
+  it('shows the last query after fast typing, and drops by the order shown once cleared', async () => {
+    await twoAreas();
+    const field = screen.getByPlaceholderText<HTMLInputElement>('Search deck or subject area...');
+    const typeFast = (...values: string[]) =>
+      act(() => {
+        for (const value of values) fireEvent.change(field, { target: { value } });
+      });
+    const titles = () => screen.getAllByRole('region').map((r) => r.getAttribute('aria-label'));
+    const noResults = () => screen.queryByText('No matching decks or subject areas found.');
+
+    typeFast('t', 'tw', 'two', 'two ', 't', 'th', 'thr');
+    expect(field.value).toBe('thr');
+    expect(titles()).toEqual(['First']);
+    expect(deckNamesIn('First')).toEqual(['Three']);
+    expect(noResults()).toBeNull();
+
+    typeFast('thre', 'threx');
+    expect(screen.queryAllByRole('region')).toEqual([]);
+    expect(noResults()).not.toBeNull();
+
+    typeFast('sec', 'seco');
+    expect(titles()).toEqual(['Second']);
+    expect(deckNamesIn('Second')).toEqual([]);
+    expect(
+      within(section('Second')).getByText(
+        'Drag a deck here or assign a new deck to this subject area.',
+      ),
+    ).toBeTruthy();
+
+    typeFast('s', 'th', 'thr');
+    expect(deckNamesIn('First')).toEqual(['Three']);
+    typeFast('th', '');
+    expect(noResults()).toBeNull();
+    expect(screen.queryByText('Drag and drop is disabled while searching.')).toBeNull();
+    expect(titles()).toEqual(['First', 'Second', 'No subject area']);
+    expect(deckNamesIn('First')).toEqual(['One', 'Two', 'Three']);
+    expect(
+      within(section('Second')).getByRole('button', { name: 'Second', expanded: false }),
+    ).toBeTruthy();
+    // Three was shown alone at the top while searching; dropped now, it goes by the full list.
+    drag(deckGrip('One'), card('Three'), 'upper');
+    expect(deckNamesIn('First')).toEqual(['Two', 'One', 'Three']);
+    await waitFor(async () =>
+      expect(
+        (await listDecks()).sort((a, b) => a.sortOrder - b.sortOrder).map((d) => d.name),
+      ).toEqual(['Two', 'One', 'Three']),
+    );
+  });
+
   it('reorders areas and turns drag and drop off while searching', async () => {
     await twoAreas();
     drag(areaGrip('Second'), section('First'), 'upper');
@@ -298,6 +349,62 @@ describe('decks page drag and drop', () => {
     });
     expect(deckNamesIn('Second')).toEqual([]);
     expect(deckNamesIn('First')).toEqual(['One', 'Two', 'Three']);
+  });
+});
+
+describe('decks page search', () => {
+  // In the window React renders a key at once and a deferred render later; act would run both
+  // together, so these keys go in as the web view sends them.
+  const actEnvironment = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
+  let wasActEnvironment: boolean | undefined;
+  beforeEach(() => {
+    wasActEnvironment = actEnvironment.IS_REACT_ACT_ENVIRONMENT;
+    actEnvironment.IS_REACT_ACT_ENVIRONMENT = false;
+  });
+  afterEach(() => {
+    actEnvironment.IS_REACT_ACT_ENVIRONMENT = wasActEnvironment;
+  });
+  const press = (field: HTMLInputElement, value: string) => {
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, value);
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  const results = () => screen.getByRole('region', { name: 'No subject area' }).parentElement!;
+
+  // Guards against a field that waits for many cards to render, and against results that stay
+  // behind on an earlier key when keys come faster than the cards render.
+  it('paints the key before the many decks it opens, and ends on the last key typed', async () => {
+    const names = Array.from({ length: 12 }, (_, i) => `Deck ${i}`);
+    for (const name of names) await createDeck({ name, description: '', subjectAreaId: null });
+    await renderPage();
+    const field = screen.getByPlaceholderText<HTMLInputElement>('Search deck or subject area...');
+    const shown = () => deckNamesIn('No subject area').sort();
+
+    press(field, 'd');
+    expect(field.value).toBe('d');
+    expect(shown()).toEqual([]);
+    expect(results().getAttribute('aria-busy')).toBe('true');
+    // The search row already says that dragging is off.
+    expect(screen.getByText('Drag and drop is disabled while searching.')).toBeTruthy();
+    await waitFor(() => expect(shown()).toEqual([...names].sort()));
+    expect(results().getAttribute('aria-busy')).toBeNull();
+
+    // Narrowing shows with the key itself.
+    press(field, 'deck 1');
+    expect(shown()).toEqual(['Deck 1', 'Deck 10', 'Deck 11']);
+    expect(results().getAttribute('aria-busy')).toBeNull();
+
+    for (const value of ['deck 1x', 'deck 1', 'deck ', 'deck', 'deck 3']) press(field, value);
+    expect(field.value).toBe('deck 3');
+    await waitFor(() => expect(shown()).toEqual(['Deck 3']));
+    expect(results().getAttribute('aria-busy')).toBeNull();
+    expect(screen.queryByText('No matching decks or subject areas found.')).toBeNull();
+
+    press(field, '');
+    await waitFor(() =>
+      expect(screen.queryByText('Drag and drop is disabled while searching.')).toBeNull(),
+    );
+    // The section was collapsed before the search and is again.
+    expect(shown()).toEqual([]);
   });
 });
 

@@ -86,13 +86,27 @@ export function DecksPage() {
     }
   };
 
-  // The hooks restore the order and set their error themselves; the page does not wait.
-  const moveDeck = (deckId: string, areaId: string | null, index: number) => {
-    decksState.moveDeck(deckId, areaId, index).catch(() => undefined);
-  };
-  const moveArea = (areaId: string, index: number) => {
-    areasState.moveSubjectArea(areaId, index).catch(() => undefined);
-  };
+  // The hooks restore the order and set their error themselves; the page does not wait. Kept
+  // the same across renders, as every deck card holds them.
+  const { moveDeck: storeDeckMove } = decksState;
+  const { moveSubjectArea: storeAreaMove } = areasState;
+  const moveDeck = useCallback(
+    (deckId: string, areaId: string | null, index: number) => {
+      storeDeckMove(deckId, areaId, index).catch(() => undefined);
+    },
+    [storeDeckMove],
+  );
+  const moveArea = useCallback(
+    (areaId: string, index: number) => {
+      storeAreaMove(areaId, index).catch(() => undefined);
+    },
+    [storeAreaMove],
+  );
+  const editArea = useCallback((area: SubjectArea) => setAreaDialog({ open: true, area }), []);
+  const askDeleteArea = useCallback((area: SubjectArea) => {
+    setAreaDeleteError(null);
+    setAreaToDelete(area);
+  }, []);
 
   const editDialog = (
     <EditDeckDialog
@@ -164,11 +178,8 @@ export function DecksPage() {
         onOpen={setOpened}
         onEdit={setEditing}
         onDelete={setDeckToDelete}
-        onEditSubjectArea={(area) => setAreaDialog({ open: true, area })}
-        onDeleteSubjectArea={(area) => {
-          setAreaDeleteError(null);
-          setAreaToDelete(area);
-        }}
+        onEditSubjectArea={editArea}
+        onDeleteSubjectArea={askDeleteArea}
         onMoveDeck={moveDeck}
         onMoveSubjectArea={moveArea}
       />

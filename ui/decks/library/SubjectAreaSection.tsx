@@ -1,13 +1,14 @@
 // One collapsible section of the library: a subject area (or the decks without one) with its
 // decks; it takes deck drops at its end and, for a real area, area drops before or after it.
 import { ChevronDown, ChevronRight, Folder, GripVertical, Pencil, Trash2 } from 'lucide-react';
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { Deck, SubjectArea } from '../model';
 import { DeckCard } from './DeckCard';
+import { UNGROUPED_KEY } from './libraryView';
 import {
   carries,
   DECK_DRAG_TYPE,
@@ -23,7 +24,8 @@ export interface SubjectAreaSectionProps {
   collapsed: boolean;
   forceOpen: boolean;
   dragDisabled: boolean;
-  onToggle: () => void;
+  /** Called with the section's collapse key: the area's id, or UNGROUPED_KEY. */
+  onToggle: (key: string) => void;
   onOpenDeck: (deck: Deck) => void;
   onEditDeck: (deck: Deck) => void;
   onDeleteDeck: (deck: Deck) => void;
@@ -33,7 +35,7 @@ export interface SubjectAreaSectionProps {
   onMoveArea: (areaId: string, index: number) => void;
 }
 
-export function SubjectAreaSection({
+function Section({
   area,
   areaIndex,
   decks,
@@ -146,7 +148,7 @@ export function SubjectAreaSection({
           type="button"
           aria-expanded={open}
           aria-label={title}
-          onClick={onToggle}
+          onClick={() => onToggle(areaId ?? UNGROUPED_KEY)}
           className="flex min-w-0 flex-1 items-center gap-2 text-left"
         >
           {open ? <ChevronDown className="size-4" /> : <ChevronRight className="size-4" />}
@@ -198,7 +200,8 @@ export function SubjectAreaSection({
                   onOpen={onOpenDeck}
                   onEdit={onEditDeck}
                   onDelete={onDeleteDeck}
-                  onDropAt={(draggedId, slot) => onMoveDeck(draggedId, areaId, slot)}
+                  areaId={areaId}
+                  onMoveDeck={onMoveDeck}
                 />
               ))}
             </div>
@@ -208,3 +211,14 @@ export function SubjectAreaSection({
     </section>
   );
 }
+
+const sameDecks = (a: readonly Deck[], b: readonly Deck[]) =>
+  a === b || (a.length === b.length && a.every((deck, index) => deck === b[index]));
+
+// Memoised: every search keystroke builds the sections' lists anew, mostly with the same decks
+// in them; a section whose decks and state stayed the same need not render again.
+export const SubjectAreaSection = memo(Section, (previous, next) =>
+  (Object.keys(next) as (keyof SubjectAreaSectionProps)[]).every((key) =>
+    key === 'decks' ? sameDecks(previous.decks, next.decks) : previous[key] === next[key],
+  ),
+);

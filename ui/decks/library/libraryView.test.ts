@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Deck, SubjectArea } from '../model';
-import { buildLibraryView, searchQuery } from './libraryView';
+import { buildLibraryView, searchQuery, shownDeckCount, UNGROUPED_KEY } from './libraryView';
 
 const area = (
   id: string,
@@ -75,4 +75,20 @@ describe('library view', () => {
     ).toEqual(sections);
     expect(view.noResults).toBe(noResults);
   });
+
+  // The library defers a key's results by this count; a wrong one would hold results back or
+  // make the field wait for them.
+  it.each([
+    { query: '', collapsed: [], count: 5 },
+    { query: '', collapsed: ['b', UNGROUPED_KEY], count: 1 },
+    { query: '', collapsed: ['s', 't', 'b', UNGROUPED_KEY], count: 0 },
+    // A search opens every section it shows.
+    { query: 'bio', collapsed: ['b'], count: 2 },
+    { query: 'nichts', collapsed: [], count: 0 },
+  ])(
+    'counts $count cards shown for "$query" with $collapsed collapsed',
+    ({ query, collapsed, count }) => {
+      expect(shownDeckCount(shown(query), query !== '', new Set(collapsed))).toBe(count);
+    },
+  );
 });

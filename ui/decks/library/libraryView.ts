@@ -74,3 +74,16 @@ export function buildLibraryView(
     noResults: query !== '' && !areaSectionShown && ungroupedMatching.length === 0,
   };
 }
+
+/** How many deck cards the view shows: the decks of the open sections; a search opens all. */
+export function shownDeckCount(
+  view: LibraryView,
+  searching: boolean,
+  collapsed: ReadonlySet<string>,
+): number {
+  return view.sections.reduce(
+    (sum, { area, decks }) =>
+      searching || !collapsed.has(area?.id ?? UNGROUPED_KEY) ? sum + decks.length : sum,
+    0,
+  );
+}
