@@ -49,6 +49,13 @@ async function openDialog(mode: 'full' | 'import-only' = 'full') {
   return screen.findByRole('dialog');
 }
 
+/** Clicks a button once it is enabled: the busy state of a step ends a render after its text. */
+async function clickWhenEnabled(name: string) {
+  const button = await screen.findByRole('button', { name });
+  await waitFor(() => expect(button).toHaveProperty('disabled', false));
+  fireEvent.click(button);
+}
+
 async function chooseImport(path: string | null) {
   vi.mocked(open).mockResolvedValueOnce(path);
   fireEvent.click(screen.getByRole('button', { name: 'Datei wählen' }));
@@ -356,7 +363,7 @@ describe('restore', () => {
     vi.mocked(open).mockResolvedValue(archive);
     fireEvent.click(screen.getByRole('button', { name: 'Backup auswählen' }));
     expect(await screen.findByText('Backup erfolgreich geprüft')).toBeTruthy();
-    fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
+    await clickWhenEnabled('Backup wiederherstellen');
     fireEvent.click(screen.getByRole('button', { name: 'Abbrechen' }));
     fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
     expect(screen.getByText('Wiederherstellung wirklich starten?')).toBeTruthy();
@@ -401,7 +408,7 @@ describe('restore', () => {
     await screen.findByText('Backup erfolgreich geprüft');
     // The archive goes away between the preview and the restore.
     writeFileSync(archive, 'no longer a backup');
-    fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
+    await clickWhenEnabled('Backup wiederherstellen');
     fireEvent.click(await screen.findByRole('button', { name: 'Jetzt wiederherstellen' }));
     const alert = await screen.findByRole('alert');
     expect(
