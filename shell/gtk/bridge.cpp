@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,14 +12,20 @@
 #include "shell/bridge_script.h"
 #include "shell/call_message.h"
 #include "shell/glib_ptr.h"
+#include "shell/idle_heap_trim.h"
 
 namespace shell::gtk {
 namespace {
+
+// Two seconds without an answer: long enough that a session's ratings or a screen's queries
+// are over, short enough that the heap is given back before the user looks away.
+constexpr std::chrono::seconds kQuietBeforeTrim{2};
 
 struct BridgeState {
   Application* app;
   WebKitWebView* view;
   std::string label;
+  std::shared_ptr<IdleHeapTrim> trim = std::make_shared<IdleHeapTrim>(kQuietBeforeTrim);
 };
 
 struct ReplyDeleter {
@@ -87,11 +94,13 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   auto held = std::make_shared<ReplyPtr>(webkit_script_message_reply_ref(reply));
   GObjectPtr<JSCContext> context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))));
   auto shared_context = std::make_shared<GObjectPtr<JSCContext>>(std::move(context));
-  Responder responder([held, shared_context](Reply answer) {
-    Application::post_to_main([held, shared_context, answer = std::move(answer)] {
+  std::weak_ptr<IdleHeapTrim> trim = state->trim;  // the view may close before the answer
+  Responder responder([held, shared_context, trim](Reply answer) {
+    Application::post_to_main([held, shared_context, trim, answer = std::move(answer)] {
       GObjectPtr<JSCValue> result(
           jsc_value_new_string(shared_context->get(), envelope(answer).c_str()));
       webkit_script_message_reply_return_value(held->get(), result.get());
+      if (auto alive = trim.lock()) alive->poke();
     });
   });
   state->app->handle_call(std::move(call), std::move(responder));
