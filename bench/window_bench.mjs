@@ -4,7 +4,8 @@
 // painted, against the same SQL (recorded from the page's own calls) in the sqlite3 shell; a
 // rating to the next card painted; a search keystroke against a bare input in the same page;
 // and the memory (PSS and USS) of the program and its WebKit processes after the screens, after
-// the deck detail and the keystrokes (before the ratings) and after 200 ratings. Goals: screens
+// the deck detail and the keystrokes (before the ratings) and after 200 ratings; and the first
+// rating and screen after an idle spell, once the page has given its memory back. Goals: screens
 // ≤ 300 ms, next card ≤ 100 ms, keystroke ≤ 2× the bare input, memory ≤ 300 MB.
 // Run: node bench/window_bench.mjs [visits] (after a build).
 import { execFileSync } from 'node:child_process';
@@ -441,6 +442,18 @@ async function main() {
       ratings.push(...result.times);
     }
     const afterRatings = await settledMemoryOf(program);
+
+    // After an idle spell the page has given its memory back, compiled code included: the
+    // first step after one pays for that once. Each step here comes after a spell of its own.
+    const idleRating = await driver.executeAsync(RATE_IN_PAGE, [1]);
+    if (idleRating.error) {
+      throw new Error(`${idleRating.error}; the screen showed: ${idleRating.text}`);
+    }
+    const afterIdle = [];
+    for (const screen of [...SCREENS.slice(1), SCREENS[0]]) {
+      await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+      afterIdle.push([screen.name, await measure(driver, clickNav(screen.label), screen.ready)]);
+    }
     await driver.stop();
     driver = undefined;
 
@@ -481,6 +494,12 @@ async function main() {
     // The slow tail: a rating whose write waits behind other queries shows here first.
     const tail = (key) => percentile(ratings.map((result) => result[key]), 0.9).toFixed(0);
     out(`  90th percentile: painted ${tail('painted')} ms (in the DOM at ${tail('dom')})`);
+    out(
+      `the first step after ${SETTLE_MS / 1000} s idle (the page's memory given back), painted: ` +
+        `next card ${idleRating.times[0].painted.toFixed(0)} ms; ` +
+        afterIdle.map(([name, result]) => `${name} ${result.painted.toFixed(0)}`).join(', ') +
+        ' ms',
+    );
     const bareMs = median([...bare, ...bareAgain]);
     out(
       `search keystroke to painted, median of ${Math.min(KEYSTROKES, SEARCH_TEXT.length)} (goal ≤ 2× a bare input)`,

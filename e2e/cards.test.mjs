@@ -26,6 +26,8 @@ const WORKSPACE = `document.querySelector('nav') !== null`;
 const DIALOG = `document.querySelector('[role="dialog"]')`;
 const ENTER = '\uE007';
 
+const RELEASED = 'the page gave its memory back';
+
 /** @param {string} text */
 const shows = (text) => `(document.body.textContent ?? '').includes(${JSON.stringify(text)})`;
 
@@ -104,7 +106,12 @@ async function select(driver, query, values = []) {
 async function openNewDeck(t, name, options = {}) {
   const appEnv = await createAppEnv(display);
   t.after(() => appEnv.cleanup());
-  Object.assign(appEnv.env, { LANGUAGE: 'de', LANG: 'de_DE.UTF-8' });
+  // The page's memory releases are logged, so a test can wait for one.
+  Object.assign(appEnv.env, {
+    LANGUAGE: 'de',
+    LANG: 'de_DE.UTF-8',
+    G_MESSAGES_DEBUG: 'shell-page-memory',
+  });
   const { driver } = await launch(t, display, { appEnv, ...options });
   await driver.waitFor(shows('KORVAN Dedod starten'), { message: 'the onboarding' });
   await clickButton(driver, 'KORVAN Dedod starten');
@@ -369,7 +376,9 @@ describe('cards', { timeout: 120_000 }, () => {
 
   // Guards against: Enter not revealing, a rating that does not move the queue on, and a
   // session that never reaches its completion screen.
-  test('a deck of three new cards is studied to the end', async (t) => {
+  // Also guards against: the page breaking when it gives its memory back during an idle spell
+  // (its compiled code and caches dropped, the call into WebKit looked up by name).
+  test('a deck of three new cards is studied to the end, across an idle spell', async (t) => {
     const { driver } = await openNewDeck(t, 'Vokabeln');
     for (const [question, answer] of [
       ['Hund', 'dog'],
@@ -385,7 +394,18 @@ describe('cards', { timeout: 120_000 }, () => {
     await driver.waitFor(shows('3 Lernkarten'), { message: 'three cards in the deck' });
 
     await clickWhenReady(driver, 'Lernen starten');
-    assert.equal(await studyToTheEnd(driver), 3);
+    const releases = () => driver.output().split(RELEASED).length - 1;
+    let releasedBefore = 0;
+    const studied = await studyToTheEnd(driver, async (index) => {
+      if (index === 1) {
+        await until(() => releases() > releasedBefore, {
+          timeout: 60_000,
+          message: () => `the page to give its memory back while idle; output:\n${driver.output()}`,
+        });
+      }
+      releasedBefore = releases();
+    });
+    assert.equal(studied, 3);
     await driver.waitFor(shows('Du hast 3 Karten bearbeitet.'), { message: 'the summary' });
     const [{ reviewed }] = await select(
       driver,

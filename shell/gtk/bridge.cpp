@@ -12,20 +12,43 @@
 #include "shell/bridge_script.h"
 #include "shell/call_message.h"
 #include "shell/glib_ptr.h"
-#include "shell/idle_heap_trim.h"
+#include "shell/idle_release.h"
+#include "shell/web_process/page_memory_message.h"
 
 namespace shell::gtk {
 namespace {
 
 // Two seconds without an answer: long enough that a session's ratings or a screen's queries
 // are over, short enough that the heap is given back before the user looks away.
-constexpr std::chrono::seconds kQuietBeforeTrim{2};
+constexpr std::chrono::seconds kQuietBeforeHeapTrim{2};
+
+// The page's memory goes back after a longer quiet, one a learner rarely takes between two
+// cards: the release drops the page's compiled code too, so the next click runs slower once.
+constexpr std::chrono::seconds kQuietBeforePageRelease{5};
+
+void ask_page_to_release_memory(WebKitWebView* view) {
+  webkit_web_context_send_message_to_all_extensions(
+      webkit_web_view_get_context(view), webkit_user_message_new(kReleasePageMemory, nullptr));
+}
+
+// What goes back once neither the page nor the user has done anything for a while.
+struct IdleReleases {
+  explicit IdleReleases(WebKitWebView* view)
+      : heap(kQuietBeforeHeapTrim, release_free_heap),
+        page(kQuietBeforePageRelease, [view] { ask_page_to_release_memory(view); }) {}
+  void poke() {
+    heap.poke();
+    page.poke();
+  }
+  IdleRelease heap;
+  IdleRelease page;
+};
 
 struct BridgeState {
   Application* app;
   WebKitWebView* view;
   std::string label;
-  std::shared_ptr<IdleHeapTrim> trim = std::make_shared<IdleHeapTrim>(kQuietBeforeTrim);
+  std::shared_ptr<IdleReleases> idle = std::make_shared<IdleReleases>(view);
 };
 
 struct ReplyDeleter {
@@ -94,17 +117,23 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   auto held = std::make_shared<ReplyPtr>(webkit_script_message_reply_ref(reply));
   GObjectPtr<JSCContext> context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))));
   auto shared_context = std::make_shared<GObjectPtr<JSCContext>>(std::move(context));
-  std::weak_ptr<IdleHeapTrim> trim = state->trim;  // the view may close before the answer
-  Responder responder([held, shared_context, trim](Reply answer) {
-    Application::post_to_main([held, shared_context, trim, answer = std::move(answer)] {
+  std::weak_ptr<IdleReleases> idle = state->idle;  // the view may close before the answer
+  Responder responder([held, shared_context, idle](Reply answer) {
+    Application::post_to_main([held, shared_context, idle, answer = std::move(answer)] {
       GObjectPtr<JSCValue> result(
           jsc_value_new_string(shared_context->get(), envelope(answer).c_str()));
       webkit_script_message_reply_return_value(held->get(), result.get());
-      if (auto alive = trim.lock()) alive->poke();
+      if (auto alive = idle.lock()) alive->poke();
     });
   });
   state->app->handle_call(std::move(call), std::move(responder));
   return TRUE;
+}
+
+// Typing into an editor or scrolling a list may not call the bridge, yet the user is busy.
+gboolean on_user_input(WebKitWebView*, GdkEvent*, gpointer data) {
+  static_cast<BridgeState*>(data)->idle->poke();
+  return GDK_EVENT_PROPAGATE;
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -130,6 +159,9 @@ void attach_bridge(Application& app, WebKitWebView* view, const std::string& lab
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content, names.message_channel.c_str(), nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), state);
+  for (const char* input : {"key-press-event", "button-press-event", "scroll-event"}) {
+    g_signal_connect(view, input, G_CALLBACK(on_user_input), state);
+  }
 
   app.events().set_page_sink([view, names](const std::string& event, const std::string& payload) {
     const std::string script = event_dispatch_script(names, event, payload);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,6 +45,17 @@ WebKitMemoryPressureSettings* web_process_memory_pressure() {
   return settings;
 }
 
+// The page's process loads the shell's extensions from web-extensions/ beside the program; a
+// program copied without them runs as before, only without giving the page's memory back.
+std::optional<std::filesystem::path> web_extensions_folder() {
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  auto folder = program.parent_path() / "web-extensions";
+  if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
+  return folder;
+}
+
 // Local storage and caches live in the application's own folders, so they survive restarts;
 // they are WebKit's, so the page cannot reach them through the file plugin.
 GObjectPtr<WebKitWebContext> create_web_context(const UserFolders& folders, FileScope& scope) {
@@ -58,9 +70,13 @@ GObjectPtr<WebKitWebContext> create_web_context(const UserFolders& folders, File
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
   const std::unique_ptr<WebKitMemoryPressureSettings, MemoryPressureSettingsFree> pressure(
       web_process_memory_pressure());
-  return GObjectPtr<WebKitWebContext>(WEBKIT_WEB_CONTEXT(
+  GObjectPtr<WebKitWebContext> context(WEBKIT_WEB_CONTEXT(
       g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
                    "memory-pressure-settings", pressure.get(), nullptr)));
+  if (auto extensions = web_extensions_folder()) {
+    webkit_web_context_set_web_extensions_directory(context.get(), extensions->c_str());
+  }
+  return context;
 }
 
 // The desktop's preferred languages ($LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG) as web language

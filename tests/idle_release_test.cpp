@@ -1,4 +1,4 @@
-#include "shell/idle_heap_trim.h"
+#include "shell/idle_release.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@ void run_main_context_until(Done done, std::chrono::seconds limit = 30s) {
   }
 }
 
-TEST(IdleHeapTrim, TrimsOnceAfterTheLastPokeOfABurst) {
+TEST(IdleRelease, RunsOnceAfterTheLastPokeOfABurst) {
   int trims = 0;
   Clock::time_point trimmed_at;
-  shell::IdleHeapTrim trim(100ms, [&] {
+  shell::IdleRelease trim(100ms, [&] {
     ++trims;
     trimmed_at = Clock::now();
   });
@@ -36,16 +36,16 @@ TEST(IdleHeapTrim, TrimsOnceAfterTheLastPokeOfABurst) {
   // A load can only delay the timer, never bring it forward.
   EXPECT_GE(trimmed_at - last_poke, 100ms);
 
-  // A later burst trims again.
+  // A later burst runs it again.
   trim.poke();
   run_main_context_until([&] { return trims > 1; });
   EXPECT_EQ(trims, 2);
 }
 
-TEST(IdleHeapTrim, APendingTrimEndsWithItsOwner) {
+TEST(IdleRelease, APendingRunEndsWithItsOwner) {
   int trims = 0;
   {
-    shell::IdleHeapTrim trim(10ms, [&] { ++trims; });
+    shell::IdleRelease trim(10ms, [&] { ++trims; });
     trim.poke();
   }
   const auto until = Clock::now() + 200ms;

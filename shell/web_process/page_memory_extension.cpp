@@ -1,0 +1,56 @@
+// Loaded by WebKit into the page's process. WebKit gives back the page's garbage, compiled code
+// and caches all at once only when the system runs short of memory; in between, a page that
+// did a lot of work (a study session of hundreds of cards) keeps tens of megabytes it no longer
+// needs. When the program has seen the page idle a while it asks, and this runs WebKit's own
+// synchronous release, the one it runs before it would kill a process that is over its limit.
+#include <dlfcn.h>
+#include <unistd.h>
+#include <webkit2/webkit-web-extension.h>
+
+#include <fstream>
+
+#include "shell/web_process/page_memory_message.h"
+
+namespace {
+
+// The release is exported by WebKit but not part of its public API, so it is looked up by its
+// name; a WebKit without it (or with another signature, which changes the name) is left alone.
+using HandlerSingleton = void* (*)();
+using ReleaseMemory = void (*)(void* handler, bool critical, bool synchronous);
+
+// The process's resident size in MB, for the debug log; 0 if unreadable.
+long resident_mb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+void release_page_memory() {
+  static const auto singleton = reinterpret_cast<HandlerSingleton>(
+      dlsym(RTLD_DEFAULT, "_ZN3WTF21MemoryPressureHandler9singletonEv"));
+  static const auto release = reinterpret_cast<ReleaseMemory>(
+      dlsym(RTLD_DEFAULT,
+            "_ZN3WTF21MemoryPressureHandler13releaseMemoryENS_8CriticalENS_11SynchronousE"));
+  if (singleton == nullptr || release == nullptr) {
+    g_debug("this WebKit has no memory release to call");
+    return;
+  }
+  const long before = resident_mb();
+  release(singleton(), /*critical=*/true, /*synchronous=*/true);
+  g_debug("the page gave its memory back: resident %ld -> %ld MB", before, resident_mb());
+}
+
+gboolean on_message(WebKitWebExtension*, WebKitUserMessage* message, gpointer) {
+  if (g_strcmp0(webkit_user_message_get_name(message), shell::kReleasePageMemory) != 0) {
+    return FALSE;
+  }
+  release_page_memory();
+  return TRUE;
+}
+
+}  // namespace
+
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
+  g_signal_connect(extension, "user-message-received", G_CALLBACK(on_message), nullptr);
+}
