@@ -293,6 +293,11 @@ async function memoryOf(root) {
   return rows;
 }
 
+/** How often the page has given its memory back so far (the log says so each time). */
+function releasesIn(driver) {
+  return driver.output().split('the page gave its memory back').length - 1;
+}
+
 /**
  * The memory once the page has been idle for a few seconds: WebKit collects garbage and hands
  * freed pages back on timers, so a reading right after the last click counts what is already
@@ -310,7 +315,12 @@ const total = (rows, key) => rows.reduce((sum, row) => sum + row[key], 0);
 // ---- the run ----
 
 async function startProgram(appEnv) {
-  const driver = await Driver.start({ ...appEnv.env, [DIALOG_ANSWERS_VARIABLE]: '[]' });
+  const driver = await Driver.start({
+    ...appEnv.env,
+    [DIALOG_ANSWERS_VARIABLE]: '[]',
+    // Each time the page gives its memory back, the log says so.
+    G_MESSAGES_DEBUG: 'shell-page-memory',
+  });
   try {
     await driver.newSession();
     await driver.setTimeouts({ script: 60_000 });
@@ -441,19 +451,28 @@ async function main() {
       if (result.error) throw new Error(`${result.error}; the screen showed: ${result.text}`);
       ratings.push(...result.times);
     }
+    let releasesSeen = releasesIn(driver);
     const afterRatings = await settledMemoryOf(program);
 
-    // After an idle spell the page has given its memory back, compiled code included: the
-    // first step after one pays for that once. Each step here comes after a spell of its own.
-    const idleRating = await driver.executeAsync(RATE_IN_PAGE, [1]);
-    if (idleRating.error) {
-      throw new Error(`${idleRating.error}; the screen showed: ${idleRating.text}`);
-    }
+    // After an idle spell the page may have given its memory back, compiled code included:
+    // the first step after a release pays for that once. Each step comes after a spell.
     const afterIdle = [];
+    const idleStep = async (name, step) => {
+      const result = await step();
+      const released = releasesIn(driver) > releasesSeen;
+      afterIdle.push({ name, painted: result.painted, released });
+      releasesSeen = releasesIn(driver);
+    };
+    await idleStep('next card', async () => {
+      const rated = await driver.executeAsync(RATE_IN_PAGE, [1]);
+      if (rated.error) throw new Error(`${rated.error}; the screen showed: ${rated.text}`);
+      return rated.times[0];
+    });
     for (const screen of [...SCREENS.slice(1), SCREENS[0]]) {
       await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
-      afterIdle.push([screen.name, await measure(driver, clickNav(screen.label), screen.ready)]);
+      await idleStep(screen.name, () => measure(driver, clickNav(screen.label), screen.ready));
     }
+    const releases = releasesIn(driver);
     await driver.stop();
     driver = undefined;
 
@@ -495,9 +514,11 @@ async function main() {
     const tail = (key) => percentile(ratings.map((result) => result[key]), 0.9).toFixed(0);
     out(`  90th percentile: painted ${tail('painted')} ms (in the DOM at ${tail('dom')})`);
     out(
-      `the first step after ${SETTLE_MS / 1000} s idle (the page's memory given back), painted: ` +
-        `next card ${idleRating.times[0].painted.toFixed(0)} ms; ` +
-        afterIdle.map(([name, result]) => `${name} ${result.painted.toFixed(0)}`).join(', ') +
+      `the first step after ${SETTLE_MS / 1000} s idle, painted (* after the page gave its ` +
+        `memory back): ` +
+        afterIdle
+          .map((step) => `${step.name} ${step.painted.toFixed(0)}${step.released ? '*' : ''}`)
+          .join(', ') +
         ' ms',
     );
     const bareMs = median([...bare, ...bareAgain]);
@@ -527,7 +548,7 @@ async function main() {
       `memory of the program and its WebKit processes, ${SETTLE_MS / 1000} s after the last step`,
     );
     out('(MB; PSS shares pages with any other WebKit process on the machine, USS counts the');
-    out('pages of these processes alone)');
+    out(`pages of these processes alone; the page gave its memory back ${releases} times)`);
     for (const [when, rows] of [
       ['after the screens', afterScreens],
       ['before the ratings', beforeRatings],

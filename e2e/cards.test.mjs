@@ -394,16 +394,15 @@ describe('cards', { timeout: 120_000 }, () => {
     await driver.waitFor(shows('3 Lernkarten'), { message: 'three cards in the deck' });
 
     await clickWhenReady(driver, 'Lernen starten');
-    const releases = () => driver.output().split(RELEASED).length - 1;
-    let releasedBefore = 0;
+    // The first idle spell always gives the page's memory back (later ones only once it has
+    // grown again): by the second card there has been one, here or while the cards were made.
+    const released = () => driver.output().includes(RELEASED);
     const studied = await studyToTheEnd(driver, async (index) => {
-      if (index === 1) {
-        await until(() => releases() > releasedBefore, {
-          timeout: 60_000,
-          message: () => `the page to give its memory back while idle; output:\n${driver.output()}`,
-        });
-      }
-      releasedBefore = releases();
+      if (index !== 1) return;
+      await until(released, {
+        timeout: 60_000,
+        message: () => `the page to give its memory back while idle; output:\n${driver.output()}`,
+      });
     });
     assert.equal(studied, 3);
     await driver.waitFor(shows('Du hast 3 Karten bearbeitet.'), { message: 'the summary' });

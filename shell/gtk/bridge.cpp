@@ -22,8 +22,9 @@ namespace {
 // are over, short enough that the heap is given back before the user looks away.
 constexpr std::chrono::seconds kQuietBeforeHeapTrim{2};
 
-// The page's memory goes back after a longer quiet, one a learner rarely takes between two
-// cards: the release drops the page's compiled code too, so the next click runs slower once.
+// The page's memory goes back after a longer quiet: the release drops the page's compiled code
+// too, so the next click runs slower once (the page's process skips a release unless the page
+// has grown again since its last one).
 constexpr std::chrono::seconds kQuietBeforePageRelease{5};
 
 void ask_page_to_release_memory(WebKitWebView* view) {

@@ -8,6 +8,7 @@
 #include <webkit2/webkit-web-extension.h>
 
 #include <fstream>
+#include <optional>
 
 #include "shell/web_process/page_memory_message.h"
 
@@ -18,13 +19,20 @@ namespace {
 using HandlerSingleton = void* (*)();
 using ReleaseMemory = void (*)(void* handler, bool critical, bool synchronous);
 
-// The process's resident size in MB, for the debug log; 0 if unreadable.
-long resident_mb() {
+// The process's resident memory that no file backs (its heaps, the page's garbage and
+// compiled code), in MB; 0 if unreadable.
+long anonymous_mb() {
   std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0;
-  return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+  long pages = 0, resident = 0, shared = 0;
+  if (!(statm >> pages >> resident >> shared)) return 0;
+  return (resident - shared) * sysconf(_SC_PAGESIZE) / (1024 * 1024);
 }
+
+// A release costs the next click its compiled code, so after the first one another runs only
+// once the page has grown this much again: a study session of a few hundred cards, not a
+// pause between two of them.
+constexpr long kGrowthBeforeNextReleaseMb = 16;
+std::optional<long> g_after_last_release;
 
 void release_page_memory() {
   static const auto singleton = reinterpret_cast<HandlerSingleton>(
@@ -36,9 +44,15 @@ void release_page_memory() {
     g_debug("this WebKit has no memory release to call");
     return;
   }
-  const long before = resident_mb();
+  const long before = anonymous_mb();
+  if (g_after_last_release && before - *g_after_last_release < kGrowthBeforeNextReleaseMb) {
+    g_debug("the page kept its memory: %ld MB, %ld after the last release", before,
+            *g_after_last_release);
+    return;
+  }
   release(singleton(), /*critical=*/true, /*synchronous=*/true);
-  g_debug("the page gave its memory back: resident %ld -> %ld MB", before, resident_mb());
+  g_after_last_release = anonymous_mb();
+  g_debug("the page gave its memory back: %ld -> %ld MB", before, *g_after_last_release);
 }
 
 gboolean on_message(WebKitWebExtension*, WebKitUserMessage* message, gpointer) {
