@@ -220,9 +220,13 @@ describe('while the collection is being replaced', () => {
   it('a package stays pending, cannot be imported and keeps its file', async () => {
     await open();
     let finish!: () => void;
-    const replacing = whileCollectionBusy(() => new Promise<void>((done) => (finish = done)));
+    const replacing = whileCollectionBusy(
+      'restore',
+      () => new Promise<void>((done) => (finish = done)),
+    );
     const token = await handOver([BASIC]);
     expect(button('Importieren').disabled).toBe(true);
+    expect(button('Verwerfen').disabled).toBe(true);
     // Guards: a button barely dimmed, with no word of why.
     expect(screen.getByRole('status').textContent).toBe(
       'Importieren ist möglich, sobald die laufende Wiederherstellung oder der Speicherortwechsel abgeschlossen ist.',
