@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "access/collection_gate.h"
 #include "access/path_checks.h"
 #include "access/storage_layout.h"
 #include "context/application_context.h"
@@ -131,7 +132,8 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
       .plugin(std::make_unique<shell::gtk::OpenerPlugin>())
       .plugin(std::make_unique<shell::FsPlugin>())
       .plugin(std::make_unique<shell::PersistedScopePlugin>())
-      .plugin(std::make_unique<shell::SqlPlugin>(access::page_database_gate))
+      .plugin(
+          std::make_unique<shell::SqlPlugin>(access::page_database_gate, access::page_write_gate))
       .plugin(std::make_unique<shell::PathPlugin>())
       .setup([](shell::Application& app) -> std::optional<std::string> {
         auto done = setup_app(app);

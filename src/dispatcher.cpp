@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "access/collection_gate.h"
 #include "access/path_checks.h"
 #include "backup/export.h"
 #include "backup/preview.h"
@@ -17,6 +18,7 @@
 #include "card_persistence/reverse.h"
 #include "card_persistence/single_card.h"
 #include "card_transfer/commands.h"
+#include "card_transfer/transfer_import.h"
 #include "shell/task_pool.h"
 #include "storage/external_path.h"
 #include "storage/migrate.h"
@@ -56,13 +58,24 @@ std::optional<Error> first_refusal(const Checks&... checks) {
 }
 
 // A note command whose first parameter is the database path: it runs only on the database file
-// of the layout in force.
+// of the layout in force, and only while no move or restore has the collection.
 template <typename Answer, typename... Rest>
 std::function<Answer(std::string, Rest...)> on_layout_database(Answer (*body)(std::string,
                                                                               Rest...)) {
   return [body](std::string database_path, Rest... rest) -> Answer {
     if (auto refused = first_refusal(access::layout_database(database_path))) return *refused;
-    return body(std::move(database_path), std::move(rest)...);
+    return access::while_writable(
+        [&] { return body(std::move(database_path), std::move(rest)...); });
+  };
+}
+
+// Work on the whole collection (a move, a restore): new writes are refused from its start, and
+// it begins once the writes already accepted have ended.
+template <typename Answer, typename... Parameters>
+std::function<Answer(Parameters...)> owning_collection(Answer (*body)(Parameters...)) {
+  return [body](Parameters... parameters) -> Answer {
+    const auto claim = access::collection_gate().claim();
+    return body(std::move(parameters)...);
   };
 }
 
@@ -85,9 +98,11 @@ Result<std::vector<notes::ImageOcclusionCardRecord>> create_occlusion_note(
   if (auto refused = first_refusal(access::layout_database(database_path), media_row_path(asset))) {
     return *refused;
   }
-  return notes::create_image_occlusion_note(
-      std::move(database_path), std::move(note_id), std::move(deck_id), std::move(content_json),
-      std::move(asset), std::move(variants), std::move(created_at));
+  return access::while_writable([&] {
+    return notes::create_image_occlusion_note(
+        std::move(database_path), std::move(note_id), std::move(deck_id), std::move(content_json),
+        std::move(asset), std::move(variants), std::move(created_at));
+  });
 }
 
 Result<std::optional<std::string>> update_occlusion_note(
@@ -99,9 +114,11 @@ Result<std::optional<std::string>> update_occlusion_note(
                         replacement_asset ? media_row_path(*replacement_asset) : Result<void>())) {
     return *refused;
   }
-  return notes::update_image_occlusion_note(std::move(database_path), std::move(card_id),
-                                            std::move(content_json), std::move(replacement_asset),
-                                            std::move(variants), std::move(updated_at));
+  return access::while_writable([&] {
+    return notes::update_image_occlusion_note(std::move(database_path), std::move(card_id),
+                                              std::move(content_json), std::move(replacement_asset),
+                                              std::move(variants), std::move(updated_at));
+  });
 }
 
 Result<backup::BackupExportResult> export_backup(
@@ -216,24 +233,27 @@ std::span<const CommandEntry> program_commands() {
        with_arguments(export_backup, "databasePath", "cardMediaPath", "deckCoverPath", "targetPath",
                       "deckId", "exportedAt")},
       {"migrate_storage_files", CommandKind::async,
-       with_arguments(migrate_storage, "sourceDatabase", "sourceMedia", "sourceCovers",
-                      "targetRoot")},
+       with_arguments(owning_collection(migrate_storage), "sourceDatabase", "sourceMedia",
+                      "sourceCovers", "targetRoot")},
       {"restore_storage_files", CommandKind::async,
-       with_arguments(restore_storage, "sourceDatabase", "sourceMedia", "sourceCovers",
-                      "targetDatabase", "targetMedia", "targetCovers")},
+       with_arguments(owning_collection(restore_storage), "sourceDatabase", "sourceMedia",
+                      "sourceCovers", "targetDatabase", "targetMedia", "targetCovers")},
       {"rollback_default_database", CommandKind::async,
-       with_arguments(rollback_database, "targetDatabase")},
+       with_arguments(owning_collection(rollback_database), "targetDatabase")},
       {"resolve_storage_path_for_external_access", CommandKind::sync,
        with_arguments(external_path, "path")},
       {"read_selka_card_transfer", CommandKind::sync,
        with_arguments(card_transfer::read_selka_card_transfer, "token")},
+      {"import_selka_card_transfer", CommandKind::async,
+       with_arguments(on_layout_database(card_transfer::import_selka_card_transfer), "databasePath",
+                      "token", "deckId", "newDeck", "notes", "createdAt")},
       {"discard_selka_card_transfer", CommandKind::sync,
        with_arguments(card_transfer::discard_selka_card_transfer, "token")},
       {"preview_korvan_learn_backup", CommandKind::async,
        with_arguments(preview_backup, "sourcePath")},
       {"restore_korvan_learn_backup", CommandKind::async,
-       with_arguments(restore_backup, "sourcePath", "databasePath", "cardMediaPath",
-                      "deckCoverPath", "safetyExportedAt")},
+       with_arguments(owning_collection(restore_backup), "sourcePath", "databasePath",
+                      "cardMediaPath", "deckCoverPath", "safetyExportedAt")},
   };
   return table;
 }

@@ -59,6 +59,18 @@ bool is_stale_partial_archive(std::string_view name) {
   return dot != std::string_view::npos && dot > 1 && left_by_ended_process(name.substr(dot + 1));
 }
 
+// SQLite's side files of a database: a killed writer leaves its rollback journal or its
+// write-ahead log and index beside the file, also once the file itself is gone.
+constexpr std::string_view kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// The name without a journal suffix, or the name itself.
+std::string_view journal_owner(std::string_view name) {
+  for (const auto suffix : kJournalSuffixes) {
+    if (name.ends_with(suffix)) return name.substr(0, name.size() - suffix.size());
+  }
+  return name;
+}
+
 bool remove_entry(const fs::path& path, std::vector<fs::path>& removed) {
   std::error_code error;
   if (fs::remove_all(path, error) > 0 && !error) {
@@ -133,16 +145,15 @@ std::vector<fs::path> remove_leftovers(const std::vector<fs::path>& folders) {
       entries.push_back(it->path());
     }
     for (const auto& path : entries) {
-      const std::string name = path.filename().string();
+      const std::string full_name = path.filename().string();
+      // A work file's journal goes the way of the work file.
+      const std::string_view name = journal_owner(full_name);
       if (is_stale_staging(name, kRestoreStaging) || is_stale_partial_archive(name)) {
         remove_entry(path, removed);
-      } else if (name.ends_with(kMoveNote) &&
-                 is_stale_staging(std::string_view(name).substr(0, name.size() - kMoveNote.size()),
-                                  kMoveMarker)) {
+      } else if (name == full_name && name.ends_with(kMoveNote) &&
+                 is_stale_staging(name.substr(0, name.size() - kMoveNote.size()), kMoveMarker)) {
         remove_move(path, removed);
-      } else if (name == kStorageRestoreTemporary ||
-                 name == std::string(kStorageRestoreTemporary) + "-wal" ||
-                 name == std::string(kStorageRestoreTemporary) + "-shm") {
+      } else if (name == kStorageRestoreTemporary) {
         remove_entry(path, removed);
       }
     }

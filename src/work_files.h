@@ -35,7 +35,8 @@ long long time_stamp();
 // Removes from each folder what a process that no longer runs left there under one of the
 // names above (a restore's staging folder, a partial archive, a move's note and the unfinished
 // root it names, when that holds the note's marker), and the storage restore's temporary
-// database. Answers what it removed.
+// database; with each, SQLite's journal files of it ("-journal", "-wal", "-shm"), also where
+// the file itself is gone. Answers what it removed.
 std::vector<std::filesystem::path> remove_leftovers(
     const std::vector<std::filesystem::path>& folders);
 

@@ -242,6 +242,10 @@ class PageReach : public ::testing::Test {
     list.push_back({"import_card_rows", "import_card_rows",
                     R"({"databasePath":@PATH@,"areas":[],"decks":[],"notes":[],"createdAt":"t"})",
                     root_ / "korvan-learn.db"});
+    list.push_back({"import_selka_card_transfer", "import_selka_card_transfer",
+                    R"({"databasePath":@PATH@,"token":"t","deckId":"d","newDeck":null,)"
+                    R"("notes":[],"createdAt":"t"})",
+                    root_ / "korvan-learn.db"});
     for (const std::string key : {"@D", "@M", "@C", "@T"}) {
       list.push_back({"export_korvan_learn_backup " + key, "export_korvan_learn_backup",
                       fill(export_args, key, values), accepted.at(key)});

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/temp_home.h"
 #include "work_files.h"
@@ -49,6 +50,11 @@ TEST(WorkFiles, AStartRemovesOnlyWhatEndedProcessesLeft) {
       "korvan-learn-before-restore-2026-12-14T20-48-10-123Z.korvan", ended, 42);
   write_text(config / partial, "half an archive");
   write_text(config / "korvan-learn.db.restore.tmp", "copy of the custom database");
+  // Journals of work files, one beside its file, two whose file is gone.
+  const std::vector<std::string> journals = {"korvan-learn.db.restore.tmp-journal",
+                                             "korvan-learn.db.restore.tmp-wal", partial + "-shm"};
+  for (const auto& name : journals) write_text(config / name, "journal");
+  write_text(data / (staging + "-journal"), "journal");
   const fs::path chosen = home.path() / "Dokumente" / "KORVAN Dedod";
   const auto marker = korvan::move_marker_name(ended, stamp);
   write_text(chosen / marker, "\n");
@@ -67,7 +73,10 @@ TEST(WorkFiles, AStartRemovesOnlyWhatEndedProcessesLeft) {
   for (const auto& name : kept_data) write_text(data / name / "file", "keep");
   const std::set<std::string> kept_config = {
       "korvan-learn.db",
+      "korvan-learn.db-journal",
+      "korvan-learn.db-wal",
       "korvan-learn.db.before-restore.bak",
+      "korvan-learn.db.restore.tmp.bak-journal",
       "korvan-learn-before-restore-2026-12-14T20-48-10-123Z.korvan",
       korvan::partial_archive_name("x.korvan", running, 7),
       ".notes.txt.tmp",
@@ -89,6 +98,10 @@ TEST(WorkFiles, AStartRemovesOnlyWhatEndedProcessesLeft) {
                              chosen,
                              config / korvan::move_note_name(marker),
                              config / korvan::move_note_name(other_marker),
+                             config / journals[0],
+                             config / journals[1],
+                             config / journals[2],
+                             data / (staging + "-journal"),
                          }));
   EXPECT_EQ(listing(data), kept_data);
   EXPECT_EQ(listing(config), kept_config);

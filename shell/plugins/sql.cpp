@@ -210,8 +210,11 @@ void step_to_end(sqlite3* db, sqlite3_stmt* stmt) {
   if (rc != SQLITE_DONE) throw sql_error(db);
 }
 
+// Runs a statement that writes, through the plugin's write gate.
+using Writing = std::function<std::string(const std::function<std::string()>&)>;
+
 // Values bind to the first statement; the rest of a script (a schema, say) runs as written.
-std::string run_execute(sqlite3* db, const std::string& query, const json& values) {
+std::string run_script(sqlite3* db, const std::string& query, const json& values) {
   const bool outside_transaction = sqlite3_get_autocommit(db) != 0;
   try {
     Script script(db, query);
@@ -236,19 +239,22 @@ std::string run_execute(sqlite3* db, const std::string& query, const json& value
   }
 }
 
+// An execute: its whole script runs through the write gate.
+std::string run_execute(sqlite3* db, const std::string& query, const json& values,
+                        const Writing& writing) {
+  return writing([&] { return run_script(db, query, values); });
+}
+
 // A select buffer up to this size (the list of a deck of some 50,000 cards) stays with its worker.
 constexpr std::size_t kKeptSelectBuffer = std::size_t{16} << 20;
 
-// Rows of the first statement, as objects keyed by column name in column order.
-std::string run_select(sqlite3* db, const std::string& query, const json& values) {
-  Script script(db, query);
-  const auto stmt = script.next();
-  if (!stmt) return "[]";
-  bind(db, stmt.get(), values);
-  const int columns = sqlite3_column_count(stmt.get());
+// The rows of a select's statement, as objects keyed by column name in column order.
+std::string select_rows(sqlite3* db, sqlite3_stmt* statement, const json& values) {
+  bind(db, statement, values);
+  const int columns = sqlite3_column_count(statement);
   std::vector<std::string> keys(columns);  // `"name":`, written once
   for (int column = 0; column < columns; ++column) {
-    const char* name = sqlite3_column_name(stmt.get(), column);
+    const char* name = sqlite3_column_name(statement, column);
     append_json_string(keys[column], name != nullptr ? name : "");
     keys[column] += ':';
   }
@@ -258,13 +264,13 @@ std::string run_select(sqlite3* db, const std::string& query, const json& values
   thread_local std::string out;
   out.assign(1, '[');
   int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     if (out.size() > 1) out += ',';
     out += '{';
     for (int column = 0; column < columns; ++column) {
       if (column > 0) out += ',';
       out += keys[column];
-      append_column(out, stmt.get(), column);
+      append_column(out, statement, column);
     }
     out += '}';
   }
@@ -273,6 +279,19 @@ std::string run_select(sqlite3* db, const std::string& query, const json& values
   std::string answer(out);
   if (out.capacity() > kKeptSelectBuffer) std::string().swap(out);
   return answer;
+}
+
+// Rows of the first statement (see select_rows). A statement that writes (one with RETURNING,
+// say) passes the write gate like an execute.
+std::string run_select(sqlite3* db, const std::string& query, const json& values,
+                       const Writing& writing) {
+  Script script(db, query);
+  const auto stmt = script.next();
+  if (!stmt) return "[]";
+  if (sqlite3_stmt_readonly(stmt.get()) == 0) {
+    return writing([&] { return select_rows(db, stmt.get(), values); });
+  }
+  return select_rows(db, stmt.get(), values);
 }
 
 // One database file: its handle, used only by the connection's own worker thread, which runs the
@@ -397,6 +416,7 @@ struct SqlPlugin::Connections {
   std::filesystem::path config;
   const Application* app = nullptr;
   DatabaseGate gate;
+  WriteGate write_gate;
   std::mutex mutex;
   std::map<std::filesystem::path, std::unique_ptr<Connection>> open;
   std::vector<std::unique_ptr<Connection>> closing;  // stopped; reaped once their worker ended
@@ -468,7 +488,8 @@ struct SqlPlugin::Connections {
                       }});
   }
 
-  using Work = std::function<std::string(sqlite3*, const std::string&, const json&)>;
+  using Work =
+      std::function<std::string(sqlite3*, const std::string&, const json&, const Writing&)>;
 
   void run_on_loaded(const json& args, Responder responder, Work work) {
     const auto db = args.at("db").get<std::string>();
@@ -480,12 +501,15 @@ struct SqlPlugin::Connections {
     std::lock_guard lock(mutex);
     const auto found = open.find(target->file);
     if (found == open.end()) return responder.reject(not_loaded(db));
-    found->second->post(
-        {std::move(responder),
-         [db, query = std::move(query), values = std::move(values), work](Connection& self) {
-           if (self.db() == nullptr) throw std::runtime_error(not_loaded(db));
-           return work(self.db(), query, values);
-         }});
+    found->second->post({std::move(responder),
+                         [gate = write_gate, db, file = target->file, query = std::move(query),
+                          values = std::move(values), work](Connection& self) {
+                           if (self.db() == nullptr) throw std::runtime_error(not_loaded(db));
+                           const Writing writing = [&](const std::function<std::string()>& write) {
+                             return gate ? gate(file, write) : write();
+                           };
+                           return work(self.db(), query, values, writing);
+                         }});
   }
 
   void close(const json& args, Responder responder) {
@@ -537,8 +561,10 @@ std::optional<std::string> within_file_scope(const Application& app,
 
 }  // namespace
 
-SqlPlugin::SqlPlugin(DatabaseGate gate) : connections_(std::make_unique<Connections>()) {
+SqlPlugin::SqlPlugin(DatabaseGate gate, WriteGate write_gate)
+    : connections_(std::make_unique<Connections>()) {
   connections_->gate = gate ? std::move(gate) : DatabaseGate(within_file_scope);
+  connections_->write_gate = std::move(write_gate);
 }
 
 SqlPlugin::~SqlPlugin() = default;

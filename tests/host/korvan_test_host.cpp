@@ -33,6 +33,7 @@
 #include <variant>
 #include <vector>
 
+#include "access/collection_gate.h"
 #include "access/path_checks.h"
 #include "context/application_context.h"
 #include "context/storage_scope.h"
@@ -172,7 +173,8 @@ class Host {
     builder.plugin(std::make_unique<shell::StorePlugin>());
     builder.plugin(std::make_unique<shell::FsPlugin>());
     builder.plugin(std::make_unique<shell::PersistedScopePlugin>());
-    builder.plugin(std::make_unique<shell::SqlPlugin>(korvan::access::page_database_gate));
+    builder.plugin(std::make_unique<shell::SqlPlugin>(korvan::access::page_database_gate,
+                                                      korvan::access::page_write_gate));
     builder.plugin(std::make_unique<shell::PathPlugin>());
     builder.command_handler(&korvan::dispatch_command);
     builder.extend_scope_at_start(korvan::storage_folder_scope);

@@ -12,6 +12,7 @@ import { DashboardPage } from '@/overview/DashboardPage';
 import { RightPanel } from '@/statistics/RightPanel';
 import { CardTransferDialog } from '@/transfer/CardTransferDialog';
 import { AppSidebar } from './AppSidebar';
+import { CollectionBusyLayer } from './CollectionBusyLayer';
 import { OnboardingScreen } from './OnboardingScreen';
 import { decksScreen, learnScreen, settingsScreen, statisticsScreen } from './screens';
 import type { SectionId } from './sections';
@@ -64,6 +65,9 @@ export function AppDialogs({ language }: { language: SupportedLanguage }) {
       </ErrorBoundary>
       <ErrorBoundary region="transfer" floating>
         <CardTransferDialog />
+      </ErrorBoundary>
+      <ErrorBoundary region="collection-busy" floating>
+        <CollectionBusyLayer />
       </ErrorBoundary>
     </I18nProvider>
   );

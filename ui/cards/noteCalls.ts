@@ -4,7 +4,7 @@
 // on unchanged.
 import { removeMediaFile, saveCardImage } from '@/data/imageFiles';
 import { trimWhiteSpace } from '@/data/whiteSpace';
-import { getDatabasePath } from '@/data/storageLayout';
+import { writeToCollection } from '@/data/collectionWrites';
 import { invoke } from '@/platform/core';
 import { prepareClozeNote, type ClozeContent } from './cloze';
 import {
@@ -64,10 +64,12 @@ function now(): string {
   return new Date().toISOString();
 }
 
-/** Calls a note command with the database path of the layout in force. */
-async function callNoteCommand<T>(command: string, args: Record<string, unknown>): Promise<T> {
-  const databasePath = await getDatabasePath();
-  return invoke<T>(command, { databasePath, ...args });
+/**
+ * Calls a note command with the database path of the layout in force, once no restore or
+ * storage move holds the collection.
+ */
+function callNoteCommand<T>(command: string, args: Record<string, unknown>): Promise<T> {
+  return writeToCollection((databasePath) => invoke<T>(command, { databasePath, ...args }));
 }
 
 // ---- single-card notes
@@ -160,7 +162,7 @@ export function updateTypedRecallNote(cardId: string, input: TypedRecallInput): 
 }
 
 /** Throws "Multiple Choice is incomplete." before any call. */
-function multipleChoiceNote(value: unknown) {
+export function multipleChoiceNote(value: unknown) {
   const content = finalizeMultipleChoice(value);
   return {
     content,

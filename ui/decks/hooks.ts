@@ -3,6 +3,7 @@
 // actions pass their errors to the caller.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { CONTENT_CHANGED, listenWindowEvent, notifyContentChanged } from '@/data/windowEvents';
+import { withWriteFailureReason } from '@/data/writeFailure';
 import { useDocumentLanguage } from '@/i18n/documentLanguage';
 import { translate, type TranslationKey } from '@/i18n/translate';
 import type { CreateDeckInput, Deck, SubjectArea, UpdateDeckInput } from './model';
@@ -88,7 +89,11 @@ function useLoadedList<T>(load: () => Promise<T[]>, loadErrorKey: TranslationKey
         console.error(caught);
         itemsRef.current = previous;
         setItems(previous);
-        setError(translate(language, errorKey));
+        setError(
+          withWriteFailureReason(translate(language, errorKey), caught, (key, params) =>
+            translate(language, key, params),
+          ),
+        );
         throw caught;
       }
     },
@@ -184,7 +189,11 @@ export function useSubjectAreas(): SubjectAreasState {
         return await action();
       } catch (caught) {
         console.error(caught);
-        setError(translate(language, errorKey));
+        setError(
+          withWriteFailureReason(translate(language, errorKey), caught, (key, params) =>
+            translate(language, key, params),
+          ),
+        );
         throw caught;
       }
     },

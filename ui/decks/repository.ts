@@ -87,7 +87,7 @@ export async function getDeck(deckId: string): Promise<Deck> {
 }
 
 /** The position after the last deck of the area (null or "": the decks without area). */
-async function nextDeckSortOrder(subjectAreaId: string | null): Promise<number> {
+export async function nextDeckSortOrder(subjectAreaId: string | null): Promise<number> {
   const db = await getDatabase();
   const rows = subjectAreaId
     ? await db.select<Array<{ next: number | null }>>(

@@ -28,6 +28,10 @@ const common = {
   'common.regionError': 'Dieser Bereich konnte nicht angezeigt werden.',
   'common.regionErrorBack': 'Zur Übersicht',
   'common.regionErrorRetry': 'Erneut versuchen',
+  'common.errors.diskFull':
+    'Der Datenträger ist voll: Die Änderung wurde nicht gespeichert. Bitte Speicherplatz freigeben und erneut versuchen.',
+  'common.errors.collectionBusy':
+    'Der Lernbestand wird gerade verschoben oder wiederhergestellt. Die Änderung wurde nicht gespeichert; bitte nach Abschluss erneut versuchen.',
 };
 
 const sharedAndSidebar = {

@@ -31,6 +31,10 @@ const common = {
   'common.regionError': 'This part of the window could not be shown.',
   'common.regionErrorBack': 'Back to the overview',
   'common.regionErrorRetry': 'Try again',
+  'common.errors.diskFull':
+    'The disk is full: the change was not saved. Please free some space and try again.',
+  'common.errors.collectionBusy':
+    'Your collection is being moved or restored. The change was not saved; please try again once that has finished.',
 };
 
 const sharedAndSidebar = {

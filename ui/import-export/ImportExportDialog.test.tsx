@@ -201,6 +201,27 @@ describe('import', () => {
     }
   });
 
+  // Guards: a full disk hidden behind "Import fehlgeschlagen." alone.
+  it('says so when the disk is full', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await run(
+      `CREATE TRIGGER refuse_import BEFORE INSERT ON cards
+       BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END`,
+    );
+    try {
+      renderDialog();
+      await openDialog();
+      await chooseImport(importFile('full.csv', 'deck;front;back\nNeu;F;B'));
+      fireEvent.click(screen.getByRole('button', { name: '1 Karte importieren' }));
+      expect((await screen.findByRole('alert')).textContent).toBe(
+        'Import fehlgeschlagen. Der Datenträger ist voll: Die Änderung wurde nicht gespeichert. Bitte Speicherplatz freigeben und erneut versuchen.',
+      );
+      expect(await count('decks')).toBe(0);
+    } finally {
+      await run('DROP TRIGGER refuse_import');
+    }
+  });
+
   it('shows the read error for a file that is not UTF-8', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     renderDialog();

@@ -65,7 +65,7 @@ export async function previewBackup(title: string): Promise<BackupDocument | und
  * then overwrite. A failed restore reopens the connection before it fails.
  */
 export function restoreBackup(document: BackupDocument): Promise<BackupRestoreResult> {
-  return whileCollectionBusy(async () => {
+  return whileCollectionBusy('restore', async () => {
     const layout = await resolveStorageLayout();
     await closeDatabase();
     try {

@@ -2,7 +2,7 @@
 // by `import_card_rows` in one transaction, so an import is all or nothing.
 import { basicNote, typedRecallNote } from '@/cards/noteCalls';
 import { newId } from '@/cards/noteTypes';
-import { getDatabasePath } from '@/data/storageLayout';
+import { writeToCollection } from '@/data/collectionWrites';
 import { invoke } from '@/platform/core';
 import type { ImportRecord } from './importText';
 
@@ -68,11 +68,12 @@ export function importNoteRow(deckId: string, record: ImportRecord): ImportNoteR
 }
 
 /** A refused batch rejects with the backend's German text and has written nothing. */
-export async function importCardRows(batch: ImportBatch): Promise<ImportBatchResult> {
-  const databasePath = await getDatabasePath();
-  return invoke<ImportBatchResult>('import_card_rows', {
-    databasePath,
-    ...batch,
-    createdAt: new Date().toISOString(),
-  });
+export function importCardRows(batch: ImportBatch): Promise<ImportBatchResult> {
+  return writeToCollection((databasePath) =>
+    invoke<ImportBatchResult>('import_card_rows', {
+      databasePath,
+      ...batch,
+      createdAt: new Date().toISOString(),
+    }),
+  );
 }

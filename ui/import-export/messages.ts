@@ -1,4 +1,5 @@
 // The dialog's texts for error codes and row issues.
+import { writeFailureText } from '@/data/writeFailure';
 import type { Translate, TranslationKey } from '@/i18n/translate';
 import { isImportExportError, type ImportExportErrorCode } from './errors';
 import type { ImportIssue, ImportIssueCode } from './importText';
@@ -21,10 +22,14 @@ const ISSUE_KEYS: Readonly<Record<ImportIssueCode, TranslationKey>> = {
 
 /**
  * The code's own message for an ImportExportError (with the cards an export left out for want
- * of text, when that is why nothing was left), else the operation's general one.
+ * of text, when that is why nothing was left), else the operation's general one, followed by
+ * the reason when it is one the user can act on (a full disk, a collection being replaced).
  */
 export function errorMessage(error: unknown, fallback: TranslationKey, t: Translate): string {
-  if (!isImportExportError(error)) return t(fallback);
+  if (!isImportExportError(error)) {
+    const reason = writeFailureText(error, t);
+    return reason === null ? t(fallback) : `${t(fallback)} ${reason}`;
+  }
   const message = t(ERROR_KEYS[error.code]);
   return error.skippedCards > 0 ? `${message} ${skippedMessage(error.skippedCards, t)}` : message;
 }

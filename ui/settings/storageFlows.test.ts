@@ -1,11 +1,12 @@
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
+import { createBasicCard } from '@/cards/noteCalls';
 import { getDatabase, releaseDatabase } from '@/data/database';
 import { resolveStorageLayout, setCustomDataRoot } from '@/data/storageLayout';
 import { STORAGE_CHANGED } from '@/data/windowEvents';
 import { confirm, open } from '@/platform/dialog';
-import type { KorvanShell } from '@/platform/core';
+import { invoke, type KorvanShell } from '@/platform/core';
 import { makeRoot } from '@/test/databaseFiles';
 import { testFolders } from '@/test/testing';
 import {
@@ -185,6 +186,75 @@ describe('moving the storage location', () => {
     expect((await resolveStorageLayout()).mode).toBe('default');
     await expect(deckNames()).resolves.toBeDefined();
     expect(changed).toBe(0);
+  });
+});
+
+// Guards against: the cards saved while a move copies the collection going into the old
+// database, which the move leaves behind (4 of 5 saves were lost so).
+describe('saves while the collection is moved', () => {
+  it('are each in the moved collection, or refused with a message', async () => {
+    await addDeck('Zellen');
+    const [{ id: deckId }] = await (
+      await getDatabase()
+    ).select<Array<{ id: string }>>('SELECT id FROM decks');
+    // Images, so that the copy takes a while.
+    const images = Array.from({ length: 40 }, (_, i) =>
+      join(testFolders().localData, 'media', `big-${i}.png`),
+    );
+    images.forEach((file, i) => writeFileSync(file, Buffer.alloc(1 << 20, i)));
+    onTestFinished(() => images.forEach((file) => rmSync(file, { force: true })));
+    const oldDatabase = (await resolveStorageLayout()).databasePath;
+    choose(makeRoot('saves'));
+
+    const accepted: string[] = [];
+    const refused: string[] = [];
+    const save = async (send: () => Promise<{ front: string }>) => {
+      try {
+        accepted.push((await send()).front);
+      } catch (error) {
+        refused.push(String(error));
+      }
+    };
+    // Saves sent straight to the backend as the move starts, as a save already on its way is.
+    const direct = Array.from({ length: 8 }, (_, i) =>
+      save(() =>
+        invoke<{ front: string }>('create_single_card_note', {
+          databasePath: oldDatabase,
+          cardId: crypto.randomUUID(),
+          noteId: crypto.randomUUID(),
+          deckId,
+          cardType: 'basic',
+          templateKey: 'basic',
+          contentJson: '{}',
+          front: `direkt ${i}`,
+          back: 'B',
+          createdAt: new Date().toISOString(),
+        }),
+      ),
+    );
+    let moved = false;
+    const moving = changeStorageLocation(TEXTS).finally(() => (moved = true));
+    // Saves as the card editor makes them, one after the other, until after the move.
+    let count = 0;
+    while (!moved || count < 2) {
+      await save(() => createBasicCard(deckId, `Editor ${count}`, 'B'));
+      count += 1;
+    }
+    await Promise.all(direct);
+    expect(await moving).toMatchObject({ status: 'migrated' });
+
+    const db = await getDatabase();
+    const fronts = (await db.select<Array<{ front: string }>>('SELECT front FROM cards')).map(
+      (row) => row.front,
+    );
+    expect(fronts.sort()).toEqual([...accepted].sort());
+    for (const text of refused) {
+      expect(text).toBe(
+        'Der Lernbestand wird gerade verschoben oder wiederhergestellt. Die Änderung wurde nicht gespeichert; bitte nach Abschluss erneut versuchen.',
+      );
+    }
+    // The editor's saves wait for the move rather than fail.
+    expect(accepted.filter((front) => front.startsWith('Editor'))).toHaveLength(count);
   });
 });
 

@@ -107,7 +107,7 @@ export async function changeStorageLocation(texts: StorageDialogTexts): Promise<
   });
   if (!confirmed) return CANCELLED;
 
-  return whileCollectionBusy(() => migrateTo(targetRoot, texts));
+  return whileCollectionBusy('move', () => migrateTo(targetRoot, texts));
 }
 
 async function migrateTo(
@@ -147,7 +147,7 @@ export async function restoreDefaultStorageLocation(
     kind: 'warning',
   });
   if (!confirmed) return CANCELLED;
-  return whileCollectionBusy(() => restoreDefaultFrom(source, target, texts));
+  return whileCollectionBusy('moveBack', () => restoreDefaultFrom(source, target, texts));
 }
 
 async function restoreDefaultFrom(

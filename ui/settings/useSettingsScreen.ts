@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useState } from 'react';
+import { withWriteFailureReason } from '@/data/writeFailure';
 import { useI18n } from '@/i18n/I18nProvider';
 import { getCachedSettings, loadSettings, saveSettings, type AppSettings } from './settings';
 import { useSettings } from './useSettings';
@@ -62,7 +63,7 @@ export function useSettingsScreen(): SettingsScreenState {
         await saveSettings({ ...getCachedSettings(), ...change });
       } catch (failure) {
         console.error(failure);
-        setError(t('settings.errors.save'));
+        setError(withWriteFailureReason(t('settings.errors.save'), failure, t));
         throw failure;
       } finally {
         setSaving(false);

@@ -2,6 +2,7 @@
 // due previews, storing ratings, free-practice answers and the timer that brings learning
 // cards back.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { withWriteFailureReason } from '@/data/writeFailure';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { TranslationKey } from '@/i18n/de';
 import { rateStudyCard } from './rateStudyCard';
@@ -72,6 +73,8 @@ export function useReviewSession(
   const [loading, setLoading] = useState(true);
   const [saving, setSaving] = useState(false);
   const [errorKey, setErrorKey] = useState<TranslationKey | null>(null);
+  // What made the last rating fail, when the user can act on it (a full disk, say).
+  const [errorCause, setErrorCause] = useState<unknown>(null);
   const [now, setNow] = useState(() => Date.now());
   const savingRef = useRef(false);
   // Only the latest load may fill the queue.
@@ -145,6 +148,7 @@ export function useReviewSession(
       } catch (caught) {
         console.error(caught);
         setErrorKey('reviewSession.errors.saveRating');
+        setErrorCause(caught);
       } finally {
         savingRef.current = false;
         setSaving(false);
@@ -193,7 +197,10 @@ export function useReviewSession(
     setRevealed,
     loading,
     saving,
-    error: errorKey ? t(errorKey) : null,
+    error:
+      errorKey === 'reviewSession.errors.saveRating'
+        ? withWriteFailureReason(t(errorKey), errorCause, t)
+        : errorKey && t(errorKey),
     previews,
     nextWaiting,
     waitSeconds,

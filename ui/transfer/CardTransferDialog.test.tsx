@@ -98,7 +98,7 @@ describe('a handed-over package', () => {
     fireEvent.click(button('Importieren'));
     await screen.findByRole('alert');
     expect(screen.getByRole('alert').textContent).toMatch(
-      /^SelkaImportError: Selka-Import fehlgeschlagen\. Bereits angelegte Karten wurden vollständig zurückgerollt\./,
+      /^SelkaImportError: Selka-Import fehlgeschlagen\. Es wurde keine Karte importiert\./,
     );
     expect(buttonNames()).toEqual(['Verwerfen', 'Importieren']);
     expect(packageExists(token)).toBe(true);
@@ -140,7 +140,7 @@ describe('while an import runs', () => {
   it('both buttons are disabled and the import button says so', async () => {
     await open();
     await handOver([BASIC]);
-    const gate = bridge.gate('create_single_card_note');
+    const gate = bridge.gate('import_selka_card_transfer');
     fireEvent.click(button('Importieren'));
     await gate.reached;
     expect(buttonNames()).toEqual(['Verwerfen', 'Importiert …']);
@@ -154,7 +154,7 @@ describe('while an import runs', () => {
   it('a package handed over meanwhile stays pending after it', async () => {
     await open();
     const first = await handOver([BASIC], 'Erste.md');
-    const gate = bridge.gate('create_single_card_note');
+    const gate = bridge.gate('import_selka_card_transfer');
     fireEvent.click(button('Importieren'));
     await gate.reached;
     const second = await handOver([CLOZE], 'Zweite.md');
@@ -178,11 +178,13 @@ describe('an imported package whose file cannot be removed', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     await open();
     const token = await handOver([BASIC, CLOZE]);
-    // Something other than a file in its place: the removal refuses it.
+    // Something other than a file in its place once imported: the removal refuses it.
+    const removal = bridge.gate('discard_selka_card_transfer');
+    fireEvent.click(button('Importieren'));
+    await removal.reached;
     rmSync(transferFile(token));
     mkdirSync(transferFile(token));
-
-    fireEvent.click(button('Importieren'));
+    removal.open();
     expect((await screen.findByRole('alert')).textContent).toBe(NOT_FOUND);
     expect(dialogText()).toContain('3 Karten wurden in Selka Inbox importiert.');
     expect(buttonNames()).toEqual(['Verwerfen', 'Schließen']);
@@ -203,9 +205,12 @@ describe('an imported package whose file cannot be removed', () => {
   it('"Schließen" leaves the file and offers nothing more', async () => {
     await open();
     const token = await handOver([BASIC]);
+    const removal = bridge.gate('discard_selka_card_transfer');
+    fireEvent.click(button('Importieren'));
+    await removal.reached;
     rmSync(transferFile(token));
     mkdirSync(transferFile(token));
-    fireEvent.click(button('Importieren'));
+    removal.open();
     await screen.findByRole('alert');
     fireEvent.click(button('Schließen'));
     expect(dialogText()).toBeNull();
@@ -220,9 +225,13 @@ describe('while the collection is being replaced', () => {
   it('a package stays pending, cannot be imported and keeps its file', async () => {
     await open();
     let finish!: () => void;
-    const replacing = whileCollectionBusy(() => new Promise<void>((done) => (finish = done)));
+    const replacing = whileCollectionBusy(
+      'restore',
+      () => new Promise<void>((done) => (finish = done)),
+    );
     const token = await handOver([BASIC]);
     expect(button('Importieren').disabled).toBe(true);
+    expect(button('Verwerfen').disabled).toBe(true);
     // Guards: a button barely dimmed, with no word of why.
     expect(screen.getByRole('status').textContent).toBe(
       'Importieren ist möglich, sobald die laufende Wiederherstellung oder der Speicherortwechsel abgeschlossen ist.',

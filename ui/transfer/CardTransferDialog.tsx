@@ -21,7 +21,7 @@ import { useCardTransferDeepLink } from './useCardTransferDeepLink';
 export function CardTransferDialog() {
   const { pending, error, clear, release } = useCardTransferDeepLink();
   // While a restore or storage move replaces the collection, an import would write into files
-  // that are about to be replaced: the package waits.
+  // that are about to be replaced: the package waits, its file untouched.
   const collectionBusy = useCollectionBusy();
   const [busy, setBusy] = useState(false);
   const [result, setResult] = useState<TransferImportResult | null>(null);
@@ -31,7 +31,7 @@ export function CardTransferDialog() {
   const [leftover, setLeftover] = useState<string | null>(null);
 
   const discard = async () => {
-    if (!pending) return;
+    if (!pending || isCollectionBusy()) return;
     const seen = { pending, error };
     try {
       await discardCardTransfer(pending.token);
@@ -54,7 +54,7 @@ export function CardTransferDialog() {
     try {
       let imported: TransferImportResult;
       try {
-        imported = await importTransferPackage(pending.package);
+        imported = await importTransferPackage(pending.token, pending.package);
       } catch (failure) {
         setImportError(errorText(failure));
         return;
@@ -126,7 +126,7 @@ export function CardTransferDialog() {
         {shownError !== null && <TransferErrorBox text={shownError} />}
         {collectionBusy && <WaitingForCollection />}
         <TransferButtons>
-          <OutlinedButton disabled={busy} onClick={() => void discard()}>
+          <OutlinedButton disabled={busy || collectionBusy} onClick={() => void discard()}>
             Verwerfen
           </OutlinedButton>
           <FilledButton disabled={busy || collectionBusy} onClick={() => void runImport()}>

@@ -2,9 +2,24 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { CONTENT_CHANGED } from '@/data/windowEvents';
 import { createDeck, listDecks } from '@/decks/repository';
-import { inboxCards, makePackage, type InboxCard } from './testSupport';
-import { ensureInboxDeck, importTransferPackage, SelkaImportError } from './transferImport';
-import type { SelkaTransferCard } from './transferPackage';
+import {
+  inboxCards,
+  makePackage,
+  newToken,
+  ownTempFolder,
+  placePackage,
+  type InboxCard,
+} from './testSupport';
+import { findInboxDeck, importTransferPackage, SelkaImportError } from './transferImport';
+import type { SelkaTransferCard, SelkaTransferPackage } from './transferPackage';
+
+ownTempFolder();
+
+/** Places the package's file as the sender does and imports it. */
+function importPlaced(transfer: SelkaTransferPackage, token = newToken()) {
+  placePackage(token, transfer);
+  return importTransferPackage(token, transfer);
+}
 
 async function run(query: string, values: unknown[] = []): Promise<void> {
   await (await getDatabase()).execute(query, values);
@@ -110,7 +125,7 @@ describe('importing each card type as its note type', () => {
       json: [{ text: '{{c1::Osmose}}' }],
     },
   ])('$name', async ({ card, expected, json }) => {
-    const result = await importTransferPackage(makePackage([card]));
+    const result = await importPlaced(makePackage([card]));
     expect(result).toEqual({ importedCards: expected.length, deckName: 'Selka Inbox' });
     const cards = await inboxCards();
     expect(cards).toEqual(expected.map((fields) => expect.objectContaining(fields)));
@@ -124,8 +139,8 @@ describe('importing each card type as its note type', () => {
 describe('the inbox deck', () => {
   it('is created once, without area and with its description, and then reused', async () => {
     await createDeck({ name: 'Biologie', description: '' });
-    await importTransferPackage(makePackage([{ type: 'basic', front: 'a', back: 'b' }]));
-    await importTransferPackage(makePackage([{ type: 'basic', front: 'c', back: 'd' }]));
+    await importPlaced(makePackage([{ type: 'basic', front: 'a', back: 'b' }]));
+    await importPlaced(makePackage([{ type: 'basic', front: 'c', back: 'd' }]));
     const decks = await listDecks();
     expect(decks.map((deck) => deck.name)).toEqual(['Biologie', 'Selka Inbox']);
     expect(decks[1]).toMatchObject({
@@ -138,10 +153,8 @@ describe('the inbox deck', () => {
   it('is a deck named like it in another case with blanks, the first in list order', async () => {
     const first = await createDeck({ name: '  SELKA inbox ', description: '' });
     await createDeck({ name: 'selka inbox', description: '' });
-    expect(await ensureInboxDeck()).toBe(first.id);
-    const result = await importTransferPackage(
-      makePackage([{ type: 'basic', front: 'a', back: 'b' }]),
-    );
+    expect(await findInboxDeck()).toBe(first.id);
+    const result = await importPlaced(makePackage([{ type: 'basic', front: 'a', back: 'b' }]));
     expect(result.deckName).toBe('Selka Inbox');
     const decks = await listDecks();
     expect(decks.map((deck) => [deck.name, deck.cardCount])).toEqual([
@@ -151,54 +164,66 @@ describe('the inbox deck', () => {
   });
 });
 
+const before: SelkaTransferCard[] = [
+  { type: 'basic', front: 'eins', back: 'zwei' },
+  { type: 'cloze', text: '{{c1::drei}} und {{c2::vier}}', extra: 'fünf' },
+];
+
 describe('a failing card', () => {
-  const before: SelkaTransferCard[] = [
-    { type: 'basic', front: 'eins', back: 'zwei' },
-    { type: 'cloze', text: '{{c1::drei}} und {{c2::vier}}', extra: 'fünf' },
-  ];
   const noDeletion: SelkaTransferCard = { type: 'cloze', text: 'ohne Lücke', extra: 'x' };
 
-  it('undoes the cards made before it, keeps the deck and fires nothing', async () => {
+  it('that cannot be built leaves nothing, not even the inbox deck, and fires nothing', async () => {
     const start = await counts();
-    const failure = await importTransferPackage(makePackage([...before, noDeletion])).catch(
+    const failure = await importPlaced(makePackage([...before, noDeletion])).catch(
       (error: unknown) => error,
     );
     expect(failure).toBeInstanceOf(SelkaImportError);
     expect(String(failure)).toBe(
-      'SelkaImportError: Selka-Import fehlgeschlagen. Bereits angelegte Karten wurden ' +
-        'vollständig zurückgerollt. Ursache: Error: Cloze text requires at least one deletion.',
+      'SelkaImportError: Selka-Import fehlgeschlagen. Es wurde keine Karte importiert. ' +
+        'Ursache: Error: Cloze text requires at least one deletion.',
     );
     expect((failure as SelkaImportError).originalError).toBeInstanceOf(Error);
-    expect(await counts()).toEqual(start); // the cloze note went with its last card
-    expect((await listDecks()).map((deck) => deck.name)).toEqual(['Selka Inbox']);
+    expect(await counts()).toEqual(start);
+    expect(await listDecks()).toEqual([]);
     expect(contentChanged).not.toHaveBeenCalled();
   });
 
-  it('as the first card: nothing to undo, the rollback is complete', async () => {
-    const failure = await importTransferPackage(makePackage([noDeletion, ...before])).catch(
-      (error: unknown) => error,
-    );
-    expect((failure as Error).message).toContain('vollständig zurückgerollt');
-    expect(await inboxCards()).toEqual([]);
-  });
-
-  it('counts the deletions that fail and still tries the others', async () => {
-    // A card the database refuses to delete.
-    await run(`CREATE TEMP TRIGGER keep_eins BEFORE DELETE ON cards WHEN old.front = 'eins'
-               BEGIN SELECT RAISE(ABORT, 'kept'); END`);
-    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  // Guards against: a package written card by card, half of it left behind by a failure.
+  it('that the database refuses takes the cards before it back with it', async () => {
+    await run(`CREATE TRIGGER refuse_vier BEFORE INSERT ON cards WHEN new.back LIKE '%vier%'
+               BEGIN SELECT RAISE(ABORT, 'refused'); END`);
     try {
-      const failure = await importTransferPackage(makePackage([...before, noDeletion])).catch(
-        (error: unknown) => error,
+      const failure = await importPlaced(makePackage(before)).catch((error: unknown) => error);
+      expect(String(failure)).toBe(
+        'SelkaImportError: Selka-Import fehlgeschlagen. Es wurde keine Karte importiert. ' +
+          'Ursache: Karte konnte nicht gespeichert werden: refused',
       );
-      expect((failure as Error).message).toBe(
-        'Selka-Import fehlgeschlagen. 1 bereits angelegte Karten konnten nicht zurückgerollt ' +
-          'werden. Bitte „Selka Inbox“ prüfen. Ursache: Error: Cloze text requires at least one deletion.',
-      );
-      expect((await inboxCards()).map((card) => card.front)).toEqual(['eins']);
+      expect(await counts()).toEqual({ cards: 0, notes: 0 });
+      expect(await listDecks()).toEqual([]);
     } finally {
-      await run('DROP TRIGGER temp.keep_eins');
-      vi.restoreAllMocks();
+      await run('DROP TRIGGER refuse_vier');
     }
+  });
+});
+
+// Guards against: a package offered again after a kill between its import and the removal of
+// its file being imported a second time.
+describe('a package imported before', () => {
+  it('imports nothing again and answers the count of its import', async () => {
+    const token = newToken();
+    const transfer = makePackage(before);
+    expect(await importPlaced(transfer, token)).toEqual({
+      importedCards: 3,
+      deckName: 'Selka Inbox',
+    });
+    expect(await importPlaced(transfer, token)).toEqual({
+      importedCards: 3,
+      deckName: 'Selka Inbox',
+    });
+    expect(await counts()).toEqual({ cards: 3, notes: 2 });
+    expect(contentChanged).toHaveBeenCalledTimes(1);
+    // The same token with other content is another package.
+    await importPlaced(makePackage([{ type: 'basic', front: 'neu', back: 'x' }]), token);
+    expect(await counts()).toEqual({ cards: 4, notes: 3 });
   });
 });

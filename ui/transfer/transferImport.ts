@@ -1,10 +1,15 @@
-// Importing a read package into the inbox deck. There is no transaction across cards: each note
-// is one backend command of its own, so a failure deletes the cards already made, newest first.
-import { deleteCard } from '@/cards/cardRepository';
+// Importing a read package into the inbox deck. The page builds every note as the note editors
+// do; the backend writes them, the inbox deck when it is new and the package's identity in one
+// transaction (`import_selka_card_transfer`), so a package lands whole or not at all, also when
+// the program is killed, and a package offered again after its import imports nothing twice.
 import type { MultipleChoiceContent } from '@/cards/multipleChoice';
-import { createBasicCard, createClozeNote, createMultipleChoiceNote } from '@/cards/noteCalls';
+import { prepareClozeNote } from '@/cards/cloze';
+import { basicNote, multipleChoiceNote } from '@/cards/noteCalls';
+import { newId, type VariantInput } from '@/cards/noteTypes';
+import { writeToCollection } from '@/data/collectionWrites';
 import { notifyContentChanged } from '@/data/windowEvents';
-import { createDeck, listDecks } from '@/decks/repository';
+import { listDecks, nextDeckSortOrder } from '@/decks/repository';
+import { invoke } from '@/platform/core';
 import { errorText } from './errorText';
 import type { SelkaTransferCard, SelkaTransferPackage } from './transferPackage';
 
@@ -17,7 +22,7 @@ export interface TransferImportResult {
   deckName: string;
 }
 
-/** A failed import; the cards it made before the failure have been deleted as far as possible. */
+/** A failed import; nothing of the package has been written. */
 export class SelkaImportError extends Error {
   readonly originalError: unknown;
 
@@ -28,21 +33,30 @@ export class SelkaImportError extends Error {
   }
 }
 
+/** One note of the package with its cards, as `import_selka_card_transfer` takes it. */
+export interface TransferNote {
+  noteId: string;
+  cardType: 'basic' | 'multiple-choice' | 'cloze';
+  contentJson: string;
+  cards: VariantInput[];
+}
+
+interface NewInboxDeck {
+  id: string;
+  name: string;
+  description: string;
+  subjectAreaId: null;
+  sortOrder: number;
+}
+
 function inboxKey(name: string): string {
   return name.trim().toLocaleLowerCase();
 }
 
-/** The inbox deck's id: the first deck of the list with that name in any case, or a new one. */
-export async function ensureInboxDeck(): Promise<string> {
+/** The inbox deck's id: the first deck of the list with that name in any case, if any. */
+export async function findInboxDeck(): Promise<string | undefined> {
   const wanted = inboxKey(INBOX_DECK_NAME);
-  const found = (await listDecks()).find((deck) => inboxKey(deck.name) === wanted);
-  if (found) return found.id;
-  const created = await createDeck({
-    name: INBOX_DECK_NAME,
-    description: INBOX_DECK_DESCRIPTION,
-    subjectAreaId: null,
-  });
-  return created.id;
+  return (await listDecks()).find((deck) => inboxKey(deck.name) === wanted)?.id;
 }
 
 function multipleChoiceContent(
@@ -65,66 +79,87 @@ function clozeText(card: { text: string; extra: string }): string {
   return extra === '' ? card.text : `${card.text}\n\n${extra}`;
 }
 
-/** Creates the note of one card in the deck; answers the ids of the cards it made. */
-export async function importTransferCard(
-  deckId: string,
-  card: SelkaTransferCard,
-): Promise<string[]> {
+function singleCardNote(note: {
+  type: 'basic' | 'multiple-choice';
+  templateKey: string;
+  contentJson: string;
+  front: string;
+  back: string;
+}): TransferNote {
+  return {
+    noteId: newId(),
+    cardType: note.type,
+    contentJson: note.contentJson,
+    cards: [{ cardId: newId(), templateKey: note.templateKey, front: note.front, back: note.back }],
+  };
+}
+
+/** The note of one card, built as its editor builds it; throws the editor's error. */
+export function transferNote(card: SelkaTransferCard): TransferNote {
   switch (card.type) {
     case 'basic':
-      return [(await createBasicCard(deckId, card.front, card.back)).id];
+      return singleCardNote(basicNote(card.front, card.back));
     case 'termDefinition':
-      return [(await createBasicCard(deckId, card.term, card.definition)).id];
+      return singleCardNote(basicNote(card.term, card.definition));
     case 'multipleChoice':
-      return [(await createMultipleChoiceNote(deckId, multipleChoiceContent(card))).record.id];
+      return singleCardNote(multipleChoiceNote(multipleChoiceContent(card)).note);
     default: {
-      const { records } = await createClozeNote(deckId, clozeText(card));
-      return records.map((record) => record.id);
+      const { content, variants } = prepareClozeNote(clozeText(card));
+      return {
+        noteId: newId(),
+        cardType: 'cloze',
+        contentJson: JSON.stringify(content),
+        cards: variants,
+      };
     }
   }
 }
 
-/**
- * Deletes the cards newest first, so that a note's first card goes last and takes the note with
- * it; a deletion that fails does not stop the others. Answers how many failed.
- */
-export async function rollbackTransferCards(cardIds: readonly string[]): Promise<number> {
-  let failed = 0;
-  for (const cardId of [...cardIds].reverse()) {
-    try {
-      await deleteCard(cardId);
-    } catch (error) {
-      failed += 1;
-      console.error('[KORVAN Dedod] Could not delete a transferred card.', error);
-    }
-  }
-  return failed;
+function failureMessage(cause: string): string {
+  return `Selka-Import fehlgeschlagen. Es wurde keine Karte importiert. Ursache: ${cause}`;
 }
 
-function failureMessage(failedDeletions: number, cause: string): string {
-  if (failedDeletions === 0) {
-    return `Selka-Import fehlgeschlagen. Bereits angelegte Karten wurden vollständig zurückgerollt. Ursache: ${cause}`;
-  }
-  return `Selka-Import fehlgeschlagen. ${failedDeletions} bereits angelegte Karten konnten nicht zurückgerollt werden. Bitte „${INBOX_DECK_NAME}“ prüfen. Ursache: ${cause}`;
+interface TransferImportOutcome {
+  importedCards: number;
+  alreadyImported: boolean;
 }
 
 /**
- * Imports every card of the package into the inbox deck, or none: a failing card undoes the
- * cards made before it and rejects with a SelkaImportError. The inbox deck stays either way.
+ * Imports every card of the package `token` names into the inbox deck, or none: a card that
+ * cannot be built or written rejects with a SelkaImportError and nothing is written. A package
+ * imported before answers the count of that import and writes nothing.
  */
 export async function importTransferPackage(
+  token: string,
   transfer: SelkaTransferPackage,
 ): Promise<TransferImportResult> {
-  const deckId = await ensureInboxDeck();
-  const created: string[] = [];
+  let outcome: TransferImportOutcome;
   try {
-    for (const card of transfer.cards) {
-      created.push(...(await importTransferCard(deckId, card)));
-    }
+    const notes = transfer.cards.map(transferNote);
+    const existing = await findInboxDeck();
+    const deckId = existing ?? newId();
+    const newDeck: NewInboxDeck | null = existing
+      ? null
+      : {
+          id: deckId,
+          name: INBOX_DECK_NAME,
+          description: INBOX_DECK_DESCRIPTION,
+          subjectAreaId: null,
+          sortOrder: await nextDeckSortOrder(null),
+        };
+    outcome = await writeToCollection((databasePath) =>
+      invoke<TransferImportOutcome>('import_selka_card_transfer', {
+        databasePath,
+        token,
+        deckId,
+        newDeck,
+        notes,
+        createdAt: new Date().toISOString(),
+      }),
+    );
   } catch (error) {
-    const failedDeletions = await rollbackTransferCards(created);
-    throw new SelkaImportError(failureMessage(failedDeletions, errorText(error)), error);
+    throw new SelkaImportError(failureMessage(errorText(error)), error);
   }
-  notifyContentChanged();
-  return { importedCards: created.length, deckName: INBOX_DECK_NAME };
+  if (!outcome.alreadyImported) notifyContentChanged();
+  return { importedCards: outcome.importedCards, deckName: INBOX_DECK_NAME };
 }

@@ -319,9 +319,22 @@ describe('editing and failures', () => {
   });
 
   it.each([
-    { name: 'a backend text', failure: 'backend', shown: SAVE_CARD_FAILED },
-    { name: "the UI's own error", failure: 'ui', shown: 'Das Bild darf maximal 10 MB groß sein.' },
-  ])('$name shows as "$shown", and the draft stays', async ({ failure, shown }) => {
+    { name: 'a backend text', failure: 'backend', reason: 'nein', shown: SAVE_CARD_FAILED },
+    {
+      name: "the UI's own error",
+      failure: 'ui',
+      reason: 'nein',
+      shown: 'Das Bild darf maximal 10 MB groß sein.',
+    },
+    // Guards: a full disk hidden behind the general text.
+    {
+      name: 'a full disk',
+      failure: 'full',
+      reason: 'database or disk is full',
+      shown:
+        'Der Datenträger ist voll: Die Änderung wurde nicht gespeichert. Bitte Speicherplatz freigeben und erneut versuchen.',
+    },
+  ])('$name shows as "$shown", and the draft stays', async ({ failure, reason, shown }) => {
     const deckId = await makeDeck(`Fehler ${failure}`);
     const wired = await renderWired(deckId);
     act(() => wired.controller.openCreate());
@@ -330,7 +343,7 @@ describe('editing and failures', () => {
     if (failure === 'ui') pick(1, oversized());
     await run(
       `CREATE TRIGGER refuse_notes BEFORE INSERT ON card_notes WHEN NEW.deck_id = '${deckId}'
-       BEGIN SELECT RAISE(ABORT, 'nein'); END`,
+       BEGIN SELECT RAISE(ABORT, '${reason}'); END`,
     );
     try {
       await submitAndWait();

@@ -2,6 +2,7 @@
 // saving it, and the next draft after a create. Every opening of the editor is a draft of its
 // own: a save that ends after the editor was closed or reopened changes nothing on screen.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { writeFailureText } from '@/data/writeFailure';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { CardMedia, NoteCard } from '../cardRepository';
 import { DEFAULT_CARD_TYPE } from '../noteTypes';
@@ -202,9 +203,13 @@ export function useCardEditorForm({
       }
     } catch (caught) {
       console.error(caught);
-      // The UI's own errors say what is wrong; a backend text or a database error does not.
+      // The UI's own errors say what is wrong; a backend text or a database error does not,
+      // but for a reason the user can act on (a full disk, a collection being replaced).
       if (stillOpen()) {
-        setError(caught instanceof Error ? caught.message : t('decks.errors.saveCard'));
+        setError(
+          writeFailureText(caught, t) ??
+            (caught instanceof Error ? caught.message : t('decks.errors.saveCard')),
+        );
       }
     } finally {
       if (stillOpen()) {

@@ -3,6 +3,7 @@
 // and card lists beside it (the right panel, the dashboard, the statistics) follow.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { CONTENT_CHANGED, listenWindowEvent, notifyContentChanged } from '@/data/windowEvents';
+import { withWriteFailureReason } from '@/data/writeFailure';
 import { useI18n } from '@/i18n/I18nProvider';
 import {
   createCardOfType,
@@ -167,7 +168,7 @@ export function useDeckCards(deckId: string): DeckCardsState {
       } catch (caught) {
         console.error(caught);
         await reloadAfterFailure();
-        setError(t('decks.errors.moveCards'));
+        setError(withWriteFailureReason(t('decks.errors.moveCards'), caught, t));
         throw caught;
       }
     },

@@ -28,9 +28,15 @@ export interface ModalProps {
   children: ReactNode;
 }
 
-export type ModalLevel = 'base' | 'raised' | 'top';
+// 'blocking': the one layer over every dialog, shown while the window must wait.
+export type ModalLevel = 'base' | 'raised' | 'top' | 'blocking';
 
-const LEVELS: Record<ModalLevel, string> = { base: 'z-50', raised: 'z-[70]', top: 'z-[100]' };
+const LEVELS: Record<ModalLevel, string> = {
+  base: 'z-50',
+  raised: 'z-[70]',
+  top: 'z-[100]',
+  blocking: 'z-[120]',
+};
 
 /** Mounted while the dialog is open: the caller renders it only then. */
 export function Modal({

@@ -17,12 +17,18 @@ namespace shell {
 using DatabaseGate =
     std::function<std::optional<std::string>(const Application&, const std::filesystem::path&)>;
 
+// Runs `write`, a statement of the page that changes the database file `file`, and answers what
+// it answers; or refuses it by throwing std::runtime_error with the refusal's text.
+using WriteGate = std::function<std::string(const std::filesystem::path& file,
+                                            const std::function<std::string()>& write)>;
+
 // Every connection refuses ATTACH (and so VACUUM INTO), DETACH and the pragmas that move
 // SQLite's own files elsewhere: the page reaches the database files its gate lets it open.
 class SqlPlugin : public Plugin {
  public:
-  // Without a gate, a file the file scope allows may be opened.
-  explicit SqlPlugin(DatabaseGate gate = {});
+  // Without a gate, a file the file scope allows may be opened; without a write gate, every
+  // write runs.
+  explicit SqlPlugin(DatabaseGate gate = {}, WriteGate write_gate = {});
   ~SqlPlugin() override;  // lets every connection finish its queued work, then closes it
 
   std::string_view name() const override { return "sql"; }
