@@ -20,15 +20,8 @@
 #include "context/application_context.h"
 #include "context/storage_scope.h"
 #include "dispatcher.h"
-#include "shell/gtk/dialog_plugin.h"
-#include "shell/gtk/opener_plugin.h"
+#include "program_plugins.h"
 #include "shell/plugins/deep_link.h"
-#include "shell/plugins/fs.h"
-#include "shell/plugins/path.h"
-#include "shell/plugins/persisted_scope.h"
-#include "shell/plugins/single_instance.h"
-#include "shell/plugins/sql.h"
-#include "shell/plugins/store.h"
 #include "work_files.h"
 
 namespace korvan {
@@ -124,17 +117,8 @@ void run() { run_application(build_application_context, {}); }
 
 void run_application(ContextFactory build_context, const shell::gtk::RunHooks& hooks) {
   shell::Builder builder;
-  // The single-instance plugin comes first, so a second start ends before anything else starts.
-  builder.plugin(std::make_unique<shell::SingleInstancePlugin>())
-      .plugin(std::make_unique<shell::DeepLinkPlugin>())
-      .plugin(std::make_unique<shell::StorePlugin>())
-      .plugin(std::make_unique<shell::gtk::DialogPlugin>())
-      .plugin(std::make_unique<shell::gtk::OpenerPlugin>())
-      .plugin(std::make_unique<shell::FsPlugin>())
-      .plugin(std::make_unique<shell::PersistedScopePlugin>())
-      .plugin(
-          std::make_unique<shell::SqlPlugin>(access::page_database_gate, access::page_write_gate))
-      .plugin(std::make_unique<shell::PathPlugin>())
+  for (auto& plugin : program_plugins()) builder.plugin(std::move(plugin));
+  builder
       .setup([](shell::Application& app) -> std::optional<std::string> {
         auto done = setup_app(app);
         if (!done) return done.error().text;

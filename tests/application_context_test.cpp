@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "context/application_context.h"
+#include "program_plugins.h"
 #include "support/plugin_harness.h"
 #include "support/temp_home.h"
 
@@ -58,6 +59,16 @@ TEST(CommandAllowList, GrantsEveryCommandThePageCalls) {
     EXPECT_TRUE(called.contains(known)) << known;
   }
   for (const auto& key : called) EXPECT_TRUE(list.contains(key)) << key;
+}
+
+// A grant without a plugin behind it would open a command to the page the day a plugin of that
+// name arrived, unreviewed.
+TEST(CommandAllowList, GrantsOnlyCommandsTheProgramsPluginsServe) {
+  TempHome home;
+  PluginHarness harness(korvan::program_plugins());
+  for (const auto& [key, grants] : korvan::command_allow_list()) {
+    EXPECT_TRUE(harness.app().router().serves(key)) << key;
+  }
 }
 
 TEST(CommandAllowList, GrantsOnlyTheOwnPageOfWindowMain) {

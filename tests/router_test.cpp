@@ -52,7 +52,7 @@ TEST(CommandRouter, AllowListAndUnknownNames) {
       {"plugin:shell|execute",
        "Command plugin:shell|execute not allowed by the permissions of window main"},
       // Granted, but no plugin serves it in this harness.
-      {"plugin:tray|new", "Command plugin:tray|new not found"},
+      {"plugin:sql|load", "Command plugin:sql|load not found"},
       {"create_cloze_note", "Command create_cloze_note not found"},
       {"Echo", "Command Echo not found"},  // names match exactly
   };

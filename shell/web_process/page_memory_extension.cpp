@@ -14,8 +14,11 @@
 
 namespace {
 
-// The release is exported by WebKit but not part of its public API, so it is looked up by its
-// name; a WebKit without it (or with another signature, which changes the name) is left alone.
+// The release is exported by WebKit but not part of its public API, so it is looked up by the
+// names the build found in the WebKit it links (shell/CMakeLists.txt); a WebKit that lacks them
+// at run time (or changed the signature, which changes the name) is left alone. The member
+// function is called as a free function with the handler as its first argument, which is how
+// the platform's C++ ABI passes `this` to a non-virtual member.
 using HandlerSingleton = void* (*)();
 using ReleaseMemory = void (*)(void* handler, bool critical, bool synchronous);
 
@@ -35,13 +38,14 @@ constexpr long kGrowthBeforeNextReleaseMb = 16;
 std::optional<long> g_after_last_release;
 
 void release_page_memory() {
-  static const auto singleton = reinterpret_cast<HandlerSingleton>(
-      dlsym(RTLD_DEFAULT, "_ZN3WTF21MemoryPressureHandler9singletonEv"));
-  static const auto release = reinterpret_cast<ReleaseMemory>(
-      dlsym(RTLD_DEFAULT,
-            "_ZN3WTF21MemoryPressureHandler13releaseMemoryENS_8CriticalENS_11SynchronousE"));
+  static const auto singleton =
+      reinterpret_cast<HandlerSingleton>(dlsym(RTLD_DEFAULT, PAGE_MEMORY_SINGLETON));
+  static const auto release =
+      reinterpret_cast<ReleaseMemory>(dlsym(RTLD_DEFAULT, PAGE_MEMORY_RELEASE));
   if (singleton == nullptr || release == nullptr) {
-    g_debug("this WebKit has no memory release to call");
+    static bool told = false;
+    if (!told) g_message("this WebKit has no memory release to call; the page keeps its memory");
+    told = true;
     return;
   }
   const long before = anonymous_mb();

@@ -8,6 +8,7 @@
 
 #include "backup/archive_reader.h"
 #include "backup/archive_rules.h"
+#include "card_persistence/note_types.h"
 #include "card_persistence/unicode_trim.h"
 #include "json/reader.h"
 
@@ -17,11 +18,6 @@ namespace {
 using card_persistence::is_blank;
 
 Error message(std::string text) { return Error{std::move(text)}; }
-
-bool is_note_type(std::string_view type) {
-  return type == "basic" || type == "cloze" || type == "reverse" || type == "typed-recall" ||
-         type == "multiple-choice" || type == "image-occlusion";
-}
 
 // The expected image entries; the first refused path is the answer.
 class ExpectedEntries {
@@ -172,7 +168,7 @@ Result<void> validate_relations(const BackupData& data, const ReviewDigest& revi
     if (!deck_ids.value().contains(note.deck_id)) {
       return message("Notiz " + note.id + " verweist auf ein unbekanntes Deck.");
     }
-    if (!is_note_type(note.card_type)) {
+    if (!card_persistence::find_note_type(note.card_type)) {
       return message("Nicht unterstuetzter Kartentyp im Backup: " + note.card_type);
     }
     if (i == bad_note) return validate_json("Notizinhalt", note.content_json);

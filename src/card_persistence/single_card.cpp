@@ -3,6 +3,7 @@
 #include "card_persistence/edited_card.h"
 #include "card_persistence/note_cards.h"
 #include "card_persistence/note_row.h"
+#include "card_persistence/note_types.h"
 #include "card_persistence/session.h"
 #include "card_persistence/unicode_trim.h"
 #include "json/writer.h"
@@ -10,7 +11,7 @@
 namespace korvan::card_persistence {
 
 Result<void> check_card_type(const std::string& card_type) {
-  if (card_type == "basic" || card_type == "typed-recall" || card_type == "multiple-choice") {
+  if (const auto type = find_note_type(card_type); type && type->cards == CardsPerNote::one) {
     return {};
   }
   return Error{"Kartentyp wird von der Single-Card-Persistenz nicht unterstützt: " + card_type};

@@ -24,6 +24,8 @@ class CommandRouter {
   void add_plugin_command(const std::string& plugin, const std::string& command,
                           PluginCommand handler);
   void set_program_handler(CommandHandler handler);
+  // Whether a plugin serves "plugin:<plugin>|<command>".
+  bool serves(std::string_view key) const { return plugin_commands_.contains(key); }
 
   // Main thread. Answers every call exactly once, now or later.
   void route(const Call& call, Responder responder) const;
