@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "access/collection_gate.h"
 #include "access/path_checks.h"
 #include "access/storage_layout.h"
 #include "context/application_context.h"
