@@ -130,7 +130,7 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
       .plugin(std::make_unique<shell::gtk::DialogPlugin>())
       .plugin(std::make_unique<shell::gtk::OpenerPlugin>())
       .plugin(std::make_unique<shell::FsPlugin>())
-      .plugin(std::make_unique<shell::PersistedScopePlugin>())
+      .plugin(std::make_unique<shell::PersistedScopePlugin>(saved_scope_serves))
       .plugin(std::make_unique<shell::SqlPlugin>(access::page_database_gate))
       .plugin(std::make_unique<shell::PathPlugin>())
       .setup([](shell::Application& app) -> std::optional<std::string> {
@@ -139,7 +139,7 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
         return std::nullopt;
       })
       .command_handler(dispatch_command)
-      .extend_scope_at_start(storage_folder_scope);
+      .follow_scope(storage_folder_scope);
 
   auto context = build_context_on_thread(build_context);
   auto built = builder.build(std::move(context), launch_info());
@@ -149,6 +149,7 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
   }
   auto app = std::move(std::get<std::unique_ptr<shell::Application>>(built));
   remove_leftovers_at_start(app->folders());
+  report_refused_storage_root(*app);
   // The backend's path checks measure against this application until it goes.
   const access::PageReach reach(*app);
   if (auto failure = shell::gtk::run_event_loop(*app, hooks)) fail(*failure);

@@ -139,15 +139,19 @@ Result<backup::BackupRestoreResult> restore_backup(std::string source_path,
                                              std::move(safety_exported_at));
 }
 
-// The move copies the layout in force into a new folder the user picked.
+// The move copies the layout in force into a new folder inside one the user picked; the new
+// root joins the file scope once it is filled and the settings name it.
 Result<void> migrate_storage(std::string source_database, std::string source_media,
                              std::string source_covers, std::string target_root) {
   if (auto refused = first_refusal(
           access::layout_database(source_database), access::layout_media_folder(source_media),
-          access::layout_cover_folder(source_covers), access::reachable_path(target_root))) {
+          access::layout_cover_folder(source_covers), access::move_target(target_root))) {
     return *refused;
   }
-  return storage::migrate_storage_files(source_database, source_media, source_covers, target_root);
+  auto moved =
+      storage::migrate_storage_files(source_database, source_media, source_covers, target_root);
+  if (moved) access::vouch_storage_root(target_root);
+  return moved;
 }
 
 // The move back copies the chosen location in force into the default folders.

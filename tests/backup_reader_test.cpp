@@ -27,7 +27,10 @@ using korvan::testing::ZipEntry;
 class BackupReader : public ::testing::Test {
  protected:
   // The archives are where the user picked them through a dialog.
-  void SetUp() override { harness_.choose(home_.path()); }
+  void SetUp() override {
+    std::filesystem::create_directories(picked_);
+    harness_.choose(picked_);
+  }
 
   shell::Reply preview(const fs::path& path) {
     return harness_.call("preview_korvan_learn_backup",
@@ -39,8 +42,10 @@ class BackupReader : public ::testing::Test {
   }
 
   korvan::testing::TempHome home_;
+  // Where the user picked archives through a dialog (the home folder itself is never opened).
+  fs::path picked_ = home_.path() / "Picked";
   korvan::testing::PluginHarness harness_{{}, korvan::dispatch_command};
-  fs::path archive_ = home_.path() / "backup.korvan";
+  fs::path archive_ = picked_ / "backup.korvan";
 };
 
 // An answer's text: exact, or (ending in "…") its beginning, for texts that carry the
@@ -79,7 +84,7 @@ TEST_F(BackupReader, PreviewOfOneDeckNamesItAsStored) {
 }
 
 TEST_F(BackupReader, FilesThatAreNoArchive) {
-  expect_answer(preview(home_.path() / "missing.korvan"),
+  expect_answer(preview(picked_ / "missing.korvan"),
                 "Backup-Datei konnte nicht geoeffnet werden: No such file or directory", "missing");
   // Refused as a path before any open is tried.
   expect_answer(preview(fs::path()), "forbidden path: the path is empty", "empty path");
