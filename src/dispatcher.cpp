@@ -14,6 +14,7 @@
 #include "card_persistence/card_import.h"
 #include "card_persistence/cloze.h"
 #include "card_persistence/image_occlusion.h"
+#include "card_persistence/import_file.h"
 #include "card_persistence/reverse.h"
 #include "card_persistence/single_card.h"
 #include "card_transfer/commands.h"
@@ -21,6 +22,7 @@
 #include "storage/external_path.h"
 #include "storage/migrate.h"
 #include "storage/restore.h"
+#include "text_limits.h"
 
 namespace korvan {
 namespace {
@@ -115,6 +117,13 @@ Result<backup::BackupExportResult> export_backup(
   return backup::export_korvan_learn_backup(std::move(database_path), std::move(card_media_path),
                                             std::move(deck_cover_path), std::move(target_path),
                                             std::move(deck_id), std::move(exported_at));
+}
+
+// The CSV or TSV file the user picked for import, read on the pool: a large file never holds
+// up the window.
+Result<std::string> read_import_file(std::string path) {
+  if (auto refused = first_refusal(access::reachable_path(path))) return *refused;
+  return notes::read_import_file(path, kMaxImportFileBytes);
 }
 
 Result<backup::BackupPreview> preview_backup(std::string source_path) {
@@ -216,6 +225,7 @@ std::span<const CommandEntry> program_commands() {
       {"import_card_rows", CommandKind::async,
        with_arguments(on_layout_database(notes::import_card_rows), "databasePath", "areas", "decks",
                       "notes", "createdAt")},
+      {"read_card_import_file", CommandKind::async, with_arguments(read_import_file, "path")},
       {"export_korvan_learn_backup", CommandKind::async,
        with_arguments(export_backup, "databasePath", "cardMediaPath", "deckCoverPath", "targetPath",
                       "deckId", "exportedAt")},

@@ -16,6 +16,7 @@
 #include "support/backup_fixture.h"
 #include "support/plugin_harness.h"
 #include "support/temp_home.h"
+#include "text_limits.h"
 
 namespace {
 
@@ -396,6 +397,31 @@ TEST_F(BackupReader, ValidationChecksInOrder) {
          b.data.cards[0].fsrs_state = "5";
        },
        ""},
+      // Outside text is bounded: 1 MiB a card side, 4 MiB a note's content.
+      {"card sides at their bound",
+       [](auto& b) {
+         b.data.cards[0].front = std::string(korvan::kMaxCardSideBytes, 'x');
+         b.data.cards[0].back = std::string(korvan::kMaxCardSideBytes, 'y');
+       },
+       ""},
+      {"a question above the bound",
+       [](auto& b) { b.data.cards[0].front = std::string(korvan::kMaxCardSideBytes + 1, 'x'); },
+       "Karte c1 besitzt eine Vorderseite ueber 1 MB."},
+      {"an answer above the bound",
+       [](auto& b) { b.data.cards[1].back = std::string(korvan::kMaxCardSideBytes + 1, 'x'); },
+       "Karte c2 besitzt eine Rueckseite ueber 1 MB."},
+      {"note content at its bound",
+       [](auto& b) {
+         b.data.notes[0].content_json =
+             '"' + std::string(korvan::kMaxNoteContentBytes - 2, 'x') + '"';
+       },
+       ""},
+      {"note content above its bound",
+       [](auto& b) {
+         b.data.notes[0].content_json =
+             '"' + std::string(korvan::kMaxNoteContentBytes - 1, 'x') + '"';
+       },
+       "Notiz n1 besitzt einen Inhalt ueber 4 MB."},
       {"card in an unknown deck", [](auto& b) { b.data.cards[1].deck_id = "d9"; },
        "Karte c2 verweist auf ein unbekanntes Deck."},
       {"card of an unknown note", [](auto& b) { b.data.cards[0].note_id = "n9"; },
