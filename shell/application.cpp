@@ -60,8 +60,8 @@ Builder& Builder::command_handler(CommandHandler handler) {
   return *this;
 }
 
-Builder& Builder::extend_scope_at_start(ScopeAtStart hook) {
-  scope_at_start_ = std::move(hook);
+Builder& Builder::follow_scope(ScopeFollows hook) {
+  scope_follows_ = std::move(hook);
   return *this;
 }
 
@@ -80,8 +80,8 @@ BuildResult Builder::build(ApplicationContext context, LaunchInfo launch) {
     }
   }
   plugins_.clear();
-  if (scope_at_start_) {
-    for (const auto& entry : scope_at_start_(*app)) app->file_scope_.restore(entry);
+  if (scope_follows_) {
+    app->file_scope_.follow([hook = std::move(scope_follows_), &app = *app] { return hook(app); });
   }
   return app;
 }

@@ -128,15 +128,23 @@ std::variant<DialogOutcome, std::string> ScriptedDialogs::next(const DialogReque
            " paths, but " + request_name(request) + " for one was opened";
   }
   DialogOutcome outcome;
-  const bool recursive = request.kind == Request::open_folder && request.recursive;
+  outcome.folders = request.kind == Request::open_folder;
+  outcome.paths = answer.paths;
   json paths = json::array();
-  for (const auto& path : answer.paths) {
-    paths.push_back(path);
-    outcome.scope.push_back({path, recursive});
-  }
+  for (const auto& path : answer.paths) paths.push_back(path);
   const bool list = request.multiple && request.kind != Request::save;
   outcome.value_json = dump(list ? paths : paths.front());
   return outcome;
+}
+
+void apply_choice(FileScope& scope, const std::vector<std::string>& paths, bool folders) {
+  for (const auto& path : paths) {
+    if (folders) {
+      scope.note_folder_pick(path);
+    } else {
+      scope.restore({path, false});
+    }
+  }
 }
 
 }  // namespace shell

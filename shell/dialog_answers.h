@@ -31,14 +31,20 @@ struct DialogRequest {
   enum class Kind { open_file, open_folder, save, message };
   Kind kind = Kind::open_file;
   bool multiple = false;
-  bool recursive = false;  // open_folder: everything below the chosen folder becomes reachable
+  bool recursive = false;  // open_folder: asked for, but a pick alone opens nothing (apply_choice)
 };
 
-// The answer for the page (JSON text) and what joins the file scope, as a real choice would.
+// The answer for the page (JSON text) and the paths chosen, for apply_choice.
 struct DialogOutcome {
   std::string value_json;
-  std::vector<FileScope::Entry> scope;
+  std::vector<std::string> paths;
+  bool folders = false;  // the paths are folders
 };
+
+// What a choice in a file dialog does to the scope, the native dialog's and a scripted one's
+// alike: a chosen file joins it, that file alone and for this run; a chosen folder joins
+// nothing and is noted as picked (FileScope::note_folder_pick).
+void apply_choice(FileScope& scope, const std::vector<std::string>& paths, bool folders);
 
 class ScriptedDialogs {
  public:

@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "shell/path_text.h"
+#include "shell/text_codec.h"
 
 namespace shell {
 namespace {
@@ -15,6 +19,11 @@ namespace fs = std::filesystem;
 
 // How many links one path may pass through, as the kernel allows.
 constexpr int kMaxLinks = 40;
+
+// The system's own folders: nothing below them is ever the user's to open to the page.
+constexpr std::array<std::string_view, 19> kSystemFolders{
+    "/proc",   "/sys",  "/dev", "/etc",  "/usr", "/bin", "/sbin", "/lib",  "/lib32",     "/lib64",
+    "/libx32", "/boot", "/var", "/root", "/run", "/srv", "/opt",  "/snap", "/lost+found"};
 
 }  // namespace
 
@@ -64,6 +73,19 @@ bool is_within(const fs::path& path, const fs::path& folder) {
 }
 
 }  // namespace
+
+std::optional<std::string> broad_folder(const fs::path& path, const UserFolders& folders) {
+  const fs::path home = folders.home.empty() ? fs::path() : resolved(folders.home);
+  if (path == path.root_path()) return std::string("the root folder");
+  if (!home.empty() && is_within(home, path)) {
+    return std::string("the home folder or a folder holding it");
+  }
+  if (!home.empty() && home != home.root_path() && is_within(path, home)) return std::nullopt;
+  for (const auto system : kSystemFolders) {
+    if (is_within(path, fs::path(system))) return std::string("a system folder");
+  }
+  return std::nullopt;
+}
 
 std::optional<fs::path> normalize_path(const fs::path& path, const fs::path& base) {
   if (path.empty()) return std::nullopt;
@@ -115,7 +137,8 @@ bool covers(const FileScope::Entry& entry, const fs::path& path) {
 
 }  // namespace
 
-FileScope::FileScope(const FileAccessScope& patterns, const UserFolders& folders) {
+FileScope::FileScope(const FileAccessScope& patterns, const UserFolders& folders)
+    : folders_(folders) {
   for (const auto& pattern : patterns.allow) entries_.push_back(entry_of(pattern, folders));
   for (const auto& pattern : patterns.deny) denied_.push_back(entry_of(pattern, folders));
 }
@@ -142,16 +165,42 @@ void FileScope::deny(const Entry& entry) {
 }
 
 bool FileScope::matches(const fs::path& path) const {
-  std::lock_guard lock(mutex_);
-  // A denied path stays denied, whatever allows it.
-  if (std::ranges::any_of(denied_, [&](const Entry& entry) { return covers(entry, path); })) {
-    return false;
+  LiveEntries live;
+  {
+    std::lock_guard lock(mutex_);
+    // A denied path stays denied, whatever allows it.
+    if (std::ranges::any_of(denied_, [&](const Entry& entry) { return covers(entry, path); })) {
+      return false;
+    }
+    if (std::ranges::any_of(entries_, [&](const Entry& entry) { return covers(entry, path); })) {
+      return true;
+    }
+    live = live_;
   }
-  return std::ranges::any_of(entries_, [&](const Entry& entry) { return covers(entry, path); });
+  // Asked outside the lock: the program's answer may take its own locks.
+  if (!live) return false;
+  return std::ranges::any_of(live(), [&](const Entry& entry) {
+    const auto admitted = admissible(entry);
+    return admitted && covers(*admitted, path);
+  });
+}
+
+std::optional<FileScope::Entry> FileScope::admissible(const Entry& entry) const {
+  // A path the system calls would read differently from every comparison never enters.
+  if (!entry.path.is_absolute() || unusable_path_text(entry.path.native())) return std::nullopt;
+  Entry resolved_entry{resolved(entry.path.lexically_normal()), entry.recursive};
+  if (entry.recursive) {
+    if (auto broad = broad_folder(resolved_entry.path, folders_)) {
+      std::fprintf(stderr, "file scope: not opening %s with everything below it: %s\n",
+                   valid_utf8(resolved_entry.path.native()).c_str(), broad->c_str());
+      return std::nullopt;
+    }
+  }
+  return resolved_entry;
 }
 
 void FileScope::allow(const Entry& entry) {
-  if (!entry.path.is_absolute() || unusable_path_text(entry.path.native())) return;
+  if (!admissible(entry)) return;
   restore(entry);
   ExtensionListener listener;
   {
@@ -162,11 +211,29 @@ void FileScope::allow(const Entry& entry) {
 }
 
 void FileScope::restore(const Entry& entry) {
-  // A path the system calls would read differently from every comparison never enters.
-  if (!entry.path.is_absolute() || unusable_path_text(entry.path.native())) return;
-  Entry resolved_entry{resolved(entry.path.lexically_normal()), entry.recursive};
+  auto admitted = admissible(entry);
+  if (!admitted) return;
   std::lock_guard lock(mutex_);
-  entries_.push_back(std::move(resolved_entry));
+  entries_.push_back(std::move(*admitted));
+}
+
+void FileScope::follow(LiveEntries live) {
+  std::lock_guard lock(mutex_);
+  live_ = std::move(live);
+}
+
+void FileScope::note_folder_pick(const fs::path& folder) {
+  if (!folder.is_absolute() || unusable_path_text(folder.native())) return;
+  auto real = resolved(folder.lexically_normal());
+  std::lock_guard lock(mutex_);
+  folder_picks_.push_back(std::move(real));
+}
+
+bool FileScope::folder_picked(const fs::path& folder) const {
+  if (!folder.is_absolute() || unusable_path_text(folder.native())) return false;
+  const auto real = resolved(folder.lexically_normal());
+  std::lock_guard lock(mutex_);
+  return std::ranges::find(folder_picks_, real) != folder_picks_.end();
 }
 
 void FileScope::on_extension(ExtensionListener listener) {

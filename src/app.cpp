@@ -124,7 +124,7 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
         return std::nullopt;
       })
       .command_handler(dispatch_command)
-      .extend_scope_at_start(storage_folder_scope);
+      .follow_scope(storage_folder_scope);
 
   auto context = build_context_on_thread(build_context);
   auto built = builder.build(std::move(context), launch_info());
@@ -134,6 +134,7 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
   }
   auto app = std::move(std::get<std::unique_ptr<shell::Application>>(built));
   remove_leftovers_at_start(app->folders());
+  report_refused_storage_root(*app);
   // The backend's path checks measure against this application until it goes.
   const access::PageReach reach(*app);
   if (auto failure = shell::gtk::run_event_loop(*app, hooks)) fail(*failure);

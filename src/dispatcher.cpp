@@ -15,6 +15,7 @@
 #include "card_persistence/card_import.h"
 #include "card_persistence/cloze.h"
 #include "card_persistence/image_occlusion.h"
+#include "card_persistence/import_file.h"
 #include "card_persistence/reverse.h"
 #include "card_persistence/single_card.h"
 #include "card_transfer/commands.h"
@@ -23,6 +24,7 @@
 #include "storage/external_path.h"
 #include "storage/migrate.h"
 #include "storage/restore.h"
+#include "text_limits.h"
 
 namespace korvan {
 namespace {
@@ -134,6 +136,13 @@ Result<backup::BackupExportResult> export_backup(
                                             std::move(deck_id), std::move(exported_at));
 }
 
+// The CSV or TSV file the user picked for import, read on the pool: a large file never holds
+// up the window.
+Result<std::string> read_import_file(std::string path) {
+  if (auto refused = first_refusal(access::reachable_path(path))) return *refused;
+  return notes::read_import_file(path, kMaxImportFileBytes);
+}
+
 Result<backup::BackupPreview> preview_backup(std::string source_path) {
   if (auto refused = first_refusal(access::reachable_path(source_path))) return *refused;
   return backup::preview_korvan_learn_backup(std::move(source_path));
@@ -156,15 +165,19 @@ Result<backup::BackupRestoreResult> restore_backup(std::string source_path,
                                              std::move(safety_exported_at));
 }
 
-// The move copies the layout in force into a new folder the user picked.
+// The move copies the layout in force into a new folder inside one the user picked; the new
+// root joins the file scope once it is filled and the settings name it.
 Result<void> migrate_storage(std::string source_database, std::string source_media,
                              std::string source_covers, std::string target_root) {
   if (auto refused = first_refusal(
           access::layout_database(source_database), access::layout_media_folder(source_media),
-          access::layout_cover_folder(source_covers), access::reachable_path(target_root))) {
+          access::layout_cover_folder(source_covers), access::move_target(target_root))) {
     return *refused;
   }
-  return storage::migrate_storage_files(source_database, source_media, source_covers, target_root);
+  auto moved =
+      storage::migrate_storage_files(source_database, source_media, source_covers, target_root);
+  if (moved) access::vouch_storage_root(target_root);
+  return moved;
 }
 
 // The move back copies the chosen location in force into the default folders.
@@ -229,6 +242,7 @@ std::span<const CommandEntry> program_commands() {
       {"import_card_rows", CommandKind::async,
        with_arguments(on_layout_database(notes::import_card_rows), "databasePath", "areas", "decks",
                       "notes", "createdAt")},
+      {"read_card_import_file", CommandKind::async, with_arguments(read_import_file, "path")},
       {"export_korvan_learn_backup", CommandKind::async,
        with_arguments(export_backup, "databasePath", "cardMediaPath", "deckCoverPath", "targetPath",
                       "deckId", "exportedAt")},

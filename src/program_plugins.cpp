@@ -2,6 +2,7 @@
 
 #include "access/collection_gate.h"
 #include "access/path_checks.h"
+#include "context/storage_scope.h"
 #include "shell/gtk/dialog_plugin.h"
 #include "shell/gtk/opener_plugin.h"
 #include "shell/plugins/deep_link.h"
@@ -23,7 +24,7 @@ std::vector<std::unique_ptr<shell::Plugin>> program_plugins() {
   plugins.push_back(std::make_unique<shell::gtk::DialogPlugin>());
   plugins.push_back(std::make_unique<shell::gtk::OpenerPlugin>());
   plugins.push_back(std::make_unique<shell::FsPlugin>());
-  plugins.push_back(std::make_unique<shell::PersistedScopePlugin>());
+  plugins.push_back(std::make_unique<shell::PersistedScopePlugin>(saved_scope_serves));
   plugins.push_back(
       std::make_unique<shell::SqlPlugin>(access::page_database_gate, access::page_write_gate));
   plugins.push_back(std::make_unique<shell::PathPlugin>());

@@ -135,7 +135,8 @@ class BackupExport : public ::testing::Test {
  protected:
   void SetUp() override {
     // The default storage location, and a target the user picks through a dialog.
-    harness_.choose(home_.path());
+    fs::create_directories(picked_);
+    harness_.choose(picked_);
     fs::create_directories(media_);
     fs::create_directories(covers_);
     fs::create_directories(db_path_.parent_path());
@@ -208,12 +209,14 @@ class BackupExport : public ::testing::Test {
   }
 
   korvan::testing::TempHome home_;
+  // Where the user picked archives through a dialog (the home folder itself is never opened).
+  fs::path picked_ = home_.path() / "Picked";
   korvan::testing::PluginHarness harness_{{}, korvan::dispatch_command};
   korvan::access::StorageLayout layout_ = korvan::access::default_layout(harness_.app().folders());
   fs::path db_path_ = layout_.database;
   fs::path media_ = layout_.media;
   fs::path covers_ = layout_.covers;
-  fs::path target_ = home_.path() / "Sicherungen" / "backup.korvan";
+  fs::path target_ = picked_ / "Sicherungen" / "backup.korvan";
   std::unique_ptr<sqlite3, CloseDb> db_;
 };
 
@@ -443,15 +446,15 @@ TEST_F(BackupExport, TargetsThatCannotBeWritten) {
   EXPECT_EQ(folder_listing(target_.parent_path()), std::set<std::string>{"backup.korvan"});
 
   // A file where the target's folder would be.
-  const fs::path blocked = home_.path() / "blocker" / "sub" / "x.korvan";
-  write_text(home_.path() / "blocker", "a file");
+  const fs::path blocked = picked_ / "blocker" / "sub" / "x.korvan";
+  write_text(picked_ / "blocker", "a file");
   reply = call(args(std::nullopt, blocked));
   EXPECT_FALSE(reply.ok);
   EXPECT_TRUE(reply.body.starts_with("Backup-Zielordner konnte nicht erstellt werden: "))
       << reply.body;
 
   // Missing folders on the way are made; an older, longer file is replaced whole.
-  const fs::path deep = home_.path() / "a" / "b" / "c.korvan";
+  const fs::path deep = picked_ / "a" / "b" / "c.korvan";
   fs::create_directories(deep.parent_path());
   write_text(deep, std::string(100000, 'z'));
   reply = call(args(std::nullopt, deep));
@@ -538,7 +541,7 @@ TEST_F(BackupExport, EveryArchiveItWritesPassesThePreview) {
 
 // The reader refuses archives beyond its limits, so the writer does not complete them.
 TEST_F(BackupExport, RefusesArchivesTheReaderWouldRefuse) {
-  const fs::path target = home_.path() / "limits.korvan";
+  const fs::path target = picked_ / "limits.korvan";
   write_text(target, "the previous backup");
   const auto sparse = [&](const std::string& name, std::uintmax_t size) {
     write_text(media_ / name, "");

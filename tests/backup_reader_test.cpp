@@ -16,6 +16,7 @@
 #include "support/backup_fixture.h"
 #include "support/plugin_harness.h"
 #include "support/temp_home.h"
+#include "text_limits.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ using korvan::testing::ZipEntry;
 class BackupReader : public ::testing::Test {
  protected:
   // The archives are where the user picked them through a dialog.
-  void SetUp() override { harness_.choose(home_.path()); }
+  void SetUp() override {
+    std::filesystem::create_directories(picked_);
+    harness_.choose(picked_);
+  }
 
   shell::Reply preview(const fs::path& path) {
     return harness_.call("preview_korvan_learn_backup",
@@ -39,8 +43,10 @@ class BackupReader : public ::testing::Test {
   }
 
   korvan::testing::TempHome home_;
+  // Where the user picked archives through a dialog (the home folder itself is never opened).
+  fs::path picked_ = home_.path() / "Picked";
   korvan::testing::PluginHarness harness_{{}, korvan::dispatch_command};
-  fs::path archive_ = home_.path() / "backup.korvan";
+  fs::path archive_ = picked_ / "backup.korvan";
 };
 
 // An answer's text: exact, or (ending in "…") its beginning, for texts that carry the
@@ -79,7 +85,7 @@ TEST_F(BackupReader, PreviewOfOneDeckNamesItAsStored) {
 }
 
 TEST_F(BackupReader, FilesThatAreNoArchive) {
-  expect_answer(preview(home_.path() / "missing.korvan"),
+  expect_answer(preview(picked_ / "missing.korvan"),
                 "Backup-Datei konnte nicht geoeffnet werden: No such file or directory", "missing");
   // Refused as a path before any open is tried.
   expect_answer(preview(fs::path()), "forbidden path: the path is empty", "empty path");
@@ -391,6 +397,31 @@ TEST_F(BackupReader, ValidationChecksInOrder) {
          b.data.cards[0].fsrs_state = "5";
        },
        ""},
+      // Outside text is bounded: 1 MiB a card side, 4 MiB a note's content.
+      {"card sides at their bound",
+       [](auto& b) {
+         b.data.cards[0].front = std::string(korvan::kMaxCardSideBytes, 'x');
+         b.data.cards[0].back = std::string(korvan::kMaxCardSideBytes, 'y');
+       },
+       ""},
+      {"a question above the bound",
+       [](auto& b) { b.data.cards[0].front = std::string(korvan::kMaxCardSideBytes + 1, 'x'); },
+       "Karte c1 besitzt eine Vorderseite ueber 1 MB."},
+      {"an answer above the bound",
+       [](auto& b) { b.data.cards[1].back = std::string(korvan::kMaxCardSideBytes + 1, 'x'); },
+       "Karte c2 besitzt eine Rueckseite ueber 1 MB."},
+      {"note content at its bound",
+       [](auto& b) {
+         b.data.notes[0].content_json =
+             '"' + std::string(korvan::kMaxNoteContentBytes - 2, 'x') + '"';
+       },
+       ""},
+      {"note content above its bound",
+       [](auto& b) {
+         b.data.notes[0].content_json =
+             '"' + std::string(korvan::kMaxNoteContentBytes - 1, 'x') + '"';
+       },
+       "Notiz n1 besitzt einen Inhalt ueber 4 MB."},
       {"card in an unknown deck", [](auto& b) { b.data.cards[1].deck_id = "d9"; },
        "Karte c2 verweist auf ein unbekanntes Deck."},
       {"card of an unknown note", [](auto& b) { b.data.cards[0].note_id = "n9"; },

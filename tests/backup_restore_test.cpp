@@ -84,7 +84,8 @@ class BackupRestore : public ::testing::Test {
     // The collection lives in a chosen storage folder, and the archives where the user picked
     // them through a dialog: the commands take no other paths.
     harness_.use_storage_root(root_);
-    harness_.choose(home_.path());
+    fs::create_directories(picked_);
+    harness_.choose(picked_);
   }
 
   void exec(const std::string& sql) {
@@ -192,12 +193,14 @@ class BackupRestore : public ::testing::Test {
   }
 
   korvan::testing::TempHome home_;
+  // Where the user picked archives through a dialog (the home folder itself is never opened).
+  fs::path picked_ = home_.path() / "Picked";
   korvan::testing::PluginHarness harness_{{}, korvan::dispatch_command};
   fs::path root_ = home_.path() / "KORVAN Dedod";
   fs::path db_path_ = root_ / "korvan-learn.db";
   fs::path media_ = root_ / "media";
   fs::path covers_ = root_ / "deck-covers";
-  fs::path archive_ = home_.path() / "backup.korvan";
+  fs::path archive_ = picked_ / "backup.korvan";
 };
 
 TEST_F(BackupRestore, WholeCollectionRoundTrip) {
@@ -226,7 +229,7 @@ TEST_F(BackupRestore, WholeCollectionRoundTrip) {
 
   // The safety backup holds the collection the restore replaced, and restores it.
   ASSERT_TRUE(fs::exists(safety_path()));
-  const fs::path safety_copy = home_.path() / "safety.korvan";
+  const fs::path safety_copy = picked_ / "safety.korvan";
   fs::copy_file(safety_path(), safety_copy);
   const auto back = restore(safety_copy, "zweiter");
   ASSERT_TRUE(back.ok) << back.body;
@@ -239,7 +242,7 @@ TEST_F(BackupRestore, WholeCollectionRoundTrip) {
 
 TEST_F(BackupRestore, OneDeckRoundTripLeavesTheOtherDecks) {
   ASSERT_TRUE(export_to(archive_, "d1").ok);
-  const fs::path d1_before = home_.path() / "d1-before.korvan";
+  const fs::path d1_before = picked_ / "d1-before.korvan";
   ASSERT_TRUE(export_to(d1_before, "d1").ok);
 
   // d1 changes: a card gone, an image replaced; d2 changes too and must stay so.
@@ -250,7 +253,7 @@ TEST_F(BackupRestore, OneDeckRoundTripLeavesTheOtherDecks) {
   exec("UPDATE cards SET back = 'neu' WHERE id = 'c2'");
   write_text(media_ / "a.png", "image a, ueberschrieben");
   write_text(media_ / "other.png", "bleibt");
-  const fs::path d2_before = home_.path() / "d2-before.korvan";
+  const fs::path d2_before = picked_ / "d2-before.korvan";
   ASSERT_TRUE(export_to(d2_before, "d2").ok);
 
   const auto reply = restore(archive_);
@@ -260,8 +263,8 @@ TEST_F(BackupRestore, OneDeckRoundTripLeavesTheOtherDecks) {
                             safety_path().string() + "\"}");
 
   // Compared through the export itself: the deck as it was, the other deck as it is.
-  const fs::path d1_after = home_.path() / "d1-after.korvan";
-  const fs::path d2_after = home_.path() / "d2-after.korvan";
+  const fs::path d1_after = picked_ / "d1-after.korvan";
+  const fs::path d2_after = picked_ / "d2-after.korvan";
   ASSERT_TRUE(export_to(d1_after, "d1").ok);
   ASSERT_TRUE(export_to(d2_after, "d2").ok);
   // The area came back as the existing one of the same name (in other letter case).

@@ -18,6 +18,7 @@
 #include "support/plugin_harness.h"
 #include "support/schema.h"
 #include "support/temp_home.h"
+#include "text_limits.h"
 
 namespace {
 
@@ -137,6 +138,14 @@ TEST_F(CardImport, EveryFailureLeavesTheCollectionAsItWas) {
       {"U+00A0 is white space, so the back is blank",
        {ok, {"c2", "d2", "basic", "F", " \u00a0"}},
        "Importkarte 2: Antwort fehlt."},
+      {"a question above the bound of a card side",
+       {ok, {"c2", "d1", "basic", std::string(korvan::kMaxCardSideBytes + 1, 'x'), "B"}},
+       "Importkarte 2: Die Frage ist länger als 1 MB."},
+      {"an answer above the bound, after a question at it",
+       {ok,
+        {"c2", "d1", "basic", std::string(korvan::kMaxCardSideBytes, 'x'),
+         std::string(korvan::kMaxCardSideBytes + 1, 'y')}},
+       "Importkarte 2: Die Antwort ist länger als 1 MB."},
       {"a type the single-card commands refuse",
        {ok, {"c2", "d1", "cloze"}},
        "Kartentyp wird von der Single-Card-Persistenz nicht unterstützt: cloze"},

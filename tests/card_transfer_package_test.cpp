@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "card_transfer/package.h"
+#include "card_transfer/package_checks.h"
+#include "text_limits.h"
 
 namespace {
 
@@ -230,6 +232,46 @@ TEST(CardTransferPackage, RepliesWithEveryTextAsReadInCompactJson) {
             "\"notePath\":\"/notes/\xC3\x84.md\"},\"cards\":[{\"type\":\"basic\",\"front\":"
             "\" \\\"q\\\" \\\\ \xC3\xA9\xF0\x9F\x98\x80 \",\"back\":"
             "\"a\\b\\f\\n\\r\\t\\u0001\\u001f\x7f\xE2\x80\xA8\"}]}");
+}
+
+}  // namespace
+
+namespace {
+
+using korvan::card_transfer::BasicCard;
+using korvan::card_transfer::MultipleChoiceCard;
+using korvan::card_transfer::TermDefinitionCard;
+
+// Guards: a card text above the bound of a card side taken in. The file's own bound keeps such a
+// text out of any transfer file today; the check holds the same number should that bound grow.
+TEST(CardTransferPackage, RefusesACardTextAboveTheBoundOfACardSide) {
+  const std::string at_bound(korvan::kMaxCardSideBytes, 'x');
+  const std::string above(korvan::kMaxCardSideBytes + 1, 'x');
+  const struct {
+    const char* name;
+    korvan::card_transfer::SelkaTransferCard second;
+    const char* refused;  // "" when taken
+  } cases[] = {
+      {"a basic card at the bound", {BasicCard{at_bound, at_bound}}, ""},
+      {"a basic answer above it", {BasicCard{"f", above}}, "Karte 2"},
+      {"a term above it", {TermDefinitionCard{above, "d"}}, "Karte 2"},
+      {"a choice above it", {MultipleChoiceCard{"q", {"a", above}, 0, "e"}}, "Karte 2"},
+  };
+  for (const auto& c : cases) {
+    SelkaTransferPackage package;
+    package.schema_version = 1;
+    package.source = {"KORVAN Selka", "n.md"};
+    package.cards = {{BasicCard{"f", "b"}}, c.second};
+    const auto checked = korvan::card_transfer::check_package(package);
+    if (std::string(c.refused).empty()) {
+      EXPECT_TRUE(checked.ok()) << c.name << ": " << checked.error().text;
+      continue;
+    }
+    ASSERT_FALSE(checked.ok()) << c.name;
+    EXPECT_EQ(checked.error().text,
+              std::string("Selka-Transfer: ") + c.refused + " enthält einen Text über 1 MB.")
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -76,14 +76,14 @@ TEST(DialogAnswers, ParsesTheListOrNamesTheFaultyEntry) {
 
 struct Scope {
   std::string path;
-  bool recursive;
+  bool folder;  // noted as a folder pick, not opened
   bool operator==(const Scope&) const = default;
 };
 
 struct Step {
   DialogRequest request;
   const char* value = nullptr;    // the page's answer as JSON, when the call succeeds
-  std::vector<Scope> scope = {};  // what joins the file scope
+  std::vector<Scope> scope = {};  // what the choice hands to the file scope
   const char* error = nullptr;    // a part of the error text otherwise
 };
 
@@ -94,9 +94,9 @@ struct ScriptCase {
 };
 
 // Guards against: answers taken out of order, a wrong-kind answer accepted (a test would then
-// pass on a road the user cannot take), the scope not growing as a real choice grows it (the
-// page could not touch the chosen folder) or growing on cancel, and an empty list falling back
-// to something other than a refusal.
+// pass on a road the user cannot take), the scope not taking what a real choice hands it (the
+// page could not touch the chosen file, a move could not use the chosen folder) or taking
+// anything on cancel, and an empty list falling back to something other than a refusal.
 TEST(DialogAnswers, CallsTakeTheAnswersInOrder) {
   const DialogRequest open_one{Request::open_file, false, false};
   const DialogRequest open_many{Request::open_file, true, false};
@@ -114,7 +114,7 @@ TEST(DialogAnswers, CallsTakeTheAnswersInOrder) {
         {message, nullptr, {}, "none left for a message box"}}},
       {"a folder without its contents",
        R"([{"folder": "/t"}])",
-       {{folder_flat, R"("/t")", {{"/t", false}}}}},
+       {{folder_flat, R"("/t")", {{"/t", true}}}}},
       {"a folder where several may be chosen",
        R"([{"folder": "/t"}])",
        {{folders, R"(["/t"])", {{"/t", true}}}}},
@@ -163,8 +163,7 @@ TEST(DialogAnswers, CallsTakeTheAnswersInOrder) {
       const auto& chosen = std::get<DialogOutcome>(outcome);
       EXPECT_EQ(chosen.value_json, step.value);
       std::vector<Scope> scope;
-      for (const auto& entry : chosen.scope)
-        scope.push_back({entry.path.string(), entry.recursive});
+      for (const auto& path : chosen.paths) scope.push_back({path, chosen.folders});
       EXPECT_EQ(scope, step.scope);
     }
     EXPECT_EQ(dialogs.remaining(), 0u);

@@ -12,8 +12,11 @@
 #include "access/storage_layout.h"
 #include "context/application_context.h"
 #include "context/storage_scope.h"
+#include "dispatcher.h"
+#include "shell/dialog_answers.h"
 #include "shell/plugins/persisted_scope.h"
 #include "support/plugin_harness.h"
+#include "support/schema.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -161,12 +164,12 @@ TEST(FileScope, TheBootstrapTakesOnlyAFolderThatHoldsTheStorageLayout) {
   } cases[] = {
       {storage.string(), ""},
       {storage.string() + "/", ""},
-      {"/", "a folder holding them"},
+      {"/", "the root folder"},
       {"/etc", "a system folder"},
       {"/usr/share", "a system folder"},
-      {"/proc/self/root", "a folder holding them"},
+      {"/proc/self/root", "the root folder"},
       {home.path().string(), "the home folder"},
-      {(home.path() / "LinkToRoot").string(), "a folder holding them"},
+      {(home.path() / "LinkToRoot").string(), "the root folder"},
       {(home.path() / ".local").string(), "the home folder"},
       {data.string(), "the home folder"},
       {(home.path() / "NoDatabase").string(), "holds no korvan-learn.db"},
@@ -220,6 +223,179 @@ TEST(FileScope, CorruptSavedExtensionsDoNotBlockStartUp) {
     PluginHarness harness(korvan::testing::plugins<shell::PersistedScopePlugin>());
     EXPECT_TRUE(harness.app().file_scope().allows(data / "deck.json")) << saved;
     EXPECT_FALSE(harness.app().file_scope().allows("/x")) << saved;
+  }
+}
+
+// Guards: "/", the home folder or a system folder opened with everything below it, by a dialog
+// pick, a saved extension or any other road; and a picked file opening its neighbours.
+TEST(FileScope, BroadFoldersAreNeverOpenedWithEverythingBelowThem) {
+  TempHome home;
+  PluginHarness harness({});
+  auto& scope = harness.app().file_scope();
+  write_text(home.path() / "Documents" / "notes.txt", "notes");
+  fs::create_symlink("/etc", home.path() / "LinkToEtc");
+  const struct {
+    fs::path folder;
+    fs::path inside;
+    bool opened;
+  } cases[] = {
+      {"/", "/etc/hostname", false},
+      {home.path(), home.path() / ".ssh/authorized_keys", false},
+      {home.path().parent_path(), home.path() / ".ssh/id_ed25519", false},
+      {"/etc", "/etc/passwd", false},
+      {"/usr/share", "/usr/share/dict/words", false},
+      {"/var", "/var/log/syslog", false},
+      {"/var/lib", "/var/lib/dpkg/status", false},
+      {"/root", "/root/.bashrc", false},
+      {"/proc", "/proc/self/environ", false},
+      {"/dev", "/dev/sda", false},
+      {"/boot", "/boot/grub/grub.cfg", false},
+      {"/sys", "/sys/kernel/notes", false},
+      {home.path() / "LinkToEtc", "/etc/shadow", false},
+      {home.path() / "Documents", home.path() / "Documents/notes.txt", true},
+  };
+  for (const auto& c : cases) {
+    scope.allow({c.folder, true});
+    EXPECT_EQ(scope.allows(c.inside), c.opened) << c.folder;
+  }
+  // A single file, wherever it lies, opens that file alone.
+  shell::apply_choice(scope, {"/etc/hostname"}, false);
+  EXPECT_TRUE(scope.allows("/etc/hostname"));
+  EXPECT_FALSE(scope.allows("/etc/hosts"));
+  EXPECT_FALSE(scope.allows("/etc"));
+}
+
+// A storage move from the page's side: the folder dialog's pick, the backend's copy, the
+// settings naming the new root (or named back after a failure), and a restart after each.
+class StorageMoveScope : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto defaults =
+        korvan::access::default_layout(shell::resolve_user_folders(korvan::kIdentifier));
+    fs::create_directories(defaults.database.parent_path());
+    korvan::testing::create_schema(defaults.database);
+    write_text(defaults.media / "a.png", "image");
+    fs::create_directories(defaults.covers);
+    write_text(chosen_ / "secret.txt", "not for the page");
+    start();
+  }
+
+  // The program as it starts: saved extensions that serve, the storage folder in force.
+  void start() {
+    harness_.reset();
+    std::vector<std::unique_ptr<shell::Plugin>> plugins;
+    plugins.push_back(std::make_unique<shell::PersistedScopePlugin>(korvan::saved_scope_serves));
+    harness_ = std::make_unique<PluginHarness>(std::move(plugins), korvan::dispatch_command);
+  }
+
+  shell::FileScope& scope() { return harness_->app().file_scope(); }
+  fs::path data() { return harness_->app().folders().data; }
+
+  void pick_folder() { shell::apply_choice(scope(), {chosen_.string()}, true); }
+
+  shell::Reply move() {
+    const auto source = korvan::access::default_layout(harness_->app().folders());
+    return harness_->call("migrate_storage_files",
+                          nlohmann::json{{"sourceDatabase", source.database.string()},
+                                         {"sourceMedia", source.media.string()},
+                                         {"sourceCovers", source.covers.string()},
+                                         {"targetRoot", root_.string()}}
+                              .dump());
+  }
+
+  // As setCustomDataRoot writes the settings.
+  void name_root(const std::optional<fs::path>& root) {
+    const auto file = data() / korvan::kStorageBootstrapFile;
+    if (root) {
+      write_text(file, nlohmann::json{{"dataRoot", root->string()}}.dump());
+    } else {
+      fs::remove(file);
+    }
+  }
+
+  // What the page reaches of the chosen folder: nothing of it but the new root, once in force.
+  void expect_reach(bool root_reached, const std::string& road) {
+    EXPECT_FALSE(scope().allows(chosen_ / "secret.txt")) << road;
+    EXPECT_FALSE(scope().allows(chosen_)) << road;
+    EXPECT_EQ(scope().allows(root_ / "media" / "a.png"), root_reached) << road;
+    EXPECT_EQ(scope().allows(root_ / "korvan-learn.db"), root_reached) << road;
+  }
+
+  std::string saved() {
+    const auto file = data() / shell::kPersistedScopeFile;
+    return fs::exists(file) ? nlohmann::json::parse(read_text(file)).dump() : "none";
+  }
+
+  TempHome home_;
+  fs::path chosen_ = home_.path() / "Chosen";
+  fs::path root_ = chosen_ / "KORVAN Dedod";
+  std::unique_ptr<PluginHarness> harness_;
+};
+
+// Guards: the picked folder opened (and saved) before the user confirmed, when they answered
+// No, or when the move failed; the new root not reachable after the move or after a restart.
+TEST_F(StorageMoveScope, APickOpensNothingAndAFinishedMoveOnlyItsNewRoot) {
+  pick_folder();  // and the user answers No
+  expect_reach(false, "cancelled");
+  EXPECT_EQ(saved(), "none");
+
+  start();
+  pick_folder();
+  fs::create_directories(root_ / "taken");
+  const auto failed = move();
+  EXPECT_FALSE(failed.ok);
+  EXPECT_NE(failed.body.find("Der Zielordner existiert bereits"), std::string::npos) << failed.body;
+  expect_reach(false, "failed copy");
+  fs::remove_all(root_);
+
+  // A move the page never confirmed through a pick is refused before anything is copied.
+  start();
+  const auto unpicked = move();
+  EXPECT_FALSE(unpicked.ok);
+  EXPECT_FALSE(fs::exists(root_));
+
+  pick_folder();
+  ASSERT_TRUE(move().ok);
+  expect_reach(false, "copied, not yet in force");
+  name_root(root_);
+  expect_reach(true, "finished");
+  name_root(std::nullopt);  // a later step failed: the previous settings come back
+  expect_reach(false, "failed after the copy");
+  name_root(root_);
+  expect_reach(true, "in force again");
+
+  start();
+  expect_reach(true, "after a restart");
+  name_root(std::nullopt);  // back to the default folders
+  expect_reach(false, "back to the default folders");
+  start();
+  expect_reach(false, "restarted in the default folders");
+  EXPECT_EQ(saved(), "none");
+}
+
+// Guards: extensions an older version saved (the picked folder, the home folder, "/") still
+// opened after an update, and a storage folder no longer in use kept open for ever.
+TEST_F(StorageMoveScope, SavedExtensionsThatNoLongerServeAreDroppedAtStart) {
+  write_text(root_ / "korvan-learn.db", "");
+  write_text(root_ / "media" / "a.png", "image");
+  const auto stale = nlohmann::json::array({
+      {{"path", chosen_.string()}, {"recursive", true}},
+      {{"path", home_.path().string()}, {"recursive", true}},
+      {{"path", "/"}, {"recursive", true}},
+      {{"path", (home_.path() / "import.csv").string()}, {"recursive", false}},
+      {{"path", root_.string()}, {"recursive", true}},
+  });
+  for (const bool custom : {true, false}) {
+    SCOPED_TRACE(custom ? "the root in force" : "the default folders in force");
+    write_text(data() / shell::kPersistedScopeFile, stale.dump());
+    name_root(custom ? std::optional(root_) : std::nullopt);
+    start();
+    expect_reach(custom, "restarted");
+    EXPECT_FALSE(scope().allows(home_.path() / ".ssh" / "id_rsa"));
+    EXPECT_FALSE(scope().allows("/etc/hostname"));
+    EXPECT_FALSE(scope().allows(home_.path() / "import.csv"));
+    const auto kept = nlohmann::json::array({{{"path", root_.string()}, {"recursive", true}}});
+    EXPECT_EQ(saved(), (custom ? kept : nlohmann::json::array()).dump());
   }
 }
 

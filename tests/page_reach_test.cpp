@@ -207,6 +207,8 @@ class PageReach : public ::testing::Test {
         {"fs read_text_file", "plugin:fs|read_text_file", R"({"path":@PATH@})",
          root_ / "secret.txt"},
         {"fs read_dir", "plugin:fs|read_dir", R"({"path":@PATH@})", root_ / "media"},
+        {"read_card_import_file", "read_card_import_file", R"({"path":@PATH@})",
+         root_ / "secret.txt"},
         {"fs write_text_file", "plugin:fs|write_text_file", R"({"path":@PATH@,"data":"x"})",
          root_ / "secret.txt"},
         {"fs write_file", "plugin:fs|write_file", R"({"path":@PATH@,"data":{"base64":"eA=="}})",

@@ -23,7 +23,6 @@ struct Pending {
   bool save = false;
   bool folder = false;
   bool multiple = false;
-  bool recursive = false;
 };
 
 std::string text_option(const json& options, const char* key) {
@@ -64,9 +63,7 @@ void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     // A name that is not UTF-8 would reach the page changed and name another file: the whole
     // choice is refused, and nothing of it joins the scope.
     if (!refused) {
-      for (const auto& name : names) {
-        pending->app->file_scope().allow({name, pending->folder && pending->recursive});
-      }
+      apply_choice(pending->app->file_scope(), names, pending->folder);
       if (!names.empty()) answer = pending->multiple ? json(names) : json(names.front());
     }
   }
@@ -150,7 +147,7 @@ bool DialogPlugin::answer_scripted(const DialogRequest& request, Responder& resp
     return true;
   }
   auto& chosen = std::get<DialogOutcome>(outcome);
-  for (const auto& entry : chosen.scope) app_->file_scope().allow(entry);
+  apply_choice(app_->file_scope(), chosen.paths, chosen.folders);
   responder.resolve(chosen.value_json);
   return true;
 }
@@ -175,7 +172,6 @@ PluginInitResult DialogPlugin::initialize(Application& app) {
     auto pending = std::make_unique<Pending>(Pending{app_, r});
     pending->folder = folder;
     pending->multiple = multiple;
-    pending->recursive = recursive;
     show_file_dialog(parent_, options, std::move(pending));
   });
   // save {options: {title, filters, defaultPath}}

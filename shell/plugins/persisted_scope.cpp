@@ -77,6 +77,19 @@ struct PersistedScopePlugin::Saved {
       return;
     }
     entries.push_back(std::move(entry));
+    write();
+  }
+
+  // Keeps only the entries that still serve; the file follows when any went.
+  template <typename Predicate>
+  void keep_only(Predicate serves) {
+    std::lock_guard lock(mutex);
+    const auto dropped = std::erase_if(entries, [&](const auto& entry) { return !serves(entry); });
+    if (dropped > 0) write();
+  }
+
+  // Under the lock.
+  void write() {
     json list = json::array();
     for (const auto& known : entries) {
       list.push_back({{"path", known.path.string()}, {"recursive", known.recursive}});
@@ -92,7 +105,8 @@ struct PersistedScopePlugin::Saved {
   }
 };
 
-PersistedScopePlugin::PersistedScopePlugin() : saved_(std::make_shared<Saved>()) {}
+PersistedScopePlugin::PersistedScopePlugin(StillServes still_serves)
+    : saved_(std::make_shared<Saved>()), still_serves_(std::move(still_serves)) {}
 PersistedScopePlugin::~PersistedScopePlugin() = default;
 
 PluginInitResult PersistedScopePlugin::initialize(Application& app) {
@@ -101,6 +115,11 @@ PluginInitResult PersistedScopePlugin::initialize(Application& app) {
   // The page must not widen its own scope for the next run by writing this file.
   scope.deny({saved_->file, false});
   saved_->load();
+  // A broad folder saved with everything below it (by an older version) never serves.
+  saved_->keep_only([&](const FileScope::Entry& entry) {
+    if (entry.recursive && broad_folder(resolve_links(entry.path), app.folders())) return false;
+    return !still_serves_ || still_serves_(app, entry);
+  });
   for (const auto& entry : saved_->entries) scope.restore(entry);
   scope.on_extension([saved = saved_](const FileScope::Entry& entry) { saved->add(entry); });
   return std::monostate{};

@@ -1,8 +1,10 @@
 #include "access/path_checks.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <vector>
 
 #include "shell/file_scope.h"
 #include "shell/path_text.h"
@@ -17,6 +19,7 @@ struct Attached {
   std::shared_mutex mutex;
   const shell::FileScope* scope = nullptr;
   shell::UserFolders folders;
+  std::vector<fs::path> vouched_roots;  // links resolved
 };
 
 Attached& attached() {
@@ -80,8 +83,13 @@ PageReach::PageReach(const shell::FileScope& scope, const shell::UserFolders& fo
   std::unique_lock lock(state.mutex);
   previous_scope_ = state.scope;
   previous_folders_ = state.folders;
+  previous_vouched_ = std::move(state.vouched_roots);
   state.scope = &scope;
   state.folders = folders;
+  state.vouched_roots.clear();
+  if (auto root = stored_data_root(folders).root) {
+    state.vouched_roots.push_back(shell::resolve_links(*root));
+  }
 }
 
 PageReach::~PageReach() {
@@ -89,6 +97,7 @@ PageReach::~PageReach() {
   std::unique_lock lock(state.mutex);
   state.scope = previous_scope_;
   state.folders = previous_folders_;
+  state.vouched_roots = std::move(previous_vouched_);
 }
 
 Result<fs::path> plain_path(const std::string& path) {
@@ -140,14 +149,48 @@ std::optional<std::string> page_database_gate(const shell::Application& app, con
 Result<fs::path> reachable_path(const std::string& path) {
   auto plain = plain_path(path);
   if (!plain) return plain;
-  auto& state = attached();
-  std::shared_lock lock(state.mutex);
-  if (state.scope == nullptr) return refused(kNotAttached);
-  if (!state.scope->allows(plain.value())) {
+  const shell::FileScope* scope = nullptr;
+  {
+    // Released before the scope is asked: its live entries take this lock themselves.
+    auto& state = attached();
+    std::shared_lock lock(state.mutex);
+    scope = state.scope;
+  }
+  if (scope == nullptr) return refused(kNotAttached);
+  if (!scope->allows(plain.value())) {
     return refused("forbidden path: " + shown(path) +
                    " (neither chosen in a dialog nor in the program's folders)");
   }
   return plain;
+}
+
+Result<fs::path> move_target(const std::string& path) {
+  auto plain = plain_path(path);
+  if (!plain) return plain;
+  {
+    auto& state = attached();
+    std::shared_lock lock(state.mutex);
+    if (state.scope == nullptr) return refused(kNotAttached);
+    if (plain.value().has_parent_path() &&
+        state.scope->folder_picked(plain.value().parent_path())) {
+      return plain;
+    }
+  }
+  return reachable_path(path);
+}
+
+void vouch_storage_root(const fs::path& root) {
+  auto real = shell::resolve_links(root.lexically_normal());
+  auto& state = attached();
+  std::unique_lock lock(state.mutex);
+  state.vouched_roots.push_back(std::move(real));
+}
+
+bool storage_root_vouched(const fs::path& root) {
+  const auto real = shell::resolve_links(root.lexically_normal());
+  auto& state = attached();
+  std::shared_lock lock(state.mutex);
+  return std::ranges::find(state.vouched_roots, real) != state.vouched_roots.end();
 }
 
 }  // namespace korvan::access

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "access/storage_layout.h"
 #include "result.h"
@@ -33,6 +34,7 @@ class PageReach {
  private:
   const shell::FileScope* previous_scope_ = nullptr;
   shell::UserFolders previous_folders_;
+  std::vector<std::filesystem::path> previous_vouched_;
 };
 
 // `path` as a path, when it is usable, absolute and has no "." or ".." part.
@@ -61,5 +63,16 @@ std::optional<std::string> page_database_gate(const shell::Application& app,
 // A file or folder the page may reach: picked by the user through a dialog (or below a folder
 // picked so), or inside the program's own folders. It need not exist yet.
 Result<std::filesystem::path> reachable_path(const std::string& path);
+
+// Where a storage move may make its new root: directly inside a folder the user picked in a
+// folder dialog (shell::FileScope::note_folder_pick), or where the page may reach anyway.
+Result<std::filesystem::path> move_target(const std::string& path);
+
+// A storage folder the program itself put the collection in: the one in force when the
+// application was attached, or one a move filled in this run. The file scope opens the stored
+// root only when it is one of these (context/storage_scope.h), since the page writes the
+// settings that name it.
+void vouch_storage_root(const std::filesystem::path& root);
+bool storage_root_vouched(const std::filesystem::path& root);
 
 }  // namespace korvan::access

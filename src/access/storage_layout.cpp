@@ -6,9 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstring>
-#include <string_view>
 
 #include "shell/file_io.h"
 #include "shell/file_scope.h"
@@ -22,10 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Folders of the system itself: a data root never lies at or below one of them.
-constexpr std::array<std::string_view, 12> kSystemFolders{"/proc",  "/sys",   "/dev",    "/etc",
-                                                          "/usr",   "/bin",   "/sbin",   "/lib",
-                                                          "/lib32", "/lib64", "/libx32", "/boot"};
-
 bool is_within(const fs::path& path, const fs::path& folder) {
   auto p = path.begin();
   for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
@@ -61,9 +55,7 @@ std::optional<std::string> unusable_data_root(const fs::path& root,
   if (auto unusable = shell::unusable_path_text(root.native())) return *unusable;
   if (!root.is_absolute()) return std::string("not an absolute path");
   const fs::path real = shell::resolve_links(root);
-  for (const auto system : kSystemFolders) {
-    if (is_within(real, fs::path(system))) return std::string("a system folder");
-  }
+  if (auto broad = shell::broad_folder(real, folders)) return *broad;
   for (const auto& own : {folders.home, folders.config, folders.data, folders.local_data,
                           folders.cache, folders.log}) {
     if (!own.empty() && is_within(shell::resolve_links(own), real)) {

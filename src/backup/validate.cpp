@@ -11,6 +11,7 @@
 #include "card_persistence/note_types.h"
 #include "card_persistence/unicode_trim.h"
 #include "json/reader.h"
+#include "text_limits.h"
 
 namespace korvan::backup {
 namespace {
@@ -171,6 +172,9 @@ Result<void> validate_relations(const BackupData& data, const ReviewDigest& revi
     if (!card_persistence::find_note_type(note.card_type)) {
       return message("Nicht unterstuetzter Kartentyp im Backup: " + note.card_type);
     }
+    if (note.content_json.size() > kMaxNoteContentBytes) {
+      return message("Notiz " + note.id + " besitzt einen Inhalt ueber 4 MB.");
+    }
     if (i == bad_note) return validate_json("Notizinhalt", note.content_json);
   }
   const std::size_t bad_card = bad_card_ahead.get();
@@ -188,6 +192,12 @@ Result<void> validate_relations(const BackupData& data, const ReviewDigest& revi
         return message("Karte " + card.id +
                        " und zugehoerige Notiz liegen in unterschiedlichen Decks.");
       }
+    }
+    if (card.front.size() > kMaxCardSideBytes) {
+      return message("Karte " + card.id + " besitzt eine Vorderseite ueber 1 MB.");
+    }
+    if (card.back.size() > kMaxCardSideBytes) {
+      return message("Karte " + card.id + " besitzt eine Rueckseite ueber 1 MB.");
     }
     if (i == bad_card) return validate_json("FSRS-Lernstand", *card.fsrs_state);
   }

@@ -8,9 +8,14 @@
 #include "card_persistence/single_card.h"
 #include "card_persistence/unicode_trim.h"
 #include "json/writer.h"
+#include "text_limits.h"
 
 namespace korvan::card_persistence {
 namespace {
+
+const std::string kFrontTooLong = "Die Frage ist länger als 1 MB.";
+const std::string kBackTooLong = "Die Antwort ist länger als 1 MB.";
+const std::string kContentTooLong = "Der Karteninhalt ist länger als 4 MB.";
 
 Result<void> check_notes(const std::vector<ImportNoteInput>& notes) {
   for (std::size_t index = 0; index < notes.size(); ++index) {
@@ -19,6 +24,9 @@ Result<void> check_notes(const std::vector<ImportNoteInput>& notes) {
     const std::string row = "Importkarte " + std::to_string(index + 1) + ": ";
     if (is_blank(note.front)) return Error{row + "Frage fehlt."};
     if (is_blank(note.back)) return Error{row + "Antwort fehlt."};
+    if (note.front.size() > kMaxCardSideBytes) return Error{row + kFrontTooLong};
+    if (note.back.size() > kMaxCardSideBytes) return Error{row + kBackTooLong};
+    if (note.content_json.size() > kMaxNoteContentBytes) return Error{row + kContentTooLong};
   }
   return {};
 }

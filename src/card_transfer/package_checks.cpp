@@ -5,6 +5,7 @@
 #include <string>
 
 #include "card_persistence/unicode_trim.h"
+#include "text_limits.h"
 
 namespace korvan::card_transfer {
 namespace {
@@ -21,6 +22,21 @@ Error refused(std::string text) { return {std::move(text), Error::Kind::refused}
 
 const std::string kBlankField = "Selka-Transfer enthält ein leeres Pflichtfeld.";
 const std::string kIncompleteChoices = "Multiple-Choice-Transfer ist unvollständig.";
+
+// Every text of a card stays within the bound of one card side.
+template <typename... Texts>
+bool texts_fit(const Texts&... texts) {
+  return ((texts.size() <= kMaxCardSideBytes) && ...);
+}
+
+bool texts_fit(const MultipleChoiceCard& card) {
+  return texts_fit(card.question, card.explanation) &&
+         std::all_of(card.choices.begin(), card.choices.end(),
+                     [](const std::string& choice) { return texts_fit(choice); });
+}
+bool texts_fit(const BasicCard& card) { return texts_fit(card.front, card.back); }
+bool texts_fit(const ClozeCard& card) { return texts_fit(card.text, card.extra); }
+bool texts_fit(const TermDefinitionCard& card) { return texts_fit(card.term, card.definition); }
 
 bool ends_in_md(std::string_view path) {
   if (path.size() < 3) return false;
@@ -78,9 +94,14 @@ Result<void> check_package(const SelkaTransferPackage& package) {
   if (package.cards.empty() || package.cards.size() > kMaxCards) {
     return refused("Selka-Transfer enthält eine ungültige Kartenanzahl.");
   }
-  for (const auto& card : package.cards) {
+  for (std::size_t index = 0; index < package.cards.size(); ++index) {
+    const auto& card = package.cards[index];
     auto checked = std::visit([](const auto& each) { return check_card(each); }, card.value);
     if (!checked) return checked;
+    if (!std::visit([](const auto& each) { return texts_fit(each); }, card.value)) {
+      return refused("Selka-Transfer: Karte " + std::to_string(index + 1) +
+                     " enthält einen Text über 1 MB.");
+    }
   }
   return {};
 }

@@ -172,12 +172,12 @@ class Host {
     builder.plugin(std::make_unique<shell::DeepLinkPlugin>());
     builder.plugin(std::make_unique<shell::StorePlugin>());
     builder.plugin(std::make_unique<shell::FsPlugin>());
-    builder.plugin(std::make_unique<shell::PersistedScopePlugin>());
+    builder.plugin(std::make_unique<shell::PersistedScopePlugin>(korvan::saved_scope_serves));
     builder.plugin(std::make_unique<shell::SqlPlugin>(korvan::access::page_database_gate,
                                                       korvan::access::page_write_gate));
     builder.plugin(std::make_unique<shell::PathPlugin>());
     builder.command_handler(&korvan::dispatch_command);
-    builder.extend_scope_at_start(korvan::storage_folder_scope);
+    builder.follow_scope(korvan::storage_folder_scope);
     auto built = builder.build(korvan::make_application_context({}), shell::LaunchInfo{});
     if (auto* error = std::get_if<std::string>(&built)) return *error;
     if (std::holds_alternative<shell::ExitProcess>(built)) {

@@ -19,7 +19,7 @@ PluginHarness::PluginHarness(std::vector<std::unique_ptr<shell::Plugin>> plugins
   shell::Builder builder;
   for (auto& plugin : plugins) builder.plugin(std::move(plugin));
   builder.command_handler(std::move(program_commands));
-  builder.extend_scope_at_start(storage_folder_scope);
+  builder.follow_scope(storage_folder_scope);
   auto built = builder.build(make_application_context({}), shell::LaunchInfo{});
   if (auto* error = std::get_if<std::string>(&built)) {
     ADD_FAILURE() << "build failed: " << *error;
@@ -39,6 +39,7 @@ void PluginHarness::choose(const std::filesystem::path& path, bool recursive) {
 void PluginHarness::use_storage_root(const std::filesystem::path& root) {
   write_text(app_->folders().data / access::kStorageBootstrapFile,
              nlohmann::json{{"dataRoot", root.string()}}.dump());
+  access::vouch_storage_root(root);
 }
 
 shell::Reply PluginHarness::call(const std::string& name, const std::string& args_json) {

@@ -24,8 +24,8 @@ class PluginHarness {
 
   // As the user's choice of `path` in a dialog: a file, or a folder with everything below it.
   void choose(const std::filesystem::path& path, bool recursive = true);
-  // Makes `root` the storage location in force, as a storage move leaves it (its database file
-  // must be there for the program to take it).
+  // Makes `root` the storage location in force, as a finished storage move leaves it (its
+  // database file must be there for the program to take it).
   void use_storage_root(const std::filesystem::path& root);
 
   // Routes a call from window "main" on our own origin; fails the test after 30 s.

@@ -683,6 +683,8 @@ const importExport = {
   'importExport.issue.missingDeck': 'Deck fehlt.',
   'importExport.issue.missingFront': 'Frage fehlt.',
   'importExport.issue.missingBack': 'Antwort fehlt.',
+  'importExport.issue.frontTooLong': 'Die Frage ist länger als 1 MB.',
+  'importExport.issue.backTooLong': 'Die Antwort ist länger als 1 MB.',
   'importExport.issue.unsupportedType': 'Kartentyp „{{type}}“ wird noch nicht unterstützt.',
   'importExport.errors.unclosedQuote':
     'Die CSV-Datei enthält ein nicht geschlossenes Anführungszeichen.',
@@ -691,6 +693,8 @@ const importExport = {
   'importExport.errors.invalidRows': 'Der Import enthält noch ungültige Zeilen.',
   'importExport.errors.noImportableCards': 'Es wurden keine importierbaren Karten gefunden.',
   'importExport.errors.noExportCards': 'Es sind noch keine Karten zum Exportieren vorhanden.',
+  'importExport.errors.exportTooLarge':
+    'Der Export wäre größer als 64 MB und ließe sich so nicht wieder importieren. Exportiere einzelne Decks.',
   'importExport.errors.readFile': 'Die Datei konnte nicht gelesen werden.',
   'importExport.errors.importFailed': 'Import fehlgeschlagen.',
   'importExport.errors.exportFailed': 'Export fehlgeschlagen.',

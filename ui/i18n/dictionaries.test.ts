@@ -442,6 +442,16 @@ const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
   ['importExport.issue.missingFront', 'Frage fehlt.', 'Question is missing.'],
   ['importExport.issue.missingBack', 'Antwort fehlt.', 'Answer is missing.'],
   [
+    'importExport.issue.frontTooLong',
+    'Die Frage ist länger als 1 MB.',
+    'The question is longer than 1 MB.',
+  ],
+  [
+    'importExport.issue.backTooLong',
+    'Die Antwort ist länger als 1 MB.',
+    'The answer is longer than 1 MB.',
+  ],
+  [
     'importExport.issue.unsupportedType',
     'Kartentyp „{{type}}“ wird noch nicht unterstützt.',
     'Card type “{{type}}” is not supported yet.',
@@ -471,6 +481,11 @@ const FIXED_TEXTS: ReadonlyArray<readonly [string, string, string]> = [
     'importExport.errors.noExportCards',
     'Es sind noch keine Karten zum Exportieren vorhanden.',
     'There are no cards to export yet.',
+  ],
+  [
+    'importExport.errors.exportTooLarge',
+    'Der Export wäre größer als 64 MB und ließe sich so nicht wieder importieren. Exportiere einzelne Decks.',
+    'The export would be larger than 64 MB and could not be imported again. Export single decks instead.',
   ],
   [
     'importExport.errors.readFile',

@@ -677,6 +677,8 @@ const importExport = {
   'importExport.issue.missingDeck': 'Deck is missing.',
   'importExport.issue.missingFront': 'Question is missing.',
   'importExport.issue.missingBack': 'Answer is missing.',
+  'importExport.issue.frontTooLong': 'The question is longer than 1 MB.',
+  'importExport.issue.backTooLong': 'The answer is longer than 1 MB.',
   'importExport.issue.unsupportedType': 'Card type “{{type}}” is not supported yet.',
   'importExport.errors.unclosedQuote': 'The CSV file contains an unclosed quotation mark.',
   'importExport.errors.emptyFile': 'The file contains no data.',
@@ -684,6 +686,8 @@ const importExport = {
   'importExport.errors.invalidRows': 'The import still contains invalid rows.',
   'importExport.errors.noImportableCards': 'No importable cards were found.',
   'importExport.errors.noExportCards': 'There are no cards to export yet.',
+  'importExport.errors.exportTooLarge':
+    'The export would be larger than 64 MB and could not be imported again. Export single decks instead.',
   'importExport.errors.readFile': 'The file could not be read.',
   'importExport.errors.importFailed': 'Import failed.',
   'importExport.errors.exportFailed': 'Export failed.',

@@ -227,7 +227,12 @@ describe('import', () => {
     renderDialog();
     await openDialog();
     await chooseImport(importFile('latin1.csv', Uint8Array.from([0x64, 0x65, 0x63, 0x6b, 0xfc])));
-    expect(screen.getByRole('alert').textContent).toBe('Die Datei konnte nicht gelesen werden.');
+    // The import's read error, and the backend's reason below it.
+    const alert = screen.getByRole('alert');
+    expect(alert.querySelectorAll('p')[0]?.textContent).toBe(
+      'Die Datei konnte nicht gelesen werden.',
+    );
+    expect(alert.textContent).toContain('Die Datei ist keine gültige UTF-8-Textdatei.');
   });
 });
 

@@ -128,7 +128,7 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
         setBackupDocument(null);
       }
       return undefined;
-    }, failWith('importExport.errors.readFile'));
+    }, failWithReason('importExport.errors.readFile'));
 
   const startImport = () =>
     operate(

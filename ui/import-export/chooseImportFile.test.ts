@@ -1,10 +1,11 @@
-// Choosing and reading the import file: the dialog's answer, a strict UTF-8 read of a real file.
+// Choosing and reading the import file: the dialog's answer, the backend's strict read of a real
+// file (its decoding table is tested with the backend).
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { open } from '@/platform/dialog';
 import { makeRoot } from '@/test/databaseFiles';
-import { chooseImportFile, decodeUtf8Strict, NOT_UTF8 } from './chooseImportFile';
+import { chooseImportFile } from './chooseImportFile';
 
 vi.mock('@/platform/dialog', () => ({ open: vi.fn(), save: vi.fn() }));
 
@@ -17,24 +18,6 @@ function writeImportFile(name: string, bytes: Uint8Array | string): string {
   writeFileSync(path, bytes);
   return path;
 }
-
-describe('decodeUtf8Strict', () => {
-  it.each([
-    { bytes: [0xef, 0xbb, 0xbf, 0x61], text: 'a', case: 'a byte order mark is dropped' },
-    { bytes: [0xc3, 0xa4], text: 'ä', case: 'UTF-8' },
-    { bytes: [], text: '', case: 'empty' },
-  ])('$case', ({ bytes, text }) => {
-    expect(decodeUtf8Strict(Uint8Array.from(bytes))).toBe(text);
-  });
-
-  it.each([
-    { bytes: [0x4d, 0xfc, 0x6c, 0x6c], case: 'Latin-1 "Müll"' },
-    { bytes: [0xc3], case: 'a sequence cut short' },
-    { bytes: [0xed, 0xa0, 0x80], case: 'an encoded surrogate' },
-  ])('refuses $case', ({ bytes }) => {
-    expect(() => decodeUtf8Strict(Uint8Array.from(bytes))).toThrow(NOT_UTF8);
-  });
-});
 
 describe('chooseImportFile', () => {
   it('reads and parses the chosen file into a document', async () => {
@@ -72,6 +55,21 @@ describe('chooseImportFile', () => {
       ...new TextEncoder().encode('n;green'),
     ]);
     vi.mocked(open).mockResolvedValue(writeImportFile('latin1.csv', latin1));
-    await expect(chooseImportFile('T')).rejects.toThrow(NOT_UTF8);
+    await expect(chooseImportFile('T')).rejects.toBe(
+      'Die Datei ist keine gültige UTF-8-Textdatei.',
+    );
+  });
+
+  it('reads a file a spreadsheet saved as UTF-16 with its byte order mark', async () => {
+    const text = 'deck\tfront\tback\r\nGrün\tÄpfel\t🍎';
+    const bytes = new Uint8Array(2 + text.length * 2);
+    bytes.set([0xff, 0xfe]);
+    for (let i = 0; i < text.length; i++) {
+      const unit = text.charCodeAt(i); // the apple takes two units
+      bytes.set([unit & 0xff, unit >> 8], 2 + i * 2);
+    }
+    vi.mocked(open).mockResolvedValue(writeImportFile('unicode.txt', bytes));
+    const document = await chooseImportFile('T');
+    expect(document?.records).toMatchObject([{ deck: 'Grün', front: 'Äpfel', back: '🍎' }]);
   });
 });

@@ -1,6 +1,7 @@
-// Choosing the file to import: the open dialog, a strict read and the parse for the preview.
+// Choosing the file to import: the open dialog, the backend's bounded and strict read, and the
+// parse for the preview.
+import { invoke } from '@/platform/core';
 import { open } from '@/platform/dialog';
-import { readFile } from '@/platform/fs';
 import { lastPathSegment } from './fileNames';
 import { countDecks, parseImportText, type ImportIssue, type ImportRecord } from './importText';
 
@@ -12,19 +13,14 @@ export interface ImportDocument {
   deckCount: number;
 }
 
-export const NOT_UTF8 = 'The file is not valid UTF-8 text.';
-
 /**
- * The file's bytes as UTF-8, a leading byte order mark dropped. A byte sequence that is not
- * UTF-8 (a file saved as Latin-1, say) fails the read instead of turning every umlaut into
- * U+FFFD and being imported so.
+ * The picked file's text. The backend reads it off the window's thread, refuses a file above its
+ * size bound before reading it, decodes it by its byte order mark (UTF-8, UTF-16, UTF-32) and
+ * refuses one that is not text in that encoding (a file saved as Latin-1, say) instead of
+ * turning every umlaut into U+FFFD. A refusal is its German text.
  */
-export function decodeUtf8Strict(bytes: Uint8Array): string {
-  try {
-    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-  } catch {
-    throw new Error(NOT_UTF8);
-  }
+export function readImportFile(path: string): Promise<string> {
+  return invoke<string>('read_card_import_file', { path });
 }
 
 /** Nothing when the user cancels; parse codes raise an ImportExportError. */
@@ -36,7 +32,7 @@ export async function chooseImportFile(title: string): Promise<ImportDocument | 
     filters: [{ name: 'CSV / TSV', extensions: ['csv', 'tsv', 'txt'] }],
   });
   if (typeof path !== 'string') return undefined;
-  const text = decodeUtf8Strict(await readFile(path));
+  const text = await readImportFile(path);
   const { records, issues } = parseImportText(text);
   return { sourceName: lastPathSegment(path), records, issues, deckCount: countDecks(records) };
 }

@@ -3,6 +3,7 @@
 import { parseNoteContent } from '@/cards/cardRepository';
 import { typedRecallSpec } from '@/cards/typedRecall';
 import { getDatabase } from '@/data/database';
+import { fitsUtf8, MAX_IMPORT_FILE_BYTES } from '@/data/textLimits';
 import { isBlank } from '@/data/whiteSpace';
 import { save } from '@/platform/dialog';
 import { writeTextFile } from '@/platform/fs';
@@ -165,7 +166,8 @@ export interface CsvExportResult {
 
 /**
  * The chosen path and the cards left out, or nothing when the user cancels; "no-export-cards"
- * before the dialog when no card is left to write.
+ * before the dialog when no card is left to write, "export-too-large" when the file would be
+ * larger than the import takes.
  */
 export async function exportCsv(
   request: ExportRequest,
@@ -174,12 +176,15 @@ export async function exportCsv(
   const all = await queryExportRecords(exportDeckId(request));
   const records = all.filter(isImportable);
   if (records.length === 0) throw new ImportExportError('no-export-cards', all.length);
+  const text = serializeCsv(records);
+  // What the program writes, its import must take back.
+  if (!fitsUtf8(text, MAX_IMPORT_FILE_BYTES)) throw new ImportExportError('export-too-large');
   const path = await save({
     title,
     defaultPath: `korvan-learn-${exportFileSlug(request)}.csv`,
     filters: [{ name: 'CSV', extensions: ['csv'] }],
   });
   if (!path) return undefined;
-  await writeTextFile(path, serializeCsv(records));
+  await writeTextFile(path, text);
   return { path, skippedCards: all.length - records.length };
 }

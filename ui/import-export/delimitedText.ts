@@ -8,6 +8,9 @@ export type Delimiter = '\t' | ';' | ',';
 
 const CANDIDATES: readonly Delimiter[] = ['\t', ';', ','];
 const QUOTE = '"';
+const QUOTE_CODE = 0x22;
+const CR = 0x0d;
+const LF = 0x0a;
 
 function withoutByteOrderMark(text: string): string {
   return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
@@ -82,34 +85,49 @@ export function parseDelimitedText(text: string, delimiter: Delimiter): string[]
     row = [];
   };
 
-  for (let i = 0; i < source.length; i++) {
-    const char = source[i];
+  // Runs of plain characters are taken as slices, not one by one: a file of many megabytes
+  // (fields of up to a megabyte each) parses in a fraction of a second.
+  const length = source.length;
+  const delimiterCode = delimiter.charCodeAt(0);
+  let i = 0;
+  while (i < length) {
     if (quoted) {
-      if (char === QUOTE) {
-        if (source[i + 1] === QUOTE) {
-          field += QUOTE;
-          i += 1;
-        } else {
-          quoted = false;
-        }
+      const close = source.indexOf(QUOTE, i);
+      if (close < 0) throw new ImportExportError('csv-unclosed-quote');
+      field += source.slice(i, close);
+      if (source.charCodeAt(close + 1) === QUOTE_CODE) {
+        field += QUOTE;
+        i = close + 2;
       } else {
-        field += char;
+        quoted = false;
+        i = close + 1;
       }
       continue;
     }
-    if (char === delimiter) {
+    const code = source.charCodeAt(i);
+    if (code === delimiterCode) {
       endField();
-    } else if (char === '\r') {
+      i += 1;
+    } else if (code === CR) {
       endRow();
-      if (source[i + 1] === '\n') i += 1;
-    } else if (char === '\n') {
+      i += source.charCodeAt(i + 1) === LF ? 2 : 1;
+    } else if (code === LF) {
       endRow();
-    } else if (char === QUOTE && fieldStart) {
+      i += 1;
+    } else if (code === QUOTE_CODE && fieldStart) {
       quoted = true;
       fieldStart = false;
+      i += 1;
     } else {
-      field += char;
+      let end = i + 1;
+      while (end < length) {
+        const next = source.charCodeAt(end);
+        if (next === delimiterCode || next === CR || next === LF) break;
+        end += 1;
+      }
+      field += source.slice(i, end);
       fieldStart = false;
+      i = end;
     }
   }
   if (quoted) throw new ImportExportError('csv-unclosed-quote');

@@ -7,7 +7,8 @@ export type ImportExportErrorCode =
   | 'missing-columns'
   | 'invalid-rows'
   | 'no-importable-cards'
-  | 'no-export-cards';
+  | 'no-export-cards'
+  | 'export-too-large';
 
 export class ImportExportError extends Error {
   readonly code: ImportExportErrorCode;

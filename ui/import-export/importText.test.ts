@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { MAX_CARD_SIDE_BYTES } from '@/data/textLimits';
 import { countDecks, parseImportText, parseOrder } from './importText';
 
 const csv = (...lines: string[]) => lines.join('\n');
@@ -82,6 +83,28 @@ describe('row checks', () => {
       ['F', 'typed-recall'],
       ['F', 'basic'],
     ]);
+  });
+
+  it('refuses a card side above 1 MiB of UTF-8, naming its row, and takes one at the bound', () => {
+    const limit = MAX_CARD_SIDE_BYTES;
+    // "ä" takes two bytes: the bound is counted in UTF-8, not in characters.
+    const umlauts = (bytes: number) => 'ä'.repeat(bytes / 2);
+    const { records, issues } = parseImportText(
+      csv(
+        'deck;front;back',
+        `D;${'x'.repeat(limit)};${umlauts(limit)}`, // row 2: both at the bound
+        `D;${'x'.repeat(limit + 1)};B`, // row 3
+        `D;F;${umlauts(limit)}y`, // row 4
+        `D;${'€'.repeat(Math.ceil(limit / 3))};B`, // row 5: three bytes a character
+      ),
+    );
+    expect(issues).toEqual([
+      { row: 3, code: 'front-too-long' },
+      { row: 4, code: 'back-too-long' },
+      { row: 5, code: 'front-too-long' },
+    ]);
+    expect(records).toHaveLength(1);
+    expect(new TextEncoder().encode(records[0].back).length).toBe(limit);
   });
 
   it('splits accepted answers at "|" and reads the case flag', () => {

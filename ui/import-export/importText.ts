@@ -1,6 +1,7 @@
 // From the text of a CSV or TSV file to the records of the cards it holds and the rows it
 // refuses. The header names the columns; a row is checked on its own and either yields one
 // record or one issue.
+import { fitsCardSide } from '@/data/textLimits';
 import { trimWhiteSpace } from '@/data/whiteSpace';
 import { detectDelimiter, parseDelimitedText } from './delimitedText';
 import { ImportExportError } from './errors';
@@ -25,7 +26,12 @@ export interface ImportRecord {
 }
 
 export type ImportIssueCode =
-  'missing-deck' | 'missing-front' | 'missing-back' | 'unsupported-card-type';
+  | 'missing-deck'
+  | 'missing-front'
+  | 'missing-back'
+  | 'front-too-long'
+  | 'back-too-long'
+  | 'unsupported-card-type';
 
 /** A refused row; `row` counts the parsed rows from 1 (the header), blank rows left out. */
 export interface ImportIssue {
@@ -119,6 +125,8 @@ function readRow(
   if (deck === '') return { code: 'missing-deck' };
   if (front === '') return { code: 'missing-front' };
   if (back === '') return { code: 'missing-back' };
+  if (!fitsCardSide(front)) return { code: 'front-too-long' };
+  if (!fitsCardSide(back)) return { code: 'back-too-long' };
   if (type !== '' && type !== 'basic' && type !== 'typed-recall') {
     return { code: 'unsupported-card-type', value: type };
   }

@@ -11,12 +11,15 @@ const ERROR_KEYS: Readonly<Record<ImportExportErrorCode, TranslationKey>> = {
   'invalid-rows': 'importExport.errors.invalidRows',
   'no-importable-cards': 'importExport.errors.noImportableCards',
   'no-export-cards': 'importExport.errors.noExportCards',
+  'export-too-large': 'importExport.errors.exportTooLarge',
 };
 
 const ISSUE_KEYS: Readonly<Record<ImportIssueCode, TranslationKey>> = {
   'missing-deck': 'importExport.issue.missingDeck',
   'missing-front': 'importExport.issue.missingFront',
   'missing-back': 'importExport.issue.missingBack',
+  'front-too-long': 'importExport.issue.frontTooLong',
+  'back-too-long': 'importExport.issue.backTooLong',
   'unsupported-card-type': 'importExport.issue.unsupportedType',
 };
 

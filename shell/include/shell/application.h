@@ -101,9 +101,9 @@ class Application {
   std::vector<std::unique_ptr<Plugin>> plugins_;
 };
 
-// Entries the program adds to the file scope as it starts (say, a folder the user chose in an
-// earlier run). They are restored, not extended: nothing persists them again.
-using ScopeAtStart = std::function<std::vector<FileScope::Entry>(const Application&)>;
+// Entries the program keeps in the file scope for as long as they serve (say, the storage folder
+// in force), asked at every check (FileScope::follow).
+using ScopeFollows = std::function<std::vector<FileScope::Entry>(const Application&)>;
 
 using BuildResult = std::variant<std::unique_ptr<Application>, ExitProcess, std::string>;
 
@@ -112,16 +112,16 @@ class Builder {
   Builder& plugin(std::unique_ptr<Plugin> plugin);
   Builder& setup(SetupHook hook);
   Builder& command_handler(CommandHandler handler);
-  Builder& extend_scope_at_start(ScopeAtStart hook);
+  Builder& follow_scope(ScopeFollows hook);
   // Adds the plugins to the application and initializes them in order; the first plugin that
-  // fails or asks the process to end stops the build. The scope hook runs after them.
+  // fails or asks the process to end stops the build.
   BuildResult build(ApplicationContext context, LaunchInfo launch);
 
  private:
   std::vector<std::unique_ptr<Plugin>> plugins_;
   SetupHook setup_;
   CommandHandler command_handler_;
-  ScopeAtStart scope_at_start_;
+  ScopeFollows scope_follows_;
 };
 
 }  // namespace shell

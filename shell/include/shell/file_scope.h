@@ -24,6 +24,13 @@ std::optional<std::filesystem::path> normalize_path(const std::filesystem::path&
 // must not count as inside it.
 std::filesystem::path resolve_links(const std::filesystem::path& path);
 
+// Why `path` (links resolved) may never be opened with everything below it, or nullopt when it
+// may: the root folder, a system folder or one inside it, and the home folder or a folder that
+// holds it. A folder inside the home folder is never a system folder (some systems keep homes
+// below /var).
+std::optional<std::string> broad_folder(const std::filesystem::path& path,
+                                        const UserFolders& folders);
+
 class FileScope {
  public:
   struct Entry {
@@ -31,6 +38,8 @@ class FileScope {
     bool recursive = false;  // everything below `path`, not only `path` itself
   };
   using ExtensionListener = std::function<void(const Entry&)>;
+  // Entries that hold for as long as the program says so, asked at every check.
+  using LiveEntries = std::function<std::vector<Entry>()>;
 
   FileScope(const FileAccessScope& patterns, const UserFolders& folders);
 
@@ -46,19 +55,32 @@ class FileScope {
 
   // Extends the scope at run time and tells the listener (which persists extensions). An entry
   // that is not absolute or whose path is unusable (unusable_path_text) is left out, here and
-  // in restore.
+  // in restore, and so is a broad folder (broad_folder) asked for with everything below it.
   void allow(const Entry& entry);
-  // Extends without telling the listener (restoring saved extensions).
+  // Extends without telling the listener: for this run only (a file picked in a dialog), or
+  // restoring saved extensions.
   void restore(const Entry& entry);
   void on_extension(ExtensionListener listener);
+  // Entries asked for at every check, after the fixed ones; the same rules hold for them.
+  void follow(LiveEntries live);
+
+  // A folder the user picked in a folder dialog. It opens nothing by itself: the flow it was
+  // picked for (a storage move) makes its own folder inside and opens that once it finished.
+  void note_folder_pick(const std::filesystem::path& folder);
+  bool folder_picked(const std::filesystem::path& folder) const;
 
  private:
   bool matches(const std::filesystem::path& path) const;
+  // The entry with its path resolved, or nullopt when it may not enter (see allow).
+  std::optional<Entry> admissible(const Entry& entry) const;
 
+  UserFolders folders_;
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;
   std::vector<Entry> denied_;
+  std::vector<std::filesystem::path> folder_picks_;
   ExtensionListener listener_;
+  LiveEntries live_;
 };
 
 }  // namespace shell

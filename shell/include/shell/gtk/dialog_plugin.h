@@ -1,5 +1,6 @@
-// Native file and message dialogs, modal to the main window. A file or folder the user picks
-// becomes part of the file scope, so the page may read or write it next. In automation sessions
+// Native file and message dialogs, modal to the main window. A file the user picks becomes part
+// of the file scope for this run, so the page may read or write it next; a folder is only noted
+// as picked (shell/dialog_answers.h: apply_choice). In automation sessions
 // no native dialog opens: the answers come in order from the list the configured environment
 // variable holds (shell/dialog_answers.h), and the file scope grows as with a real choice.
 #pragma once
