@@ -16,6 +16,13 @@ type SchemaStep = { sql: string } | AddColumnStep | { migrateLegacyCards: true }
 
 const SCHEMA_STEPS: readonly SchemaStep[] = schemaSteps as readonly SchemaStep[];
 
+/**
+ * The schema's version: the number of steps this program knows, stamped into the file's
+ * `user_version` once they have run, so that a file a later program wrote (more steps) is known
+ * as newer (the backend's `check_collection` compares).
+ */
+export const SCHEMA_VERSION = SCHEMA_STEPS.length;
+
 let cached: Promise<Database> | null = null;
 
 /** The open connection; the first call opens it, every later one gets the same promise. */
@@ -123,6 +130,12 @@ async function runSchemaSteps(db: Database): Promise<void> {
       await flush();
       await migrateLegacyCards(db);
     }
+  }
+  const [stamped] = await db.select<Array<{ user_version: number }>>(
+    'SELECT user_version FROM pragma_user_version',
+  );
+  if (Number(stamped?.user_version ?? 0) < SCHEMA_VERSION) {
+    script.push(`PRAGMA user_version = ${SCHEMA_VERSION}`);
   }
   await flush();
 }
