@@ -100,7 +100,7 @@ async function openDatabase(): Promise<Database> {
  * decided from that read; a table the script creates is read after its creation has run.
  */
 async function runSchemaSteps(db: Database): Promise<void> {
-  const columns = await readAllColumns(db);
+  const { columns, version } = await readAllColumns(db);
   let script: string[] = [];
   const flush = async () => {
     if (script.length === 0) return;
@@ -131,12 +131,7 @@ async function runSchemaSteps(db: Database): Promise<void> {
       await migrateLegacyCards(db);
     }
   }
-  const [stamped] = await db.select<Array<{ user_version: number }>>(
-    'SELECT user_version FROM pragma_user_version',
-  );
-  if (Number(stamped?.user_version ?? 0) < SCHEMA_VERSION) {
-    script.push(`PRAGMA user_version = ${SCHEMA_VERSION}`);
-  }
+  if (version < SCHEMA_VERSION) script.push(`PRAGMA user_version = ${SCHEMA_VERSION}`);
   await flush();
 }
 
@@ -146,10 +141,15 @@ async function runSchemaSteps(db: Database): Promise<void> {
  */
 const IDENTIFIER = /^[A-Za-z_][A-Za-z0-9_]*$/;
 
-/** Table → its column names, for every table the file has. */
-async function readAllColumns(db: Database): Promise<Map<string, Set<string>>> {
-  const rows = await db.select<Array<{ table_name: string; column_name: string }>>(
-    `SELECT tables.name AS table_name, info.name AS column_name
+/** Table → its column names, for every table the file has; and the file's schema version. */
+async function readAllColumns(
+  db: Database,
+): Promise<{ columns: Map<string, Set<string>>; version: number }> {
+  const rows = await db.select<
+    Array<{ table_name: string; column_name: string; schema_version: number }>
+  >(
+    `SELECT tables.name AS table_name, info.name AS column_name,
+       (SELECT user_version FROM pragma_user_version) AS schema_version
      FROM sqlite_master AS tables, pragma_table_info(tables.name) AS info
      WHERE tables.type = 'table'`,
   );
@@ -159,7 +159,7 @@ async function readAllColumns(db: Database): Promise<Map<string, Set<string>>> {
     if (!known) columns.set(row.table_name, (known = new Set()));
     known.add(row.column_name);
   }
-  return columns;
+  return { columns, version: Number(rows[0]?.schema_version ?? 0) };
 }
 
 async function readColumns(db: Database, table: string): Promise<Set<string>> {
