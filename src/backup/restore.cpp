@@ -152,7 +152,9 @@ Error restore_folders(const PreparedRestoreFiles& files, StagingGuard& staging, 
   const fs::path kept = staging.keep();
   return message(std::move(answer) + ". Dateisystem-Rollback ist ebenfalls fehlgeschlagen: " +
                  rolled_back.error().text + ". Die Bilddateien von vor dem Restore liegen in " +
-                 kept.string() + ", das Sicherheitsbackup unter " + safety_path + ".");
+                 kept.string() +
+                 (safety_path.empty() ? std::string(".")
+                                      : ", das Sicherheitsbackup unter " + safety_path + "."));
 }
 
 }  // namespace

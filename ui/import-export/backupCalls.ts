@@ -36,8 +36,8 @@ export interface BackupRestoreResult {
   mediaCount: number;
   /** Empty where no safety backup could be written and the collection was kept instead. */
   safetyBackupPath: string;
-  /** The folder holding the damaged or incomplete collection as it was, or null. */
-  keptCollectionPath: string | null;
+  /** The folder holding the damaged or incomplete collection as it was; only where one was kept. */
+  keptCollectionPath?: string;
 }
 
 export interface BackupDocument {
