@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +20,7 @@
 #include "context/application_context.h"
 #include "context/storage_scope.h"
 #include "dispatcher.h"
+#include "orphan_images.h"
 #include "program_plugins.h"
 #include "shell/plugins/deep_link.h"
 #include "work_files.h"
@@ -103,6 +105,16 @@ void remove_leftovers_at_start(const shell::UserFolders& folders) {
   }
 }
 
+// Image files a killed note save or cover pick left without a row. Files of the last ten
+// minutes stay: another instance on the same folders may be between a file and its row.
+void remove_orphan_images_at_start(const shell::UserFolders& folders) {
+  constexpr std::chrono::minutes kSettled{10};
+  for (const auto& removed : remove_orphan_images(access::current_layout(folders), kSettled)) {
+    std::fprintf(stderr, "KORVAN Dedod: removed %s, an image no card or deck names\n",
+                 removed.c_str());
+  }
+}
+
 }  // namespace
 
 Result<void> setup_app(shell::Application& app) {
@@ -135,6 +147,7 @@ void run_application(ContextFactory build_context, const shell::gtk::RunHooks& h
   auto app = std::move(std::get<std::unique_ptr<shell::Application>>(built));
   remove_leftovers_at_start(app->folders());
   report_refused_storage_root(*app);
+  remove_orphan_images_at_start(app->folders());
   // The backend's path checks measure against this application until it goes.
   const access::PageReach reach(*app);
   if (auto failure = shell::gtk::run_event_loop(*app, hooks)) fail(*failure);

@@ -1,10 +1,16 @@
 #include "dispatcher.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "access/collection_gate.h"
@@ -20,7 +26,9 @@
 #include "card_persistence/single_card.h"
 #include "card_transfer/commands.h"
 #include "card_transfer/transfer_import.h"
+#include "database/collection_check.h"
 #include "shell/task_pool.h"
+#include "shell/unique_fd.h"
 #include "storage/external_path.h"
 #include "storage/migrate.h"
 #include "storage/restore.h"
@@ -92,6 +100,49 @@ Result<void> media_row_path(const card_persistence::NoteMediaInput& asset) {
 }
 
 namespace notes = card_persistence;
+using CardMediaList = std::optional<std::vector<notes::CardMediaInput>>;
+
+// The images a note command is to name are in the layout's media folder and on disk for good
+// (synced) before the rows that name them can commit: a crash then never leaves a card
+// pointing at an image that is not there.
+Result<void> media_files_on_disk(const std::string& database_path, const CardMediaList& media) {
+  if (!media || media->empty()) return {};
+  auto folder = access::media_folder_of_database(database_path);
+  if (!folder) return folder.error();
+  for (const auto& image : *media) {
+    const auto& path = image.relative_path;
+    constexpr std::string_view kPrefix = "media/";
+    if (!path.starts_with(kPrefix) || path.size() == kPrefix.size()) {
+      return Error{"forbidden path: " + path + " (an image path names a file in the media folder)"};
+    }
+    if (auto plain = access::plain_path("/" + path); !plain) return plain.error();
+    const auto file = folder.value() / path.substr(kPrefix.size());
+    const shell::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      return Error{"Bilddatei fehlt: " + path};
+    }
+    if (::fsync(fd.get()) != 0) return Error{"Bilddatei konnte nicht gesichert werden: " + path};
+  }
+  // The files' names in the folder, too.
+  const shell::UniqueFd dir(::open(folder.value().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return {};
+}
+
+// A note command on the layout's database whose last parameter is the images to write with it.
+template <typename Answer, typename... Rest>
+std::function<Answer(std::string, Rest...)> on_layout_database_with_media(
+    Answer (*body)(std::string, Rest...)) {
+  return [body](std::string database_path, Rest... rest) -> Answer {
+    if (auto refused = first_refusal(access::layout_database(database_path))) return *refused;
+    const CardMediaList& media = std::get<sizeof...(Rest) - 1>(std::forward_as_tuple(rest...));
+    if (auto on_disk = media_files_on_disk(database_path, media); !on_disk) {
+      return on_disk.error();
+    }
+    return body(std::move(database_path), std::move(rest)...);
+  };
+}
 
 Result<std::vector<notes::ImageOcclusionCardRecord>> create_occlusion_note(
     std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
@@ -204,6 +255,14 @@ Result<void> rollback_database(std::string target_database) {
   return storage::rollback_default_database(target_database);
 }
 
+// Before the page opens the layout's database: what, if anything, is wrong with the file.
+Result<database::CollectionReport> check_collection(std::string database_path) {
+  auto database = access::layout_database(database_path);
+  if (!database) return database.error();
+  return database::CollectionReport{database_path,
+                                    database::check_collection_file(database.value())};
+}
+
 Result<std::string> external_path(std::string path) {
   if (auto refused = first_refusal(access::plain_path(path))) return *refused;
   return storage::resolve_storage_path_for_external_access(path);
@@ -214,25 +273,25 @@ Result<std::string> external_path(std::string path) {
 std::span<const CommandEntry> program_commands() {
   static const std::vector<CommandEntry> table = {
       {"create_single_card_note", CommandKind::async,
-       with_arguments(on_layout_database(notes::create_single_card_note), "databasePath", "cardId",
-                      "noteId", "deckId", "cardType", "templateKey", "contentJson", "front", "back",
-                      "createdAt")},
+       with_arguments(on_layout_database_with_media(notes::create_single_card_note), "databasePath",
+                      "cardId", "noteId", "deckId", "cardType", "templateKey", "contentJson",
+                      "front", "back", "createdAt", "cardMedia")},
       {"update_single_card_note", CommandKind::async,
-       with_arguments(on_layout_database(notes::update_single_card_note), "databasePath", "cardId",
-                      "fallbackNoteId", "cardType", "templateKey", "contentJson", "front", "back",
-                      "updatedAt")},
+       with_arguments(on_layout_database_with_media(notes::update_single_card_note), "databasePath",
+                      "cardId", "fallbackNoteId", "cardType", "templateKey", "contentJson", "front",
+                      "back", "updatedAt", "cardMedia")},
       {"create_cloze_note", CommandKind::async,
-       with_arguments(on_layout_database(notes::create_cloze_note), "databasePath", "noteId",
-                      "deckId", "contentJson", "variants", "createdAt")},
+       with_arguments(on_layout_database_with_media(notes::create_cloze_note), "databasePath",
+                      "noteId", "deckId", "contentJson", "variants", "createdAt", "cardMedia")},
       {"update_cloze_note", CommandKind::async,
-       with_arguments(on_layout_database(notes::update_cloze_note), "databasePath", "cardId",
-                      "contentJson", "variants", "updatedAt")},
+       with_arguments(on_layout_database_with_media(notes::update_cloze_note), "databasePath",
+                      "cardId", "contentJson", "variants", "updatedAt", "cardMedia")},
       {"create_reverse_note", CommandKind::async,
-       with_arguments(on_layout_database(notes::create_reverse_note), "databasePath", "noteId",
-                      "deckId", "contentJson", "variants", "createdAt")},
+       with_arguments(on_layout_database_with_media(notes::create_reverse_note), "databasePath",
+                      "noteId", "deckId", "contentJson", "variants", "createdAt", "cardMedia")},
       {"update_reverse_note", CommandKind::async,
-       with_arguments(on_layout_database(notes::update_reverse_note), "databasePath", "cardId",
-                      "contentJson", "variants", "updatedAt")},
+       with_arguments(on_layout_database_with_media(notes::update_reverse_note), "databasePath",
+                      "cardId", "contentJson", "variants", "updatedAt", "cardMedia")},
       {"create_image_occlusion_note", CommandKind::async,
        with_arguments(create_occlusion_note, "databasePath", "noteId", "deckId", "contentJson",
                       "asset", "variants", "createdAt")},
@@ -254,6 +313,7 @@ std::span<const CommandEntry> program_commands() {
                       "sourceCovers", "targetDatabase", "targetMedia", "targetCovers")},
       {"rollback_default_database", CommandKind::async,
        with_arguments(owning_collection(rollback_database), "targetDatabase")},
+      {"check_collection", CommandKind::async, with_arguments(check_collection, "databasePath")},
       {"resolve_storage_path_for_external_access", CommandKind::sync,
        with_arguments(external_path, "path")},
       {"read_selka_card_transfer", CommandKind::sync,

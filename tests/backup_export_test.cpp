@@ -364,6 +364,18 @@ TEST_F(BackupExport, FailuresLeaveThePreviousBackupIntact) {
        },
        [&] { return args(); },
        [&] { return "Backup unvollstaendig: Datei fehlt: " + (media_ / "b.png").string(); }},
+      // Every missing file is named at once, in the order of the archive's entries.
+      {"three missing images",
+       [&] {
+         fs::remove(media_ / "b.png");
+         fs::remove(media_ / "bild-ä.png");
+         fs::remove(covers_ / "c1.png");
+       },
+       [&] { return args(); },
+       [&] {
+         return "Backup unvollstaendig: 3 Dateien fehlen: " + (media_ / "bild-ä.png").string() +
+                ", " + (media_ / "b.png").string() + ", " + (covers_ / "c1.png").string();
+       }},
       {"unknown deck", [] {}, [&] { return args("nope"); },
        [] { return std::string("Das ausgewaehlte Deck wurde nicht gefunden."); }},
       {"empty deck id", [] {}, [&] { return args(""); },

@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -668,3 +670,81 @@ TEST(SafetyBackupPath, StampAndFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// A damaged or incomplete collection, whose safety backup cannot be written, does not block
+// the rescue from a good backup: it is kept beside the data as it was, in a folder named with
+// the restore's time, and the backup restores. The fault guarded against: the restore refused
+// ("Automatisches Sicherheitsbackup konnte nicht erstellt werden"), and the learner had no way
+// back to their data.
+TEST_F(BackupRestore, ADamagedCollectionIsKeptAndTheBackupRestores) {
+  ASSERT_TRUE(export_to(archive_).ok);
+  struct Case {
+    std::string name;
+    std::function<void()> damage;
+    bool safety_backup;  // whether a safety backup could still be written
+  };
+  const std::vector<Case> cases = {
+      {"garbage", [&] { write_text(db_path_, std::string(9000, 'g')); }, false},
+      {"truncated", [&] { fs::resize_file(db_path_, 4096); }, false},
+      {"missing image", [&] { fs::remove(media_ / "sub" / "b.png"); }, false},
+      {"read-only",
+       [&] { fs::permissions(db_path_, fs::perms::owner_write, fs::perm_options::remove); }, true},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.damage();
+    const std::string damaged_database = file_bytes(db_path_);
+    const auto damaged_media = folder_files(media_);
+    const std::string stamp = "2026-12-1" + std::to_string(round++) + "T08:00:00Z";
+    const fs::path kept = root_ / ("korvan-learn-damaged-" + stamp.substr(0, 13) + "-00-00Z");
+
+    // The restore itself: a chosen storage folder whose database file is no database is not
+    // taken for one (access/storage_layout.h), so the command's path check would refuse it.
+    auto restoring = request(archive_);
+    restoring.safety_exported_at = stamp;
+    const auto result = backup::restore_backup(restoring);
+    ASSERT_TRUE(result) << result.error().text;
+    EXPECT_EQ(result.value().kept_collection_path, kept.string());
+    EXPECT_EQ(!result.value().safety_backup_path.empty(), c.safety_backup);
+    EXPECT_NE(result.value().to_json().find(R"("keptCollectionPath":")" + kept.string()),
+              std::string::npos);
+
+    // The collection is the backup's again; the export of it is the archive, byte for byte.
+    const fs::path after = home_.path() / ("after-" + std::to_string(round) + ".korvan");
+    ASSERT_TRUE(export_to(after).ok);
+    EXPECT_EQ(read_text(after), read_text(archive_));
+    EXPECT_TRUE(staging_roots().empty());
+
+    // The damaged collection beside it, as it was.
+    if (c.name == "missing image") {
+      EXPECT_EQ(database_dump(kept / "korvan-learn.db").empty(), false);
+    } else {
+      EXPECT_EQ(file_bytes(kept / "korvan-learn.db"), damaged_database);
+    }
+    EXPECT_EQ(folder_files(kept / "media"), damaged_media);
+    fs::permissions(db_path_, fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// A restore that fails after the damaged file was set aside puts it back: the learner is left
+// the file to rescue, not an empty collection.
+TEST_F(BackupRestore, AFailedRestorePutsTheDamagedFileBack) {
+  BackupFixture::sample().write(archive_);
+  write_text(db_path_, std::string(9000, 'g'));
+  backup::RestoreFaults faults;
+  faults.commit = [] { return std::optional<std::string>("disk I/O error"); };
+  auto result = backup::restore_backup(request(archive_), faults);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(file_bytes(db_path_), std::string(9000, 'g'));
+  EXPECT_FALSE(fs::exists(root_ / "korvan-learn-damaged-2026-12-14T20-48-10-123Z"));
+}

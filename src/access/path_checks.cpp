@@ -6,6 +6,7 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "database/collection_check.h"
 #include "shell/file_scope.h"
 #include "shell/path_text.h"
 #include "shell/text_codec.h"
@@ -131,6 +132,17 @@ Result<fs::path> default_cover_folder(const std::string& path) {
   return layout_part(path, Part::covers, true);
 }
 
+Result<fs::path> media_folder_of_database(const std::string& database_path) {
+  auto database = layout_database(database_path);
+  if (!database) return database;
+  auto& state = attached();
+  std::shared_lock lock(state.mutex);
+  const auto real = shell::resolve_links(database.value());
+  const auto current = current_layout(state.folders);
+  if (real == shell::resolve_links(current.database)) return current.media;
+  return default_layout(state.folders).media;
+}
+
 bool custom_layout_in_force() {
   auto& state = attached();
   std::shared_lock lock(state.mutex);
@@ -140,7 +152,13 @@ bool custom_layout_in_force() {
 std::optional<std::string> page_database_gate(const shell::Application& app, const fs::path& file) {
   const auto real = shell::resolve_links(file);
   for (const auto& layout : {default_layout(app.folders()), current_layout(app.folders())}) {
-    if (real == shell::resolve_links(layout.database)) return std::nullopt;
+    if (real != shell::resolve_links(layout.database)) continue;
+    // A damaged collection is opened by nothing that could write over it.
+    if (auto found = database::check_collection_file(real)) {
+      return "Die Sammlung ist beschaedigt und wird nicht geoeffnet (" +
+             database::collection_problem_name(found->problem) + "): " + shown(file.native());
+    }
+    return std::nullopt;
   }
   return "forbidden path: " + shown(file.native()) +
          " (only the storage location's database file can be opened)";

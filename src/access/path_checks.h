@@ -52,6 +52,10 @@ Result<std::filesystem::path> default_database(const std::string& path);
 Result<std::filesystem::path> default_media_folder(const std::string& path);
 Result<std::filesystem::path> default_cover_folder(const std::string& path);
 
+// The media folder of the layout whose database file `database_path` names (checked as
+// layout_database does).
+Result<std::filesystem::path> media_folder_of_database(const std::string& database_path);
+
 // True while a chosen data root is in force.
 bool custom_layout_in_force();
 

@@ -84,11 +84,32 @@ Result<void> plan_file(Plan& plan, std::set<std::string>& written_names, const f
   return {};
 }
 
+bool is_present(const fs::path& source) {
+  std::error_code error;
+  const auto status = fs::status(source, error);  // follows a symbolic link
+  return !error && fs::is_regular_file(status);
+}
+
+// Every image that is not there, named at once: one refusal per missing file would send the
+// learner back for each of them in turn.
+Result<void> check_all_present(const std::vector<ImageEntry>& images) {
+  std::string missing;
+  std::size_t count = 0;
+  for (const auto& image : images) {
+    if (is_present(image.source)) continue;
+    missing += (count++ == 0 ? "" : ", ") + image.source.string();
+  }
+  if (count == 0) return {};
+  return message((count == 1
+                      ? "Backup unvollstaendig: Datei fehlt: "
+                      : "Backup unvollstaendig: " + std::to_string(count) + " Dateien fehlen: ") +
+                 missing);
+}
+
 // Takes the size of an image file, which must be there.
 Result<void> measure(ImageEntry& image, std::uint64_t& total_bytes) {
   std::error_code error;
-  const auto status = fs::status(image.source, error);  // follows a symbolic link
-  if (error || !fs::is_regular_file(status)) {
+  if (!is_present(image.source)) {
     return message("Backup unvollstaendig: Datei fehlt: " + image.source.string());
   }
   image.size = fs::file_size(image.source, error);
@@ -132,6 +153,7 @@ Result<Plan> plan_archive(const fs::path& media_folder, const fs::path& cover_fo
   if (2 + plan.images.size() > kMaxArchiveEntries) {
     return message("Backup enthielte zu viele Dateieintraege.");
   }
+  if (auto present = check_all_present(plan.images); !present) return present.error();
   plan.total_bytes = json_bytes;
   for (auto& image : plan.images) {
     if (auto measured = measure(image, plan.total_bytes); !measured) return measured.error();

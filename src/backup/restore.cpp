@@ -8,11 +8,13 @@
 #include <thread>
 #include <utility>
 
+#include "backup/damaged_collection.h"
 #include "backup/export.h"
 #include "backup/preview.h"
 #include "backup/restore_database.h"
 #include "backup/restore_files.h"
 #include "backup/validate.h"
+#include "database/collection_check.h"
 #include "database/connection.h"
 #include "json/writer.h"
 
@@ -24,6 +26,16 @@ Error message(std::string text) { return Error{std::move(text)}; }
 
 bool is_ascii_alphanumeric(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// The restore's time for a file name: every character but ASCII letters and digits as "-".
+std::string file_name_stamp(std::string_view exported_at) {
+  std::string stamp;
+  for (char c : exported_at) {
+    if ((static_cast<unsigned char>(c) & 0xc0) == 0x80) continue;  // inside one character
+    stamp += is_ascii_alphanumeric(c) ? c : '-';
+  }
+  return stamp;
 }
 
 // Runs a hook of the test seam; no hook, no failure.
@@ -140,20 +152,24 @@ Error restore_folders(const PreparedRestoreFiles& files, StagingGuard& staging, 
   const fs::path kept = staging.keep();
   return message(std::move(answer) + ". Dateisystem-Rollback ist ebenfalls fehlgeschlagen: " +
                  rolled_back.error().text + ". Die Bilddateien von vor dem Restore liegen in " +
-                 kept.string() + ", das Sicherheitsbackup unter " + safety_path + ".");
+                 kept.string() +
+                 (safety_path.empty() ? std::string(".")
+                                      : ", das Sicherheitsbackup unter " + safety_path + "."));
 }
 
 }  // namespace
 
 std::string BackupRestoreResult::to_json() const {
-  return json::ObjectWriter()
-      .integer("deckCount", static_cast<std::int64_t>(deck_count))
+  json::ObjectWriter writer;
+  writer.integer("deckCount", static_cast<std::int64_t>(deck_count))
       .integer("noteCount", static_cast<std::int64_t>(note_count))
       .integer("cardCount", static_cast<std::int64_t>(card_count))
       .integer("reviewCount", static_cast<std::int64_t>(review_count))
       .integer("mediaCount", static_cast<std::int64_t>(media_count))
-      .text("safetyBackupPath", safety_backup_path)
-      .finish();
+      .text("safetyBackupPath", safety_backup_path);
+  // Only where a damaged collection was kept: the answer is otherwise as it always was.
+  if (kept_collection_path) writer.text("keptCollectionPath", *kept_collection_path);
+  return writer.finish();
 }
 
 Result<std::string> safety_backup_path(std::string_view database_path,
@@ -162,12 +178,9 @@ Result<std::string> safety_backup_path(std::string_view database_path,
   if (database.empty() || database == database.root_path()) {
     return message("Datenbankpfad besitzt keinen Zielordner.");
   }
-  std::string stamp;
-  for (char c : exported_at) {
-    if ((static_cast<unsigned char>(c) & 0xc0) == 0x80) continue;  // inside one character
-    stamp += is_ascii_alphanumeric(c) ? c : '-';
-  }
-  return (database.parent_path() / ("korvan-learn-before-restore-" + stamp + ".korvan")).string();
+  return (database.parent_path() /
+          ("korvan-learn-before-restore-" + file_name_stamp(exported_at) + ".korvan"))
+      .string();
 }
 
 Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
@@ -180,12 +193,28 @@ Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
   auto safety_path = safety_backup_path(request.database_path, request.safety_exported_at);
   if (!safety_path) return safety_path.error();
   StagingThread staging_thread(request, backup.data);
-  if (auto safety =
-          export_backup(request.database_path, request.card_media_path, request.deck_cover_path,
-                        safety_path.value(), std::nullopt, request.safety_exported_at);
-      !safety) {
-    return message("Automatisches Sicherheitsbackup konnte nicht erstellt werden: " +
-                   safety.error().text);
+  // Declared before the connection, so that it is closed before a kept file goes back.
+  std::optional<KeptCollection> kept_collection;
+  auto safety =
+      export_backup(request.database_path, request.card_media_path, request.deck_cover_path,
+                    safety_path.value(), std::nullopt, request.safety_exported_at);
+  // A damaged or incomplete collection must not block its own rescue: it is kept as it is. A
+  // readable one the restore could not write into (read-only, of a later program) is kept too.
+  const bool damaged = safety ? database::check_collection_file(request.database_path).has_value()
+                              : is_damaged_collection(request.database_path, safety.error().text);
+  std::string refusal = safety ? std::string()
+                               : "Automatisches Sicherheitsbackup konnte nicht erstellt werden: " +
+                                     safety.error().text;
+  if (!safety && !damaged) return message(std::move(refusal));
+  if (damaged) {
+    auto kept = keep_damaged_collection(
+        {request.database_path, request.card_media_path, request.deck_cover_path},
+        file_name_stamp(request.safety_exported_at));
+    if (!kept) {
+      return safety ? kept.error() : message(std::move(refusal) + ". " + kept.error().text);
+    }
+    kept_collection.emplace(std::move(kept).value());
+    if (!safety) safety_path.value().clear();
   }
 
   std::optional<database::Connection> connection;
@@ -225,6 +254,11 @@ Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
         safety_path.value());
   }
   files.finish(scope);
+  std::optional<std::string> kept_path;
+  if (kept_collection) {
+    kept_collection->finished();
+    kept_path = kept_collection->folder().string();
+  }
 
   const BackupData& data = backup.data;
   return BackupRestoreResult{data.decks.size(),
@@ -232,7 +266,8 @@ Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
                              data.cards.size(),
                              backup.review_count,
                              backup.manifest.counts.media_count,
-                             std::move(safety_path).value()};
+                             std::move(safety_path).value(),
+                             std::move(kept_path)};
 }
 
 Result<BackupRestoreResult> restore_korvan_learn_backup(std::string source_path,

@@ -21,7 +21,11 @@ struct BackupRestoreResult {
   std::uint64_t card_count = 0;
   std::uint64_t review_count = 0;
   std::uint64_t media_count = 0;
+  // Empty where the collection was damaged and kept as it was instead (below).
   std::string safety_backup_path;
+  // The folder holding a damaged or incomplete collection as it was before the restore, where
+  // no safety backup of it could be written.
+  std::optional<std::string> kept_collection_path;
   std::string to_json() const;
 };
 

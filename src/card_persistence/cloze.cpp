@@ -33,19 +33,25 @@ constexpr MultiCardNoteType kCloze{
 
 }  // namespace
 
-Result<std::vector<ClozeCardRecord>> create_cloze_note(std::string database_path,
-                                                       std::string note_id, std::string deck_id,
-                                                       std::string content_json,
-                                                       std::vector<ClozeVariantInput> variants,
-                                                       std::string created_at) {
-  return create_multi_card_note(kCloze, {database_path, note_id, deck_id, content_json, created_at},
+Result<std::vector<ClozeCardRecord>> create_cloze_note(
+    std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
+    std::vector<ClozeVariantInput> variants, std::string created_at,
+    std::optional<std::vector<CardMediaInput>> card_media) {
+  return create_multi_card_note(kCloze,
+                                {database_path, note_id, deck_id, content_json, created_at,
+                                 card_media ? std::span<const CardMediaInput>(*card_media)
+                                            : std::span<const CardMediaInput>()},
                                 as_card_variants(std::move(variants)));
 }
 
 Result<void> update_cloze_note(std::string database_path, std::string card_id,
                                std::string content_json, std::vector<ClozeVariantInput> variants,
-                               std::string updated_at) {
-  return update_multi_card_note(kCloze, {database_path, card_id, content_json, updated_at},
+                               std::string updated_at,
+                               std::optional<std::vector<CardMediaInput>> card_media) {
+  return update_multi_card_note(kCloze,
+                                {database_path, card_id, content_json, updated_at,
+                                 card_media ? std::span<const CardMediaInput>(*card_media)
+                                            : std::span<const CardMediaInput>()},
                                 as_card_variants(std::move(variants)));
 }
 

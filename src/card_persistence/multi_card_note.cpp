@@ -85,6 +85,9 @@ Result<std::vector<NoteCardRecord>> create_multi_card_note(const MultiCardNoteTy
       written = inserter.value().insert(variants[i], note.deck_id, note.note_id, note.created_at);
     }
   }
+  if (written && !note.card_media.empty() && !variants.empty()) {
+    written = insert_card_media(connection, variants.front().card_id, note.card_media);
+  }
   auto committed = commit_written(session.value(), written, type.save_failed, type.commit_failed);
   if (!committed) return committed.error();
   return build_card_records(variants, note.note_id, note.deck_id, note.created_at);
@@ -138,6 +141,9 @@ Result<void> update_multi_card_note(const MultiCardNoteType& type, const NoteEdi
         type.new_cards_keep_edited_creation ? *card.created_at : edit.updated_at;
     written =
         write_variant_cards(connection, type, variants, rows, card.deck_id, note_id, new_card_time);
+  }
+  if (written && !edit.card_media.empty()) {
+    written = insert_card_media(connection, edit.card_id, edit.card_media);
   }
   return commit_written(session.value(), written, type.update_failed, type.commit_failed);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "card_persistence/card_media.h"
 #include "card_persistence/card_records.h"
 #include "card_persistence/input_records.h"
 #include "database/connection.h"
@@ -70,6 +71,8 @@ struct NewNote {
   const std::string& deck_id;
   const std::string& content_json;
   const std::string& created_at;
+  // Images of the first card, written with it.
+  std::span<const CardMediaInput> card_media = {};
 };
 
 // Answers the records of the cards written, in the variants' order.
@@ -83,6 +86,8 @@ struct NoteEdit {
   const std::string& card_id;
   const std::string& content_json;
   const std::string& updated_at;
+  // Images of the edited card, written once its cards are.
+  std::span<const CardMediaInput> card_media = {};
 };
 
 struct UpdateSteps {

@@ -28,11 +28,11 @@ std::string SingleCardRecord::to_json() const {
       .finish();
 }
 
-Result<SingleCardRecord> create_single_card_note(std::string database_path, std::string card_id,
-                                                 std::string note_id, std::string deck_id,
-                                                 std::string card_type, std::string template_key,
-                                                 std::string content_json, std::string front,
-                                                 std::string back, std::string created_at) {
+Result<SingleCardRecord> create_single_card_note(
+    std::string database_path, std::string card_id, std::string note_id, std::string deck_id,
+    std::string card_type, std::string template_key, std::string content_json, std::string front,
+    std::string back, std::string created_at,
+    std::optional<std::vector<CardMediaInput>> card_media) {
   if (auto checked = check_card_type(card_type); !checked) return checked.error();
   auto session = open_session(database_path);
   if (!session) return session.error();
@@ -46,6 +46,7 @@ Result<SingleCardRecord> create_single_card_note(std::string database_path, std:
                                                  note_id, created_at)
                        : Result<void>(inserter.error());
   }
+  if (written && card_media) written = insert_card_media(connection, card_id, *card_media);
   auto committed =
       commit_written(session.value(), written, "Karte konnte nicht gespeichert werden");
   if (!committed) return committed.error();
@@ -60,7 +61,8 @@ Result<SingleCardRecord> create_single_card_note(std::string database_path, std:
 Result<void> update_single_card_note(std::string database_path, std::string card_id,
                                      std::string fallback_note_id, std::string card_type,
                                      std::string template_key, std::string content_json,
-                                     std::string front, std::string back, std::string updated_at) {
+                                     std::string front, std::string back, std::string updated_at,
+                                     std::optional<std::vector<CardMediaInput>> card_media) {
   if (auto checked = check_card_type(card_type); !checked) return checked.error();
   auto session = open_session(database_path);
   if (!session) return session.error();
@@ -89,6 +91,7 @@ Result<void> update_single_card_note(std::string database_path, std::string card
         "UPDATE cards SET front = ?1, back = ?2, note_id = ?3, template_key = ?4 WHERE id = ?5",
         {trim_white_space(front), trim_white_space(back), note_id, template_key, card_id});
   }
+  if (written && card_media) written = insert_card_media(connection, card_id, *card_media);
   return commit_written(session.value(), written, "Karte konnte nicht aktualisiert werden");
 }
 

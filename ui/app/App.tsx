@@ -1,5 +1,6 @@
 import { type CSSProperties, createElement, useCallback, useEffect, useRef, useState } from 'react';
 import { onDemand, useOnDemand } from '@/components/ui/onDemand';
+import { checkCollection, type CollectionDamage } from '@/data/collectionCheck';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
 import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
 import { useSettings } from '@/settings/useSettings';
@@ -82,6 +83,8 @@ export function App() {
   const [documentFollows, setDocumentFollows] = useState(false);
   const [onboardingCompleted, setOnboardingCompleted] = useState(false);
   const [activeSection, setActiveSection] = useState<SectionId>('overview');
+  // A damaged database file: its own screen, and nothing opens the file.
+  const [damage, setDamage] = useState<CollectionDamage | null>(null);
   const announced = useRef(false);
   const { theme } = settings;
   const language = onboardingLanguage ?? settings.language;
@@ -96,6 +99,15 @@ export function App() {
     let mounted = true;
     const start = async () => {
       try {
+        const damaged = await checkCollection();
+        if (damaged) {
+          if (!mounted) return;
+          const shown = detectLanguage(preferredLanguages());
+          setDamage(damaged);
+          setOnboardingLanguage(shown);
+          document.documentElement.lang = shown;
+          return;
+        }
         const [, completed] = await Promise.all([loadSettings(), isOnboardingCompleted()]);
         if (!mounted) return;
         if (!completed) setOnboardingLanguage(detectLanguage(preferredLanguages()));
@@ -147,6 +159,7 @@ export function App() {
           createElement(content, {
             language: shownLanguage,
             onboardingCompleted,
+            damage,
             onLanguageChange: chooseLanguage,
             onContinue: completeOnboarding,
             activeSection,
@@ -161,7 +174,7 @@ export function App() {
           </div>
         )}
       </div>
-      {dialogs && createElement(dialogs, { language: shownLanguage })}
+      {dialogs && !damage && createElement(dialogs, { language: shownLanguage })}
     </div>
   );
 }

@@ -13,6 +13,8 @@ import { RightPanel } from '@/statistics/RightPanel';
 import { CardTransferDialog } from '@/transfer/CardTransferDialog';
 import { AppSidebar } from './AppSidebar';
 import { CollectionBusyLayer } from './CollectionBusyLayer';
+import type { CollectionDamage } from '@/data/collectionCheck';
+import { DamagedCollectionScreen } from './DamagedCollectionScreen';
 import { OnboardingScreen } from './OnboardingScreen';
 import { decksScreen, learnScreen, settingsScreen, statisticsScreen } from './screens';
 import type { SectionId } from './sections';
@@ -20,16 +22,19 @@ import type { SectionId } from './sections';
 export interface AppContentProps {
   language: SupportedLanguage;
   onboardingCompleted: boolean;
+  /** A damaged collection shows its own screen instead of the onboarding or the workspace. */
+  damage?: CollectionDamage | null;
   onLanguageChange: (code: SupportedLanguage) => void;
   onContinue: () => Promise<void>;
   activeSection: SectionId;
   onSectionChange: (section: SectionId) => void;
 }
 
-/** The onboarding of a first start, or the workspace. */
+/** The onboarding of a first start, or the workspace; or what is wrong with the collection. */
 export function AppContent({
   language,
   onboardingCompleted,
+  damage = null,
   onLanguageChange,
   onContinue,
   activeSection,
@@ -38,7 +43,9 @@ export function AppContent({
   return (
     <I18nProvider language={language}>
       <ErrorBoundary region="window">
-        {onboardingCompleted ? (
+        {damage ? (
+          <DamagedCollectionScreen damage={damage} />
+        ) : onboardingCompleted ? (
           <Workspace activeSection={activeSection} onSectionChange={onSectionChange} />
         ) : (
           <OnboardingScreen

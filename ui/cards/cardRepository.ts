@@ -19,6 +19,7 @@ import {
   updateMultipleChoiceNote,
   updateReverseNote,
   updateTypedRecallNote,
+  type CardMediaInput,
   type SingleCardRecord,
 } from './noteCalls';
 import { DEFAULT_CARD_TYPE, isNoteType, isRecord, newId, type NoteType } from './noteTypes';
@@ -371,6 +372,8 @@ export interface CardOfTypeOptions {
   type?: string;
   /** The chosen image of an image-occlusion note, if any. */
   imageFile?: File | null;
+  /** Images already in the media folder, written onto the card with the note (other types). */
+  cardMedia?: readonly CardMediaInput[];
 }
 
 /** The editor's two draft texts as a new note of the requested type; its new cards. */
@@ -382,7 +385,7 @@ export async function createCardOfType(
 ): Promise<NoteCard[]> {
   switch (options.type ?? DEFAULT_CARD_TYPE) {
     case 'cloze': {
-      const { records, content } = await createClozeNote(deckId, front);
+      const { records, content } = await createClozeNote(deckId, front, options.cardMedia);
       return records.map((record) => toNoteCard(record, 'cloze', record.templateKey, content));
     }
     case 'image-occlusion': {
@@ -396,13 +399,14 @@ export async function createCardOfType(
       );
     }
     case 'reverse': {
-      const { records, content } = await createReverseNote(deckId, front, back);
+      const { records, content } = await createReverseNote(deckId, front, back, options.cardMedia);
       return records.map((record) => toNoteCard(record, 'reverse', record.templateKey, content));
     }
     case 'multiple-choice': {
       const { record, content } = await createMultipleChoiceNote(
         deckId,
         parseMultipleChoice(front),
+        options.cardMedia,
       );
       return [toNoteCard(record, 'multiple-choice', 'multiple-choice', content)];
     }
@@ -413,11 +417,11 @@ export async function createCardOfType(
         acceptedAnswers: [],
         caseSensitive: false,
       };
-      const record = await createTypedRecallNote(deckId, input);
+      const record = await createTypedRecallNote(deckId, input, options.cardMedia);
       return [toNoteCard(record, 'typed-recall', 'typed-recall', normalizeTypedRecall(input))];
     }
     default: {
-      const record = await createBasicCard(deckId, front, back);
+      const record = await createBasicCard(deckId, front, back, options.cardMedia);
       return [toNoteCard(record, 'basic', 'basic', { front: record.front, back: record.back })];
     }
   }
@@ -449,18 +453,22 @@ export async function updateCardOfType(
 ): Promise<void> {
   switch (options.type ?? DEFAULT_CARD_TYPE) {
     case 'cloze':
-      return updateClozeNote(cardId, front);
+      return updateClozeNote(cardId, front, options.cardMedia);
     case 'image-occlusion':
       return updateImageOcclusionNote(cardId, front, options.imageFile ?? null);
     case 'reverse':
-      return updateReverseNote(cardId, front, back);
+      return updateReverseNote(cardId, front, back, options.cardMedia);
     case 'multiple-choice':
-      return updateMultipleChoiceNote(cardId, parseMultipleChoice(front));
+      return updateMultipleChoiceNote(cardId, parseMultipleChoice(front), options.cardMedia);
     case 'typed-recall': {
       const kept = keptTypedRecallOptions(cards.find((card) => card.id === cardId));
-      return updateTypedRecallNote(cardId, { prompt: front, expectedAnswer: back, ...kept });
+      return updateTypedRecallNote(
+        cardId,
+        { prompt: front, expectedAnswer: back, ...kept },
+        options.cardMedia,
+      );
     }
     default:
-      return updateBasicCard(cardId, front, back);
+      return updateBasicCard(cardId, front, back, options.cardMedia);
   }
 }

@@ -9,7 +9,7 @@ export * from './noteCalls';
 export * from './cardRepository';
 // Editing: the editor state, the dialog, and the view pieces the renderers share.
 export * from './editing/editorDraft';
-export * from './editing/applyMediaChanges';
+export * from './editing/draftImages';
 export * from './editing/useDeckCards';
 export * from './editing/useCardEditorController';
 export * from './editing/useCardMediaDraft';

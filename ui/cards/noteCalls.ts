@@ -52,6 +52,18 @@ export interface NoteMediaInput {
   sortOrder: number;
 }
 
+/**
+ * One image a note command writes onto a card side with the note, in its transaction; the file
+ * is in the media folder before the call (`stageCardImages`).
+ */
+export interface CardMediaInput {
+  id: string;
+  side: 'front' | 'back';
+  relativePath: string;
+  mimeType: string;
+  originalName: string;
+}
+
 export const OCCLUSION_SOURCE_ROLE = 'image-occlusion-source';
 export const OCCLUSION_NEEDS_IMAGE = 'Image occlusion requires an image.';
 
@@ -81,6 +93,8 @@ export interface SingleCardNoteInput {
   contentJson: string;
   front: string;
   back: string;
+  /** Images of the card, written with the note. */
+  cardMedia?: readonly CardMediaInput[];
 }
 
 export interface SingleCardNoteUpdate extends Omit<SingleCardNoteInput, 'deckId'> {
@@ -98,6 +112,7 @@ export function createSingleCardNote(input: SingleCardNoteInput): Promise<Single
     front: input.front,
     back: input.back,
     createdAt: now(),
+    cardMedia: input.cardMedia ?? null,
   });
 }
 
@@ -112,6 +127,7 @@ export async function updateSingleCardNote(input: SingleCardNoteUpdate): Promise
     front: input.front,
     back: input.back,
     updatedAt: now(),
+    cardMedia: input.cardMedia ?? null,
   });
 }
 
@@ -131,12 +147,18 @@ export function createBasicCard(
   deckId: string,
   front: string,
   back: string,
+  cardMedia?: readonly CardMediaInput[],
 ): Promise<SingleCardRecord> {
-  return createSingleCardNote({ deckId, ...basicNote(front, back) });
+  return createSingleCardNote({ deckId, ...basicNote(front, back), cardMedia });
 }
 
-export function updateBasicCard(cardId: string, front: string, back: string): Promise<void> {
-  return updateSingleCardNote({ cardId, ...basicNote(front, back) });
+export function updateBasicCard(
+  cardId: string,
+  front: string,
+  back: string,
+  cardMedia?: readonly CardMediaInput[],
+): Promise<void> {
+  return updateSingleCardNote({ cardId, ...basicNote(front, back), cardMedia });
 }
 
 export function typedRecallNote(input: TypedRecallInput) {
@@ -153,12 +175,17 @@ export function typedRecallNote(input: TypedRecallInput) {
 export function createTypedRecallNote(
   deckId: string,
   input: TypedRecallInput,
+  cardMedia?: readonly CardMediaInput[],
 ): Promise<SingleCardRecord> {
-  return createSingleCardNote({ deckId, ...typedRecallNote(input) });
+  return createSingleCardNote({ deckId, ...typedRecallNote(input), cardMedia });
 }
 
-export function updateTypedRecallNote(cardId: string, input: TypedRecallInput): Promise<void> {
-  return updateSingleCardNote({ cardId, ...typedRecallNote(input) });
+export function updateTypedRecallNote(
+  cardId: string,
+  input: TypedRecallInput,
+  cardMedia?: readonly CardMediaInput[],
+): Promise<void> {
+  return updateSingleCardNote({ cardId, ...typedRecallNote(input), cardMedia });
 }
 
 /** Throws "Multiple Choice is incomplete." before any call. */
@@ -179,15 +206,20 @@ export function multipleChoiceNote(value: unknown) {
 export async function createMultipleChoiceNote(
   deckId: string,
   value: unknown,
+  cardMedia?: readonly CardMediaInput[],
 ): Promise<{ record: SingleCardRecord; content: MultipleChoiceContent }> {
   const { content, note } = multipleChoiceNote(value);
-  const record = await createSingleCardNote({ deckId, ...note });
+  const record = await createSingleCardNote({ deckId, ...note, cardMedia });
   return { record, content };
 }
 
-export async function updateMultipleChoiceNote(cardId: string, value: unknown): Promise<void> {
+export async function updateMultipleChoiceNote(
+  cardId: string,
+  value: unknown,
+  cardMedia?: readonly CardMediaInput[],
+): Promise<void> {
   const { note } = multipleChoiceNote(value);
-  await updateSingleCardNote({ cardId, ...note });
+  await updateSingleCardNote({ cardId, ...note, cardMedia });
 }
 
 // ---- cloze and reverse notes
@@ -195,9 +227,12 @@ export async function updateMultipleChoiceNote(cardId: string, value: unknown): 
 export async function createClozeNote(
   deckId: string,
   text: string,
+  cardMedia?: readonly CardMediaInput[],
 ): Promise<CreatedNote<ClozeContent>> {
   const { content, variants } = prepareClozeNote(text);
-  const records = await createMultiCardNote('create_cloze_note', deckId, content, variants);
+  const records = await createMultiCardNote('create_cloze_note', deckId, content, variants, {
+    cardMedia: cardMedia ?? null,
+  });
   return { records, content };
 }
 
@@ -205,18 +240,27 @@ export async function createClozeNote(
  * The card ids are fresh: the backend keeps the card of every key still present and uses them
  * for new keys only.
  */
-export async function updateClozeNote(cardId: string, text: string): Promise<void> {
+export async function updateClozeNote(
+  cardId: string,
+  text: string,
+  cardMedia?: readonly CardMediaInput[],
+): Promise<void> {
   const { content, variants } = prepareClozeNote(text);
-  await updateMultiCardNote('update_cloze_note', cardId, content, variants);
+  await updateMultiCardNote('update_cloze_note', cardId, content, variants, {
+    cardMedia: cardMedia ?? null,
+  });
 }
 
 export async function createReverseNote(
   deckId: string,
   sideA: string,
   sideB: string,
+  cardMedia?: readonly CardMediaInput[],
 ): Promise<CreatedNote<ReverseContent>> {
   const { content, variants } = prepareReverseNote(sideA, sideB);
-  const records = await createMultiCardNote('create_reverse_note', deckId, content, variants);
+  const records = await createMultiCardNote('create_reverse_note', deckId, content, variants, {
+    cardMedia: cardMedia ?? null,
+  });
   return { records, content };
 }
 
@@ -224,9 +268,12 @@ export async function updateReverseNote(
   cardId: string,
   sideA: string,
   sideB: string,
+  cardMedia?: readonly CardMediaInput[],
 ): Promise<void> {
   const { content, variants } = prepareReverseNote(sideA, sideB);
-  await updateMultiCardNote('update_reverse_note', cardId, content, variants);
+  await updateMultiCardNote('update_reverse_note', cardId, content, variants, {
+    cardMedia: cardMedia ?? null,
+  });
 }
 
 function createMultiCardNote(

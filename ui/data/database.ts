@@ -16,6 +16,13 @@ type SchemaStep = { sql: string } | AddColumnStep | { migrateLegacyCards: true }
 
 const SCHEMA_STEPS: readonly SchemaStep[] = schemaSteps as readonly SchemaStep[];
 
+/**
+ * The schema's version: the number of steps this program knows, stamped into the file's
+ * `user_version` once they have run, so that a file a later program wrote (more steps) is known
+ * as newer (the backend's `check_collection` compares).
+ */
+export const SCHEMA_VERSION = SCHEMA_STEPS.length;
+
 let cached: Promise<Database> | null = null;
 
 /** The open connection; the first call opens it, every later one gets the same promise. */
@@ -93,7 +100,7 @@ async function openDatabase(): Promise<Database> {
  * decided from that read; a table the script creates is read after its creation has run.
  */
 async function runSchemaSteps(db: Database): Promise<void> {
-  const columns = await readAllColumns(db);
+  const { columns, version } = await readAllColumns(db);
   let script: string[] = [];
   const flush = async () => {
     if (script.length === 0) return;
@@ -124,6 +131,7 @@ async function runSchemaSteps(db: Database): Promise<void> {
       await migrateLegacyCards(db);
     }
   }
+  if (version < SCHEMA_VERSION) script.push(`PRAGMA user_version = ${SCHEMA_VERSION}`);
   await flush();
 }
 
@@ -133,10 +141,15 @@ async function runSchemaSteps(db: Database): Promise<void> {
  */
 const IDENTIFIER = /^[A-Za-z_][A-Za-z0-9_]*$/;
 
-/** Table → its column names, for every table the file has. */
-async function readAllColumns(db: Database): Promise<Map<string, Set<string>>> {
-  const rows = await db.select<Array<{ table_name: string; column_name: string }>>(
-    `SELECT tables.name AS table_name, info.name AS column_name
+/** Table → its column names, for every table the file has; and the file's schema version. */
+async function readAllColumns(
+  db: Database,
+): Promise<{ columns: Map<string, Set<string>>; version: number }> {
+  const rows = await db.select<
+    Array<{ table_name: string; column_name: string; schema_version: number }>
+  >(
+    `SELECT tables.name AS table_name, info.name AS column_name,
+       (SELECT user_version FROM pragma_user_version) AS schema_version
      FROM sqlite_master AS tables, pragma_table_info(tables.name) AS info
      WHERE tables.type = 'table'`,
   );
@@ -146,7 +159,7 @@ async function readAllColumns(db: Database): Promise<Map<string, Set<string>>> {
     if (!known) columns.set(row.table_name, (known = new Set()));
     known.add(row.column_name);
   }
-  return columns;
+  return { columns, version: Number(rows[0]?.schema_version ?? 0) };
 }
 
 async function readColumns(db: Database, table: string): Promise<Set<string>> {

@@ -768,6 +768,30 @@ const importExport = {
     'Die Wiederherstellung ist fehlgeschlagen, und die bisherigen Bilder konnten nicht vollständig zurückgelegt werden. Wo sie und das Sicherheitsbackup liegen, steht unten.',
   'importExport.restore.success':
     'Backup wurde erfolgreich wiederhergestellt. KORVAN Dedod wird aktualisiert.',
+  'importExport.restore.successKept':
+    'Backup wurde erfolgreich wiederhergestellt. Die bisherige Sammlung war beschädigt oder unvollständig; sie liegt unverändert in: {{path}}. KORVAN Dedod wird neu geladen, sobald Sie diesen Dialog schließen.',
+};
+
+const damagedCollection = {
+  'damagedCollection.title': 'Ihre Sammlung kann nicht geöffnet werden',
+  'damagedCollection.problem.notDatabase':
+    'Die Datenbankdatei ist keine Datenbank von KORVAN Dedod: Ihr Inhalt ist unlesbar oder wurde überschrieben.',
+  'damagedCollection.problem.truncated':
+    'Die Datenbankdatei ist unvollständig: Sie ist kürzer, als ihr eigener Kopf angibt.',
+  'damagedCollection.problem.unreadable':
+    'Die Datenbankdatei kann nicht gelesen werden oder ist beschädigt.',
+  'damagedCollection.problem.readOnly':
+    'Die Datenbankdatei ist schreibgeschützt: KORVAN Dedod könnte darin nichts speichern.',
+  'damagedCollection.problem.newerSchema':
+    'Die Datenbank stammt von einer neueren Version von KORVAN Dedod. Bitte öffnen Sie sie mit dieser Version.',
+  'damagedCollection.file': 'Datei',
+  'damagedCollection.detail': 'Meldung',
+  'damagedCollection.untouched': 'KORVAN Dedod öffnet und verändert diese Datei nicht.',
+  'damagedCollection.restoreHint':
+    'So holen Sie Ihre Daten zurück: Wählen Sie ein Backup (.korvan) und stellen Sie es wieder her. Die bisherige Datei bleibt dabei unverändert neben Ihren Daten erhalten, in einem Ordner mit dem Datum im Namen.',
+  'damagedCollection.restored':
+    'Backup wurde erfolgreich wiederhergestellt. Die bisherige Sammlung liegt unverändert in: {{path}}',
+  'damagedCollection.continue': 'Weiter',
 };
 
 const statistics = {
@@ -855,6 +879,7 @@ export const DICTIONARY_DE = Object.freeze({
   ...settings,
   ...reviewSession,
   ...importExport,
+  ...damagedCollection,
   ...markdownView,
   ...markdownToolbar,
   ...statistics,

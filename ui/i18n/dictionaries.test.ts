@@ -43,6 +43,7 @@ const AREAS = [
   'settings',
   'statistics',
   'importExport',
+  'damagedCollection',
   'markdown',
 ];
 const KEY_LITERAL = new RegExp(`['"\`]((?:${AREAS.join('|')})(?:\\.[A-Za-z0-9]+)+)['"\`]`, 'g');

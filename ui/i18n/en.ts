@@ -758,6 +758,29 @@ const importExport = {
   'importExport.restore.failedUnprotected':
     'The restore failed, and the previous images could not all be put back. Where they and the safety backup are is shown below.',
   'importExport.restore.success': 'Backup restored successfully. KORVAN Dedod is refreshing.',
+  'importExport.restore.successKept':
+    'Backup restored successfully. The previous collection was damaged or incomplete; it is kept unchanged in: {{path}}. KORVAN Dedod reloads once you close this dialog.',
+} satisfies AreaMap;
+
+const damagedCollection = {
+  'damagedCollection.title': 'Your collection cannot be opened',
+  'damagedCollection.problem.notDatabase':
+    'The database file is not a KORVAN Dedod database: its content is unreadable or was overwritten.',
+  'damagedCollection.problem.truncated':
+    'The database file is incomplete: it is shorter than its own header says.',
+  'damagedCollection.problem.unreadable': 'The database file cannot be read or is damaged.',
+  'damagedCollection.problem.readOnly':
+    'The database file is read-only: KORVAN Dedod could not save anything in it.',
+  'damagedCollection.problem.newerSchema':
+    'The database was written by a newer version of KORVAN Dedod. Please open it with that version.',
+  'damagedCollection.file': 'File',
+  'damagedCollection.detail': 'Message',
+  'damagedCollection.untouched': 'KORVAN Dedod neither opens nor changes this file.',
+  'damagedCollection.restoreHint':
+    'To get your data back: choose a backup (.korvan) and restore it. The current file is kept unchanged beside your data, in a folder with the date in its name.',
+  'damagedCollection.restored':
+    'Backup restored successfully. The previous collection is kept unchanged in: {{path}}',
+  'damagedCollection.continue': 'Continue',
 } satisfies AreaMap;
 
 const statistics = {
@@ -843,6 +866,7 @@ export const DICTIONARY_EN: Readonly<Record<TranslationKey, string>> = Object.fr
   ...settings,
   ...reviewSession,
   ...importExport,
+  ...damagedCollection,
   ...markdownView,
   ...markdownToolbar,
   ...statistics,

@@ -61,6 +61,9 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
   const [error, setError] = useState<Failure | null>(null);
   // The flag as the handlers see it now, not as of their render.
   const busyRef = useRef(false);
+  // After a restore that kept a damaged collection aside, the window reloads once the learner
+  // has read where it is and closed the dialog.
+  const reloadOnClose = useRef(false);
 
   useEffect(
     () =>
@@ -75,6 +78,10 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
 
   const close = useCallback(() => {
     if (busyRef.current) return;
+    if (reloadOnClose.current) {
+      reloadWindow();
+      return;
+    }
     setOpen(false);
     setMode('full');
     setImportDocument(null);
@@ -159,10 +166,15 @@ export function ImportExportDialog({ openedWith }: ImportExportDialogProps) {
     operate(
       async () => {
         if (!backupDocument) return undefined;
-        await restoreBackup(backupDocument);
+        const result = await restoreBackup(backupDocument);
         setBackupDocument(null);
         // The screens show the restored collection until the window reloads.
         notifyContentChanged();
+        const kept = result.keptCollectionPath;
+        if (kept) {
+          reloadOnClose.current = true;
+          return t('importExport.restore.successKept', { path: kept });
+        }
         window.setTimeout(reloadWindow, RELOAD_DELAY_MS);
         return t('importExport.restore.success');
       },

@@ -34,7 +34,10 @@ export interface BackupRestoreResult {
   cardCount: number;
   reviewCount: number;
   mediaCount: number;
+  /** Empty where no safety backup could be written and the collection was kept instead. */
   safetyBackupPath: string;
+  /** The folder holding the damaged or incomplete collection as it was; only where one was kept. */
+  keptCollectionPath?: string;
 }
 
 export interface BackupDocument {

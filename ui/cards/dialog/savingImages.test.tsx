@@ -1,5 +1,5 @@
-// Images are checked before the note is written, and a save repeated after a failure half-way
-// writes neither the note nor an image twice.
+// Images are checked before the note is written, and a note and its images are written as one:
+// a failure leaves neither, and the save repeated writes each once.
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
@@ -125,7 +125,7 @@ describe('images of a save', () => {
     expect(mediaFiles()).toEqual(filesBefore);
   });
 
-  it('a new note whose second image failed: the retry updates that note and adds only the rest', async () => {
+  it('a new note whose second image failed is not written at all; the retry saves it whole', async () => {
     const deckId = await makeDeck('Halb gespeichert');
     const wired = await renderWired(deckId);
     act(() => wired.controller.openCreate());
@@ -133,6 +133,7 @@ describe('images of a save', () => {
     type(ANSWER, 'Antwort');
     pick(0, pngFile('eins.png'));
     pick(1, pngFile('zwei.png'), pngFile('drei.png'));
+    const filesBefore = mediaFiles();
 
     const allow = await refuseImage(deckId, 'zwei.png');
     try {
@@ -142,11 +143,13 @@ describe('images of a save', () => {
     }
     // The database's text is no sentence of ours: the general one shows.
     expect(screen.getByRole('alert').textContent).toBe('Karte konnte nicht gespeichert werden.');
-    expect(await notesOfDeck(deckId)).toHaveLength(1);
-    expect((await mediaOfDeck(deckId)).map((m) => m.original_name)).toEqual(['eins.png']);
+    // Note and images are one: neither was written, and the files written for it are gone.
+    expect(await notesOfDeck(deckId)).toEqual([]);
+    expect(await mediaOfDeck(deckId)).toEqual([]);
+    expect(mediaFiles()).toEqual(filesBefore);
     expect(wired.created).toEqual([]);
 
-    // A change made before the retry reaches the note already written.
+    // The draft kept everything; a change made before the retry is saved with it.
     type(ANSWER, 'Antwort, verbessert');
     await submit('Erstellen und weiter');
     expect(screen.queryByRole('alert')).toBeNull();
@@ -163,17 +166,12 @@ describe('images of a save', () => {
         ['back', 'drei.png', 1],
       ],
     );
+    expect(mediaFiles()).toHaveLength(filesBefore.length + 3);
     await waitFor(() => expect(wired.deck.cards).toHaveLength(1));
     expect(wired.created).toEqual([wired.deck.cards[0].id]);
-
-    // The next note is a new one again.
-    type(QUESTION, 'Zweite');
-    type(ANSWER, 'Karte');
-    await submit('Erstellen und weiter');
-    expect(await notesOfDeck(deckId)).toHaveLength(2);
   });
 
-  it('an edit whose image failed: the retry neither removes nor adds an image twice', async () => {
+  it('an edit whose image failed changes nothing; the retry removes and adds each image once', async () => {
     const deckId = await makeDeck('Edit halb');
     const wired = await renderWired(deckId);
     act(() => wired.controller.openCreate());
@@ -194,13 +192,13 @@ describe('images of a save', () => {
       await allow();
     }
     expect(screen.getByRole('dialog')).toBeTruthy();
-    expect((await mediaOfDeck(deckId)).map((m) => m.original_name)).toEqual(['neu1.png']);
+    expect((await mediaOfDeck(deckId)).map((m) => m.original_name)).toEqual(['alt.png']);
 
     await submit('Änderungen speichern');
     expect(screen.queryByRole('dialog')).toBeNull();
     expect((await mediaOfDeck(deckId)).map((m) => [m.original_name, m.sort_order])).toEqual([
-      ['neu1.png', 0],
-      ['neu2.png', 1],
+      ['neu1.png', 1],
+      ['neu2.png', 2],
     ]);
   });
 });

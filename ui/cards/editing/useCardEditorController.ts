@@ -1,9 +1,9 @@
 // Whether the card editor is open and for which card, and a saved draft turned into card
 // repository calls, images included.
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { NoteCard } from '../cardRepository';
 import { validateImageContent } from '@/data/imageFiles';
-import { applyMediaChanges, SavedMediaLedger, validateDraftImages } from './applyMediaChanges';
+import { removeDraftMedia, stageCardImages, validateDraftImages } from './draftImages';
 import { editorSaveOptions, type CardEditorDraft } from './editorDraft';
 import type { DeckCardsState } from './useDeckCards';
 
@@ -26,12 +26,6 @@ export interface CardEditorController {
   saveEditor: (draft: CardEditorDraft) => Promise<void>;
 }
 
-/** A note this editor created whose save did not finish; a retry updates it instead. */
-interface UnfinishedCreate {
-  cardId: string;
-  type: string;
-}
-
 export function useCardEditorController({
   createCard,
   updateCard,
@@ -40,23 +34,18 @@ export function useCardEditorController({
 }: CardEditorControllerInput): CardEditorController {
   const [editorOpen, setEditorOpen] = useState(false);
   const [editingCard, setEditingCard] = useState<NoteCard | null>(null);
-  const ledger = useRef(new SavedMediaLedger());
-  const unfinished = useRef<UnfinishedCreate | null>(null);
 
   const openCreate = useCallback(() => {
-    unfinished.current = null;
     setEditingCard(null);
     setEditorOpen(true);
   }, []);
 
   const openEdit = useCallback((card: NoteCard) => {
-    unfinished.current = null;
     setEditingCard(card);
     setEditorOpen(true);
   }, []);
 
   const closeEditor = useCallback(() => {
-    unfinished.current = null;
     setEditorOpen(false);
     setEditingCard(null);
   }, []);
@@ -65,36 +54,27 @@ export function useCardEditorController({
     async (draft: CardEditorDraft) => {
       const options = editorSaveOptions(draft);
       const withCardMedia = draft.type !== 'image-occlusion';
-      // Every image is checked before the note is written, so a refused one leaves nothing behind.
+      // Every image is checked before anything is written, so a refused one leaves nothing.
       if (withCardMedia) await validateDraftImages(draft);
       else if (options.imageFile) await validateImageContent(options.imageFile);
 
-      let written = false;
+      // The note and its new images commit as one: a failure leaves neither, and the draft
+      // (kept by the form) saves again from the start.
+      const staged = withCardMedia ? await stageCardImages(draft) : null;
+      const saveOptions = staged ? { ...options, cardMedia: staged.media } : options;
+      let createdId: string | null = null;
       try {
         if (editingCard) {
-          await updateCard(editingCard.id, draft.front, draft.back, options);
-          written = true;
-          if (withCardMedia) await applyMediaChanges(editingCard.id, draft, ledger.current);
+          await updateCard(editingCard.id, draft.front, draft.back, saveOptions);
         } else {
-          const earlier = unfinished.current?.type === draft.type ? unfinished.current : null;
-          let cardId: string;
-          if (earlier) {
-            await updateCard(earlier.cardId, draft.front, draft.back, options);
-            cardId = earlier.cardId;
-          } else {
-            cardId = (await createCard(draft.front, draft.back, options)).id;
-            unfinished.current = { cardId, type: draft.type };
-          }
-          written = true;
-          if (withCardMedia) await applyMediaChanges(cardId, draft, ledger.current);
-          unfinished.current = null;
-          onCardCreated?.(cardId);
+          createdId = (await createCard(draft.front, draft.back, saveOptions)).id;
         }
       } catch (error) {
-        // Show what did get stored before passing the failure on.
-        if (written) void refresh();
+        await staged?.cleanUp();
         throw error;
       }
+      if (editingCard && withCardMedia) await removeDraftMedia(draft);
+      if (createdId !== null) onCardCreated?.(createdId);
       await refresh();
     },
     [createCard, editingCard, onCardCreated, refresh, updateCard],
