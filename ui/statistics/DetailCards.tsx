@@ -4,6 +4,7 @@ import type { ReactNode } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
+import { countText } from '@/i18n/plural';
 import { cardSideText } from './cardText';
 import {
   busiestDay,
@@ -234,10 +235,12 @@ export function DeckHealthCard({ decks }: { decks: DeckPerformance[] }) {
                 <div className="truncate text-sm font-medium">{deck.name}</div>
                 <div className="text-xs text-muted-foreground">
                   {deck.cardCount === 1
-                    ? t('statistics.deckHealth.cardsOne', { reviews: deck.reviewCount })
+                    ? t('statistics.deckHealth.cardsOne', {
+                        reviews: countText(t, 'common.count.review', deck.reviewCount),
+                      })
                     : t('statistics.deckHealth.cardsMany', {
                         cards: deck.cardCount,
-                        reviews: deck.reviewCount,
+                        reviews: countText(t, 'common.count.review', deck.reviewCount),
                       })}
                 </div>
               </div>

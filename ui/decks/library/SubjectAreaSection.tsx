@@ -6,6 +6,7 @@ import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
+import { countText } from '@/i18n/plural';
 import type { Deck, SubjectArea } from '../model';
 import { DeckCard } from './DeckCard';
 import { UNGROUPED_KEY } from './libraryView';
@@ -56,7 +57,11 @@ function Section({
   const [areaPosition, setAreaPosition] = useState<DropPosition | null>(null);
   const open = forceOpen || !collapsed;
   const areaId = area?.id ?? null;
-  const cards = decks.reduce((sum, deck) => sum + deck.cardCount, 0);
+  const cardsText = countText(
+    t,
+    'common.count.card',
+    decks.reduce((sum, deck) => sum + deck.cardCount, 0),
+  );
   const title = area?.name ?? t('decks.subjectAreas.none');
 
   return (
@@ -156,8 +161,8 @@ function Section({
           <TruncatedText text={title} className="font-semibold" />
           <span className="shrink-0 text-xs text-muted-foreground">
             {decks.length === 1
-              ? t('decks.subjectAreas.summaryOne', { cards })
-              : t('decks.subjectAreas.summaryMany', { decks: decks.length, cards })}
+              ? t('decks.subjectAreas.summaryOne', { cards: cardsText })
+              : t('decks.subjectAreas.summaryMany', { decks: decks.length, cards: cardsText })}
           </span>
         </button>
         {area && (
