@@ -1,5 +1,6 @@
 // The German dictionary, one map per screen area, merged in a fixed order (a key of a later
 // map wins). German addresses the user with "du".
+import { backendDictionary } from './backendTexts';
 
 const imageValidation = {
   'imageValidation.unsupportedType': 'Nur PNG, JPEG und WebP werden unterstützt.',
@@ -863,6 +864,7 @@ export const DICTIONARY_DE = Object.freeze({
   ...markdownToolbar,
   ...statistics,
   ...transfer,
+  ...backendDictionary(0),
 });
 
 /** Every key of the dictionaries; the English one holds exactly the same (checked by type). */

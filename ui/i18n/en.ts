@@ -1,6 +1,7 @@
 // The English dictionary, in the same area maps and order as the German one. Each map is
 // checked against the German keys, and the whole against all of them, so neither dictionary
 // can have a key the other lacks.
+import { backendDictionary } from './backendTexts';
 import type { TranslationKey } from './de';
 
 type AreaMap = Partial<Record<TranslationKey, string>>;
@@ -851,4 +852,5 @@ export const DICTIONARY_EN: Readonly<Record<TranslationKey, string>> = Object.fr
   ...markdownToolbar,
   ...statistics,
   ...transfer,
+  ...backendDictionary(1),
 });
