@@ -148,7 +148,10 @@ export function SummaryTiles({ overview }: { overview: StatisticsOverview }) {
             <div data-slot="tile-value" className="text-xl font-semibold">
               {tile.value}
             </div>
-            <div data-slot="tile-line" className="truncate text-xs text-muted-foreground">
+            <div
+              data-slot="tile-line"
+              className="text-xs hyphens-auto text-muted-foreground [overflow-wrap:break-word]"
+            >
               {`${tile.title} · ${tile.detail}`}
             </div>
           </div>
