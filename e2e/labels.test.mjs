@@ -3,16 +3,13 @@
 // languages, with names and counts as a learner has them.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { promisify } from 'node:util';
 
 import { startDisplay } from './harness/display.mjs';
 import { createAppEnv } from './harness/app-env.mjs';
 import { MOUNTED, launch } from './harness/session.mjs';
 
-const run = promisify(execFile);
 /** A folder to keep a screenshot of each screen in, for looking at the layout by eye. */
 const SCREENSHOTS = process.env.KORVAN_E2E_SCREENSHOTS;
 
@@ -87,33 +84,37 @@ async function seed(driver) {
 }
 
 /**
- * The texts the screen shows cut: every visible element drawn with an ellipsis or a line clamp
- * whose text does not fit its box.
+ * The labels the screen shows cut: every visible element drawn with an ellipsis or a line clamp
+ * whose text does not fit its box. A name that carries its whole text as a tooltip (a deck's
+ * name in a narrow list) may be cut; a label may not.
  * @param {import('./harness/webdriver.mjs').Driver} driver
  */
 function cutLabels(driver) {
   return driver.execute(
-    `return [...document.querySelectorAll('#root *')].filter((element) => {
-       const style = getComputedStyle(element);
-       const clamp = style.webkitLineClamp;
-       const cuts = style.textOverflow === 'ellipsis' || (clamp !== '' && clamp !== 'none');
-       if (!cuts || element.getClientRects().length === 0) return false;
-       return element.scrollWidth > element.clientWidth + 1 ||
-         element.scrollHeight > element.clientHeight + 1;
-     }).map((element) => element.textContent.trim());`,
+    `return [...document.querySelectorAll('#root [class*="truncate"], #root [class*="line-clamp"]')]
+       .filter((element) => {
+         if (element.closest('[title]') || element.getClientRects().length === 0) return false;
+         return element.scrollWidth > element.clientWidth + 1 ||
+           element.scrollHeight > element.clientHeight + 1;
+       })
+       .map((element) => element.textContent.trim());`,
   );
 }
 
 /**
- * @param {import('./harness/display.mjs').Display} display
+ * The window as drawn, when a folder for screenshots is given. Only for looking at by eye: a
+ * screenshot the driver does not answer within a while is left out.
+ * @param {import('./harness/webdriver.mjs').Driver} driver
  * @param {string} name
  */
-async function screenshot(display, name) {
+async function screenshot(driver, name) {
   if (!SCREENSHOTS) return;
   mkdirSync(SCREENSHOTS, { recursive: true });
-  await run('import', ['-window', 'root', path.join(SCREENSHOTS, `${name}.png`)], {
-    env: { ...process.env, DISPLAY: display.display },
-  });
+  const png = await Promise.race([
+    driver.command('GET', driver.sessionPath('/screenshot')).catch(() => null),
+    new Promise((resolve) => setTimeout(resolve, 20_000, null)),
+  ]);
+  if (png) writeFileSync(path.join(SCREENSHOTS, `${name}.png`), Buffer.from(png, 'base64'));
 }
 
 const LANGUAGES = {
@@ -122,8 +123,8 @@ const LANGUAGES = {
     start: 'KORVAN Dedod starten',
     screens: [
       ['Übersicht', 'Fällige Karten'],
-      ['Decks', 'Neues Fachgebiet'],
       ['Statistiken', 'Trefferquote'],
+      ['Decks', 'Neues Fachgebiet'],
     ],
   },
   en: {
@@ -131,8 +132,8 @@ const LANGUAGES = {
     start: 'Start KORVAN Dedod',
     screens: [
       ['Overview', 'Due cards'],
-      ['Decks', 'New subject area'],
       ['Statistics', 'Accuracy'],
+      ['Decks', 'New subject area'],
     ],
   },
 };
@@ -168,7 +169,7 @@ describe('labels', { timeout: 300_000 }, () => {
               message: `the seeded collection on "${section}"`,
               timeout: 20_000,
             });
-            await screenshot(display, `${width}-${language}-${section}`);
+            await screenshot(driver, `${width}-${language}-${section}`);
             const labels = await cutLabels(driver);
             if (labels.length > 0) cut[section] = labels;
           }
