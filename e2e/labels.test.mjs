@@ -1,6 +1,6 @@
 // Labels in the real window: on the overview, the decks screen and the statistics, no label of
-// a tile or card is cut, at the narrowest and the widest window the layout is made for, in both
-// languages, with names and counts as a learner has them.
+// a tile or card is cut and no name is broken inside a word that fits, at the narrowest and the
+// widest window the layout is made for, in both languages, with names as a learner has them.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -102,6 +102,43 @@ function cutLabels(driver) {
 }
 
 /**
+ * The words of deck names on the decks screen that are split over two lines although they fit
+ * on one ("Anorganisch|e Chemie"), or would fit in the 160 pixels a card must leave its name (a
+ * card too narrow for its name breaks every word). Measured without hyphenation, which may split
+ * a word on purpose where the engine has a dictionary for the language.
+ * @param {import('./harness/webdriver.mjs').Driver} driver
+ */
+function splitWords(driver) {
+  return driver.execute(
+    `const MIN_ROOM = 160;
+     const split = [];
+     for (const name of document.querySelectorAll('[data-testid="deck-card"] h3')) {
+       const hyphens = name.style.hyphens;
+       name.style.hyphens = 'manual';
+       const text = name.firstChild;
+       const room = name.getBoundingClientRect().width;
+       let at = 0;
+       for (const word of name.textContent.split(' ')) {
+         const range = document.createRange();
+         range.setStart(text, at);
+         range.setEnd(text, at + word.length);
+         const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+         const probe = document.createElement('span');
+         probe.style.whiteSpace = 'nowrap';
+         probe.textContent = word;
+         name.append(probe);
+         const width = probe.getBoundingClientRect().width;
+         probe.remove();
+         if (lines > 1 && width <= Math.max(room, MIN_ROOM)) split.push(word);
+         at += word.length + 1;
+       }
+       name.style.hyphens = hyphens;
+     }
+     return split;`,
+  );
+}
+
+/**
  * The window as drawn, when a folder for screenshots is given. Only for looking at by eye: a
  * screenshot the driver does not answer within a while is left out.
  * @param {import('./harness/webdriver.mjs').Driver} driver
@@ -172,6 +209,10 @@ describe('labels', { timeout: 300_000 }, () => {
             await screenshot(driver, `${width}-${language}-${section}`);
             const labels = await cutLabels(driver);
             if (labels.length > 0) cut[section] = labels;
+            if (section === 'Decks') {
+              // Guards: names broken inside a word that fits, as "overflow-wrap: anywhere" did.
+              assert.deepEqual(await splitWords(driver), [], 'words of deck names split');
+            }
           }
           assert.deepEqual(cut, {});
         });

@@ -195,7 +195,9 @@ function Section({
               {t('decks.subjectAreas.empty')}
             </div>
           ) : (
-            <div className="grid gap-3 md:grid-cols-2 xl:grid-cols-3">
+            // As many columns as the page has room for cards whose names fit a word to a line:
+            // the sidebar and the right panel leave a 1280-pixel window room for one.
+            <div className="grid grid-cols-[repeat(auto-fill,minmax(min(100%,24rem),1fr))] gap-3">
               {decks.map((deck, index) => (
                 <DeckCard
                   key={deck.id}
