@@ -178,7 +178,7 @@ const LANGUAGES = {
 describe('labels', { timeout: 300_000 }, () => {
   // Guards against: tile and card labels cut with an ellipsis ("Trefferquote · Gut & Ein…" at
   // 1600 px), in the language whose words are longer.
-  for (const width of [1280, 1920]) {
+  for (const width of [1280, 1600, 1920]) {
     test(`no label is cut at ${width} px`, async (t) => {
       const display = await startDisplay({ width, height: 900 });
       t.after(() => display.stop());
