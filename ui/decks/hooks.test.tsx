@@ -35,6 +35,18 @@ describe('deck hooks', () => {
     );
   });
 
+  it('useSubjectAreas reloads on content-changed, so an area an import created shows at once', async () => {
+    const { result } = renderHook(() => useSubjectAreas());
+    await waitFor(() => expect(result.current.loading).toBe(false));
+    const before = result.current.subjectAreas.map((a) => a.name);
+    await createSubjectArea('Importiert');
+    // Guards: the decks screen showing the imported deck under "no subject area" until left.
+    act(() => fireWindowEvent(CONTENT_CHANGED));
+    await waitFor(() =>
+      expect(result.current.subjectAreas.map((a) => a.name)).toEqual([...before, 'Importiert']),
+    );
+  });
+
   it('useDecks reloads on content-changed and puts the list back when a move cannot be saved', async () => {
     const { result } = renderHook(() => useDecks());
     await waitFor(() => expect(result.current.loading).toBe(false));

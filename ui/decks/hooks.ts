@@ -181,6 +181,9 @@ export function useSubjectAreas(): SubjectAreasState {
     language,
   } = useLoadedList(repository.listSubjectAreas, 'decks.subjectAreas.errors.load');
 
+  // An import can create areas as well as decks: both lists reload on the same event.
+  useEffect(() => listenWindowEvent(CONTENT_CHANGED, () => void refresh()), [refresh]);
+
   /** Runs `action`; on failure `error` says `errorKey`'s text and the caller gets the failure. */
   const showingFailure = useCallback(
     async <R>(action: () => Promise<R>, errorKey: TranslationKey): Promise<R> => {

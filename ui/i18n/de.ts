@@ -1,5 +1,6 @@
 // The German dictionary, one map per screen area, merged in a fixed order (a key of a later
 // map wins). German addresses the user with "du".
+import { backendDictionary } from './backendTexts';
 
 const imageValidation = {
   'imageValidation.unsupportedType': 'Nur PNG, JPEG und WebP werden unterstützt.',
@@ -25,6 +26,10 @@ const common = {
   'common.image': 'Bild',
   'common.cards': 'Karten',
   'common.due': 'fällig',
+  'common.count.cardOne': '1 Karte',
+  'common.count.cardMany': '{{count}} Karten',
+  'common.count.reviewOne': '1 Review',
+  'common.count.reviewMany': '{{count}} Reviews',
   'common.regionError': 'Dieser Bereich konnte nicht angezeigt werden.',
   'common.regionErrorBack': 'Zur Übersicht',
   'common.regionErrorRetry': 'Erneut versuchen',
@@ -105,6 +110,8 @@ const rightPanel = {
   'right.inMinutes': 'in {{count}} Min.',
   'right.inHours': 'in {{count}} Std.',
   'right.inDays': 'in {{count}} Tagen',
+  'right.inDaysOne': 'in 1 Tag',
+  'right.inDaysMany': 'in {{count}} Tagen',
   'calendar.title': 'Lernkalender',
   'calendar.today': 'Heute',
   'calendar.previousMonth': 'Vorheriger Monat',
@@ -131,6 +138,8 @@ const learning = {
   'learning.hub.subjectHint': 'Du lernst die ausgewählten Decks eines Fachgebiets gemeinsam.',
   'learning.hub.decks': 'Decks',
   'learning.hub.selected': '{{count}} von {{total}} Decks ausgewählt',
+  'learning.hub.selectedOne': '{{count}} von 1 Deck ausgewählt',
+  'learning.hub.selectedMany': '{{count}} von {{total}} Decks ausgewählt',
   'learning.hub.selectAll': 'Alle auswählen',
   'learning.hub.selectNone': 'Keine auswählen',
   'learning.hub.search': 'Decks durchsuchen',
@@ -139,8 +148,8 @@ const learning = {
   'learning.hub.fsrsHint': 'Fällige Karten nach deinem FSRS-Plan wiederholen.',
   'learning.hub.practiceHint': 'Alle Karten frei üben, ohne den Plan zu ändern.',
   'learning.hub.summary': '{{decks}} Decks · {{cards}} Karten · {{due}} fällig',
-  'learning.hub.summaryOne': '1 Deck · {{cards}} Karten · {{due}} fällig',
-  'learning.hub.summaryMany': '{{decks}} Decks · {{cards}} Karten · {{due}} fällig',
+  'learning.hub.summaryOne': '1 Deck · {{cards}} · {{due}} fällig',
+  'learning.hub.summaryMany': '{{decks}} Decks · {{cards}} · {{due}} fällig',
   'learning.hub.startFsrs': 'Lernen starten',
   'learning.hub.startPractice': 'Freies Üben starten',
   'learning.hub.noDue':
@@ -277,8 +286,8 @@ const subjectAreas = {
   'decks.subjectAreas.deckNamePlaceholder': 'z. B. Spanisch Grundwortschatz',
   'decks.subjectAreas.editDeckHint': 'Name, Fachgebiet, Beschreibung und Cover anpassen.',
   'decks.subjectAreas.local': 'Lokal gespeichert',
-  'decks.subjectAreas.summaryOne': '1 Deck · {{cards}} Karten',
-  'decks.subjectAreas.summaryMany': '{{decks}} Decks · {{cards}} Karten',
+  'decks.subjectAreas.summaryOne': '1 Deck · {{cards}}',
+  'decks.subjectAreas.summaryMany': '{{decks}} Decks · {{cards}}',
   'decks.subjectAreas.empty': 'Deck hierher ziehen oder ein neues Deck diesem Fachgebiet zuweisen.',
   'decks.subjectAreas.createTitle': 'Neues Fachgebiet',
   'decks.subjectAreas.editTitle': 'Fachgebiet umbenennen',
@@ -666,6 +675,10 @@ const importExport = {
   'importExport.import.runningTitle': 'Import läuft ...',
   'importExport.import.runningDescription':
     '{{count}} Lernkarten werden gerade übertragen. Bei größeren Sammlungen kann dieser Vorgang einen Moment dauern.',
+  'importExport.import.runningDescriptionOne':
+    '1 Lernkarte wird gerade übertragen. Bei größeren Sammlungen kann dieser Vorgang einen Moment dauern.',
+  'importExport.import.runningDescriptionMany':
+    '{{count}} Lernkarten werden gerade übertragen. Bei größeren Sammlungen kann dieser Vorgang einen Moment dauern.',
   'importExport.import.runningWarning': 'Bitte KORVAN Dedod während des Imports nicht schließen.',
   'importExport.import.buttonOne': '1 Karte importieren',
   'importExport.import.buttonMany': '{{count}} Karten importieren',
@@ -804,8 +817,8 @@ const statistics = {
   'statistics.deckHealth.stable': 'Stabil',
   'statistics.deckHealth.okay': 'Okay',
   'statistics.deckHealth.attention': 'Aufmerksamkeit',
-  'statistics.deckHealth.cardsOne': '1 Karte · {{reviews}} Reviews',
-  'statistics.deckHealth.cardsMany': '{{cards}} Karten · {{reviews}} Reviews',
+  'statistics.deckHealth.cardsOne': '1 Karte · {{reviews}}',
+  'statistics.deckHealth.cardsMany': '{{cards}} Karten · {{reviews}}',
   'statistics.deckHealth.accuracy': 'Trefferquote',
   'statistics.deckHealth.due': 'Fällig',
   'statistics.status.label': 'Lernstatus',
@@ -884,6 +897,7 @@ export const DICTIONARY_DE = Object.freeze({
   ...markdownToolbar,
   ...statistics,
   ...transfer,
+  ...backendDictionary(0),
 });
 
 /** Every key of the dictionaries; the English one holds exactly the same (checked by type). */

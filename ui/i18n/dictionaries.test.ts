@@ -751,8 +751,14 @@ describe('dictionaries', () => {
     // Guards: a lookup that misses at run time (the type check does not see keys built as text).
     const used = usedKeys();
     expect(used.size).toBeGreaterThan(20);
+    // A counted text is named without its ending; both of its forms must be there.
+    const held = (key: string) =>
+      [DICTIONARY_DE, DICTIONARY_EN].every(
+        (dictionary) =>
+          key in dictionary || (`${key}One` in dictionary && `${key}Many` in dictionary),
+      );
     const missing = [...used]
-      .filter(([key]) => !(key in DICTIONARY_DE) || !(key in DICTIONARY_EN))
+      .filter(([key]) => !held(key))
       .map(([key, file]) => `${key} (${file})`);
     expect(missing).toEqual([]);
   });

@@ -1,6 +1,7 @@
 // The English dictionary, in the same area maps and order as the German one. Each map is
 // checked against the German keys, and the whole against all of them, so neither dictionary
 // can have a key the other lacks.
+import { backendDictionary } from './backendTexts';
 import type { TranslationKey } from './de';
 
 type AreaMap = Partial<Record<TranslationKey, string>>;
@@ -28,6 +29,10 @@ const common = {
   'common.image': 'Image',
   'common.cards': 'cards',
   'common.due': 'due',
+  'common.count.cardOne': '1 card',
+  'common.count.cardMany': '{{count}} cards',
+  'common.count.reviewOne': '1 review',
+  'common.count.reviewMany': '{{count}} reviews',
   'common.regionError': 'This part of the window could not be shown.',
   'common.regionErrorBack': 'Back to the overview',
   'common.regionErrorRetry': 'Try again',
@@ -108,6 +113,8 @@ const rightPanel = {
   'right.inMinutes': 'in {{count}} min',
   'right.inHours': 'in {{count}} hr',
   'right.inDays': 'in {{count}} days',
+  'right.inDaysOne': 'in 1 day',
+  'right.inDaysMany': 'in {{count}} days',
   'calendar.title': 'Study calendar',
   'calendar.today': 'Today',
   'calendar.previousMonth': 'Previous month',
@@ -134,6 +141,8 @@ const learning = {
   'learning.hub.subjectHint': 'You study the selected decks of one subject area together.',
   'learning.hub.decks': 'Decks',
   'learning.hub.selected': '{{count}} of {{total}} decks selected',
+  'learning.hub.selectedOne': '{{count}} of 1 deck selected',
+  'learning.hub.selectedMany': '{{count}} of {{total}} decks selected',
   'learning.hub.selectAll': 'Select all',
   'learning.hub.selectNone': 'Select none',
   'learning.hub.search': 'Search decks',
@@ -142,8 +151,8 @@ const learning = {
   'learning.hub.fsrsHint': 'Review due cards following your FSRS schedule.',
   'learning.hub.practiceHint': 'Practise all cards freely without changing the schedule.',
   'learning.hub.summary': '{{decks}} decks · {{cards}} cards · {{due}} due',
-  'learning.hub.summaryOne': '1 deck · {{cards}} cards · {{due}} due',
-  'learning.hub.summaryMany': '{{decks}} decks · {{cards}} cards · {{due}} due',
+  'learning.hub.summaryOne': '1 deck · {{cards}} · {{due}} due',
+  'learning.hub.summaryMany': '{{decks}} decks · {{cards}} · {{due}} due',
   'learning.hub.startFsrs': 'Start studying',
   'learning.hub.startPractice': 'Start free practice',
   'learning.hub.noDue':
@@ -276,8 +285,8 @@ const subjectAreas = {
   'decks.subjectAreas.deckNamePlaceholder': 'e.g. Spanish basic vocabulary',
   'decks.subjectAreas.editDeckHint': 'Change the name, subject area, description, and cover.',
   'decks.subjectAreas.local': 'Stored locally',
-  'decks.subjectAreas.summaryOne': '1 deck · {{cards}} cards',
-  'decks.subjectAreas.summaryMany': '{{decks}} decks · {{cards}} cards',
+  'decks.subjectAreas.summaryOne': '1 deck · {{cards}}',
+  'decks.subjectAreas.summaryMany': '{{decks}} decks · {{cards}}',
   'decks.subjectAreas.empty': 'Drag a deck here or assign a new deck to this subject area.',
   'decks.subjectAreas.createTitle': 'New subject area',
   'decks.subjectAreas.editTitle': 'Rename subject area',
@@ -659,6 +668,10 @@ const importExport = {
   'importExport.import.runningTitle': 'Import in progress...',
   'importExport.import.runningDescription':
     '{{count}} flashcards are being transferred. Large collections may take a moment to import.',
+  'importExport.import.runningDescriptionOne':
+    '1 flashcard is being transferred. Large collections may take a moment to import.',
+  'importExport.import.runningDescriptionMany':
+    '{{count}} flashcards are being transferred. Large collections may take a moment to import.',
   'importExport.import.runningWarning':
     'Please do not close KORVAN Dedod while the import is running.',
   'importExport.import.buttonOne': 'Import 1 card',
@@ -793,8 +806,8 @@ const statistics = {
   'statistics.deckHealth.stable': 'Stable',
   'statistics.deckHealth.okay': 'Okay',
   'statistics.deckHealth.attention': 'Attention',
-  'statistics.deckHealth.cardsOne': '1 card · {{reviews}} reviews',
-  'statistics.deckHealth.cardsMany': '{{cards}} cards · {{reviews}} reviews',
+  'statistics.deckHealth.cardsOne': '1 card · {{reviews}}',
+  'statistics.deckHealth.cardsMany': '{{cards}} cards · {{reviews}}',
   'statistics.deckHealth.accuracy': 'Accuracy',
   'statistics.deckHealth.due': 'Due',
   'statistics.status.label': 'Study status',
@@ -871,4 +884,5 @@ export const DICTIONARY_EN: Readonly<Record<TranslationKey, string>> = Object.fr
   ...markdownToolbar,
   ...statistics,
   ...transfer,
+  ...backendDictionary(1),
 });

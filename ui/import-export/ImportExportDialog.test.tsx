@@ -322,7 +322,8 @@ describe('export', () => {
 });
 
 // Guards: "Export fehlgeschlagen." with the backend's reason ("Backup waere zu gross.", a full
-// disk) hidden, shown below the scroll area where nobody sees it.
+// disk) hidden, shown below the scroll area where nobody sees it, or shown in German to an
+// English user.
 describe('a failed backup export', () => {
   it('shows its heading and the backend reason, scrolled into view', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
@@ -347,8 +348,9 @@ describe('a failed backup export', () => {
       fireEvent.click(button);
       const alert = await screen.findByRole('alert');
       expect(within(alert).getByText('Export failed.')).toBeTruthy();
+      // The backend's German reason in the user's language, its detail kept.
       expect(
-        within(alert).getByText('Backup-Zielordner konnte nicht erstellt werden: Not a directory'),
+        within(alert).getByText('The backup folder could not be created: Not a directory'),
       ).toBeTruthy();
       await waitFor(() => expect(scrolled.some((element) => element.contains(alert))).toBe(true));
     } finally {

@@ -10,6 +10,7 @@ import {
 } from 'lucide-react';
 import { Button } from '@/components/ui/button';
 import { useI18n } from '@/i18n/I18nProvider';
+import { countText } from '@/i18n/plural';
 import type { ImportDocument } from './chooseImportFile';
 import { issueMessage } from './messages';
 import { Box, FailureBox, SectionHeader, Tile } from './parts';
@@ -103,7 +104,7 @@ function ImportPreview({ document, busy, failure }: ImportPreviewProps) {
     box = (
       <Box tone="note" icon={LoaderCircle} role="status" spin>
         <p className="font-medium text-foreground">{t('importExport.import.runningTitle')}</p>
-        <p>{t('importExport.import.runningDescription', { count: document.records.length })}</p>
+        <p>{countText(t, 'importExport.import.runningDescription', document.records.length)}</p>
         <p>{t('importExport.import.runningWarning')}</p>
       </Box>
     );

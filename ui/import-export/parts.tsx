@@ -3,6 +3,8 @@
 import type { LucideIcon } from 'lucide-react';
 import { useEffect, useRef, type ReactNode } from 'react';
 import { cn } from '@/components/ui/cn';
+import { localizeBackendText } from '@/i18n/backendMessages';
+import { useI18n } from '@/i18n/I18nProvider';
 
 interface SectionHeaderProps {
   icon: LucideIcon;
@@ -82,10 +84,11 @@ export function FailureBox({
   icon,
 }: {
   text: string;
-  /** The backend's own reason, shown below the heading `text`. */
+  /** The backend's own reason, shown below the heading `text` in the user's language. */
   detail?: string;
   icon?: LucideIcon;
 }) {
+  const { language } = useI18n();
   const ref = useRef<HTMLDivElement>(null);
   useEffect(() => {
     // jsdom has no scrollIntoView.
@@ -97,7 +100,9 @@ export function FailureBox({
         {detail ? (
           <>
             <p>{text}</p>
-            <p className="mt-1 break-words whitespace-pre-wrap">{detail}</p>
+            <p className="mt-1 break-words whitespace-pre-wrap">
+              {localizeBackendText(language, detail)}
+            </p>
           </>
         ) : (
           text

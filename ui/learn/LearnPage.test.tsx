@@ -177,7 +177,7 @@ describe('LearnPage', () => {
     await screen.findByRole('heading', { name: 'Study' });
     fireEvent.change(subjectSelect(), { target: { value: area.id } });
     fireEvent.change(screen.getByLabelText('Search decks'), { target: { value: 'sä' } });
-    expect(screen.getByText('1 deck · 1 cards · 0 due')).toBeTruthy();
+    expect(screen.getByText('1 deck · 1 card · 0 due')).toBeTruthy();
 
     // A second card of a learning step, due in a few seconds; an edit tells the screens.
     const db = await getDatabase();

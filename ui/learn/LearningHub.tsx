@@ -5,6 +5,7 @@ import { cn } from '@/components/ui/cn';
 import { TruncatedText } from '@/components/ui/truncated-text';
 import type { SubjectArea } from '@/decks/model';
 import { useI18n } from '@/i18n/I18nProvider';
+import { countText, pluralKey } from '@/i18n/plural';
 import type { DeckSummary } from '@/overview/learningOverview';
 import type { LearningHubPreferences } from './hubPreferences';
 import {
@@ -113,7 +114,10 @@ export function LearningHub({
           <div>
             <h2 className="font-semibold">{t('learning.hub.decks')}</h2>
             <p className="text-sm text-muted-foreground">
-              {t('learning.hub.selected', { count: selectedIds.length, total: area.decks.length })}
+              {t(pluralKey('learning.hub.selected', area.decks.length), {
+                count: selectedIds.length,
+                total: area.decks.length,
+              })}
             </p>
           </div>
           <div className="flex gap-2">
@@ -191,10 +195,13 @@ export function LearningHub({
         <div className="flex flex-wrap items-center justify-between gap-4">
           <p className="text-sm text-muted-foreground">
             {figures.decks === 1
-              ? t('learning.hub.summaryOne', { cards: figures.cards, due: figures.due })
+              ? t('learning.hub.summaryOne', {
+                  cards: countText(t, 'common.count.card', figures.cards),
+                  due: figures.due,
+                })
               : t('learning.hub.summaryMany', {
                   decks: figures.decks,
-                  cards: figures.cards,
+                  cards: countText(t, 'common.count.card', figures.cards),
                   due: figures.due,
                 })}
           </p>

@@ -5,6 +5,7 @@ import { cn } from '@/components/ui/cn';
 import { Progress } from '@/components/ui/progress';
 import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
+import { countText } from '@/i18n/plural';
 import { DeckCover } from '@/decks/DeckCoverImage';
 import {
   computeGoalPercent,
@@ -183,7 +184,7 @@ function TodayBlock({ overview }: { overview: LearningOverview }) {
           <div className="text-right">
             <p className="text-lg font-semibold">{`${goalPercent} %`}</p>
             <p className="text-xs text-muted-foreground">
-              {`${reviewedToday} / ${dailyGoal} ${t('common.cards')}`}
+              {`${reviewedToday} / ${countText(t, 'common.count.card', dailyGoal)}`}
             </p>
           </div>
         </div>
@@ -311,7 +312,9 @@ function DeckTile({ deck, onClick }: { deck: DeckSummary; onClick: () => void })
             </span>
           )}
         </div>
-        <span className="text-sm text-muted-foreground">{`${deck.cardCount} ${t('common.cards')}`}</span>
+        <span className="text-sm text-muted-foreground">
+          {countText(t, 'common.count.card', deck.cardCount)}
+        </span>
         <span className="mt-auto flex items-center justify-between pt-2 text-sm font-medium">
           {due ? t('dashboard.decks.ready') : t('dashboard.decks.done')}
           <ArrowRight className="size-4 transition group-hover:translate-x-1" aria-hidden="true" />

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { StorageLayout } from '@/data/storageLayout';
 import { useI18n } from '@/i18n/I18nProvider';
+import { localizeBackendText } from '@/i18n/backendMessages';
 import { revealItemInDir } from '@/platform/opener';
 import { reloadWindow } from './reloadWindow';
 import {
@@ -29,7 +30,7 @@ export interface StorageSettingsState {
 }
 
 export function useStorageSettings(): StorageSettingsState {
-  const { t } = useI18n();
+  const { t, language } = useI18n();
   const [locations, setLocations] = useState<StorageLayout | null>(null);
   const [copiedPath, setCopiedPath] = useState<string | null>(null);
   const [openingPath, setOpeningPath] = useState<string | null>(null);
@@ -105,12 +106,15 @@ export function useStorageSettings(): StorageSettingsState {
         }
       } catch (failure) {
         console.error(failureLog, failure);
-        setError(failure instanceof Error ? failure.message : fallback);
+        // The storage flows carry the backend's German text as the message.
+        setError(
+          failure instanceof Error ? localizeBackendText(language, failure.message) : fallback,
+        );
       } finally {
         setAction(null);
       }
     },
-    [t],
+    [t, language],
   );
 
   const changeStorage = useCallback(

@@ -3,7 +3,9 @@ import { Play, TriangleAlert } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
+import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
+import { countText } from '@/i18n/plural';
 import { cardSideText } from './cardText';
 import {
   busiestDay,
@@ -108,7 +110,8 @@ export function RatingDistributionCard({ ratings }: { ratings: RatingCounts }) {
         title={t('statistics.ratings.title')}
         subtitle={t('statistics.ratings.subtitle')}
       />
-      <div className="flex items-center gap-5">
+      {/* The legend goes below the ring where the card is too narrow for both in a row. */}
+      <div className="flex flex-wrap items-center gap-5">
         <div
           data-slot="rating-ring"
           className="grid size-28 shrink-0 place-items-center rounded-full"
@@ -121,7 +124,7 @@ export function RatingDistributionCard({ ratings }: { ratings: RatingCounts }) {
             </span>
           </div>
         </div>
-        <div className="flex flex-1 flex-col gap-2">
+        <div className="flex min-w-40 flex-1 flex-col gap-2">
           {rows.map(([name, label, dot]) => (
             <div key={name} data-slot="rating-row" className="flex items-center gap-2 text-sm">
               <span className={cn('size-2 rounded-full', dot)} />
@@ -179,8 +182,16 @@ export function ProblemCardsCard({
                 <TriangleAlert className="size-4" />
               </span>
               <div className="min-w-0 flex-1">
-                <div className="truncate text-sm font-medium">{cardSideText(card.front, t)}</div>
-                <div className="truncate text-xs text-muted-foreground">{card.deckName}</div>
+                <TruncatedText
+                  as="div"
+                  text={cardSideText(card.front, t)}
+                  className="text-sm font-medium"
+                />
+                <TruncatedText
+                  as="div"
+                  text={card.deckName}
+                  className="text-xs text-muted-foreground"
+                />
               </div>
               <div className="text-right">
                 <div className="text-sm font-semibold">{card.retrievability}%</div>
@@ -231,13 +242,20 @@ export function DeckHealthCard({ decks }: { decks: DeckPerformance[] }) {
           return (
             <div key={deck.id} data-slot="deck-row" className="flex items-center gap-3">
               <div className="min-w-0 flex-1">
-                <div className="truncate text-sm font-medium">{deck.name}</div>
+                <TruncatedText
+                  as="div"
+                  lines={2}
+                  text={deck.name}
+                  className="text-sm font-medium"
+                />
                 <div className="text-xs text-muted-foreground">
                   {deck.cardCount === 1
-                    ? t('statistics.deckHealth.cardsOne', { reviews: deck.reviewCount })
+                    ? t('statistics.deckHealth.cardsOne', {
+                        reviews: countText(t, 'common.count.review', deck.reviewCount),
+                      })
                     : t('statistics.deckHealth.cardsMany', {
                         cards: deck.cardCount,
-                        reviews: deck.reviewCount,
+                        reviews: countText(t, 'common.count.review', deck.reviewCount),
                       })}
                 </div>
               </div>

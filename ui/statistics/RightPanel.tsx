@@ -1,6 +1,7 @@
 import { ArrowRight } from 'lucide-react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
+import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
 import { cardSideText } from './cardText';
 import { dueDotClass, formatDueIn } from './dueLabels';
@@ -65,9 +66,10 @@ function NextDueCard({ onOpenLearn }: { onOpenLearn: () => void }) {
                 className={cn('size-2 shrink-0 rounded-full', dueDotClass(card.dueAt, now))}
               />
               <span className="min-w-0 flex-1">
-                <span className="block truncate text-[11px] text-muted-foreground">
-                  {card.deckName}
-                </span>
+                <TruncatedText
+                  text={card.deckName}
+                  className="block text-[11px] text-muted-foreground"
+                />
                 <span className="line-clamp-1 text-xs font-medium">
                   {cardSideText(card.front, t)}
                 </span>

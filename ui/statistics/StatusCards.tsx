@@ -138,7 +138,9 @@ export function SummaryTiles({ overview }: { overview: StatisticsOverview }) {
     },
   ];
   return (
-    <div className="grid grid-cols-2 gap-4 xl:grid-cols-4">
+    // Four in a row only where the page is wide enough for each label on a line or two: the
+    // sidebar and the right panel take their share of a 1280-pixel window.
+    <div className="grid grid-cols-2 gap-4 2xl:grid-cols-4">
       {tiles.map((tile) => (
         <PanelCard key={tile.title} slot="summary-tile" className="flex items-center gap-3">
           <span className={cn('grid size-10 shrink-0 place-items-center rounded-xl', tile.tone)}>
@@ -148,7 +150,10 @@ export function SummaryTiles({ overview }: { overview: StatisticsOverview }) {
             <div data-slot="tile-value" className="text-xl font-semibold">
               {tile.value}
             </div>
-            <div data-slot="tile-line" className="truncate text-xs text-muted-foreground">
+            <div
+              data-slot="tile-line"
+              className="text-xs hyphens-auto text-muted-foreground [overflow-wrap:break-word]"
+            >
               {`${tile.title} · ${tile.detail}`}
             </div>
           </div>

@@ -1,6 +1,7 @@
 // How the next-due list marks a card: a coloured dot for its urgency and a short "in …" text,
 // both against one time, so a red dot never stands beside "in 1 min".
 import type { Translate } from '@/i18n/translate';
+import { countText } from '@/i18n/plural';
 
 const MINUTE_MS = 60_000;
 const HOUR_MS = 3_600_000;
@@ -23,7 +24,7 @@ export function formatDueIn(dueAt: string | null, reference: number, t: Translat
   if (minutes < 60) return t('right.inMinutes', { count: minutes });
   const hours = Math.ceil(minutes / 60);
   if (hours < 24) return t('right.inHours', { count: hours });
-  return t('right.inDays', { count: Math.ceil(hours / 24) });
+  return countText(t, 'right.inDays', Math.ceil(hours / 24));
 }
 
 /**

@@ -148,6 +148,8 @@ describe('next-due labels', () => {
     ['due in 59 minutes 30 seconds', at(59.5 * MINUTE_MS), 'in 1 hr', 'bg-warning'],
     ['due in 61 minutes', at(61 * MINUTE_MS), 'in 2 hr', 'bg-info'],
     ['due in 23 hours', at(23 * 60 * MINUTE_MS), 'in 23 hr', 'bg-info'],
+    // Guards: "in 1 days".
+    ['due in 23 hours 30 minutes', at(23.5 * 60 * MINUTE_MS), 'in 1 day', 'bg-info'],
     ['due in 25 hours', at(25 * 60 * MINUTE_MS), 'in 2 days', 'bg-info'],
   ])('%s', (_name, dueAt, text, dot) => {
     expect(formatDueIn(dueAt, reference, t)).toBe(text);
@@ -157,6 +159,7 @@ describe('next-due labels', () => {
   it('uses the German short units', () => {
     const de: Translate = (k, p) => translate('de', k, p);
     expect(formatDueIn(at(90 * MINUTE_MS), reference, de)).toBe('in 2 Std.');
+    expect(formatDueIn(at(24 * 60 * MINUTE_MS), reference, de)).toBe('in 1 Tag');
   });
 
   // Guards: a red dot beside "in 1 min", the dot moving on with the clock and the text not.

@@ -424,7 +424,7 @@ describe('the right panel', () => {
       );
       const rows = await screen.findAllByRole('button', { name: /H₂O|Image|Front/ });
       expect(rows.slice(0, 2).map((row) => row.textContent)).toEqual([
-        'AlphaH₂O ist […] bei 1 / 2now',
+        'AlphaH₂O ist […] bei 1/2now',
         'AlphaImagenow',
       ]);
       const problem = await waitFor(() => {

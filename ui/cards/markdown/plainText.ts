@@ -1,106 +1,16 @@
 // One-line plain texts of card sources for the item rows: markdown, cloze markers and TeX math
 // reduced to what a reader would see, without rendering anything.
+import { parseClozeAt } from '../cloze';
+import { latexToPlainText } from './texText';
 
-export const SUPERSCRIPT_CHARACTERS: Readonly<Record<string, string>> = Object.freeze({
-  '0': '⁰',
-  '1': '¹',
-  '2': '²',
-  '3': '³',
-  '4': '⁴',
-  '5': '⁵',
-  '6': '⁶',
-  '7': '⁷',
-  '8': '⁸',
-  '9': '⁹',
-  '+': '⁺',
-  '-': '⁻',
-  '=': '⁼',
-});
+export {
+  latexToPlainText,
+  SUBSCRIPT_CHARACTERS,
+  SUPERSCRIPT_CHARACTERS,
+  TEX_SYMBOL_CHARACTERS,
+  toSuperscript,
+} from './texText';
 
-export const TEX_SYMBOL_CHARACTERS: Readonly<Record<string, string>> = Object.freeze({
-  alpha: 'α',
-  beta: 'β',
-  gamma: 'γ',
-  delta: 'δ',
-  epsilon: 'ε',
-  theta: 'θ',
-  lambda: 'λ',
-  mu: 'μ',
-  pi: 'π',
-  rho: 'ρ',
-  sigma: 'σ',
-  tau: 'τ',
-  phi: 'φ',
-  omega: 'ω',
-  Gamma: 'Γ',
-  Delta: 'Δ',
-  Theta: 'Θ',
-  Lambda: 'Λ',
-  Pi: 'Π',
-  Sigma: 'Σ',
-  Phi: 'Φ',
-  Omega: 'Ω',
-  pm: '±',
-  times: '×',
-  cdot: '·',
-  div: '÷',
-  neq: '≠',
-  le: '≤',
-  leq: '≤',
-  ge: '≥',
-  geq: '≥',
-  approx: '≈',
-  infty: '∞',
-  sum: '∑',
-  prod: '∏',
-  int: '∫',
-  degree: '°',
-});
-
-// Own keys only: a command such as \constructor must not find Object's prototype.
-const texSymbols = new Map(Object.entries(TEX_SYMBOL_CHARACTERS));
-
-export function toSuperscript(text: string): string {
-  return Array.from(text, (character) => SUPERSCRIPT_CHARACTERS[character] ?? character).join('');
-}
-
-/** Applies a pattern a fixed number of times, so nested groups resolve from the inside out. */
-function repeatReplace(
-  text: string,
-  pattern: RegExp,
-  replacement: (...groups: string[]) => string,
-  times: number,
-): string {
-  let result = text;
-  for (let round = 0; round < times; round += 1) {
-    result = result.replace(pattern, (_match, ...groups: string[]) => replacement(...groups));
-  }
-  return result;
-}
-
-const SQRT = /\\sqrt\s*\{([^{}]*)\}/g;
-const FRAC = /\\frac\s*\{([^{}]*)\}\s*\{([^{}]*)\}/g;
-const COMMAND = /\\([A-Za-z]+)\b/g;
-const BRACED_SUPERSCRIPT = /\^\{([0-9+\-=]+)\}/g;
-const DIGIT_SUPERSCRIPT = /\^(\d+)/g;
-const BRACED_SUBSCRIPT = /_\{([^{}]*)\}/g;
-
-/** A readable rendering of TeX source: roots, fractions, symbols and superscripts. */
-export function latexToPlainText(text: string): string {
-  let result = text.trim();
-  result = repeatReplace(result, SQRT, (argument) => `√(${argument})`, 4);
-  result = repeatReplace(result, FRAC, (above, below) => `${above} / ${below}`, 4);
-  result = result.replace(COMMAND, (_match, name: string) => texSymbols.get(name) ?? name);
-  result = result.replace(BRACED_SUPERSCRIPT, (_match, group: string) => toSuperscript(group));
-  result = result.replace(DIGIT_SUPERSCRIPT, (_match, digits: string) => toSuperscript(digits));
-  return result
-    .replace(BRACED_SUBSCRIPT, '_$1')
-    .replace(/[{}]/g, '')
-    .replace(/\\[,;]/g, ' ')
-    .replace(/\\!/g, '');
-}
-
-const CLOZE_MARKER = /\{\{[cC]\d+::([^}:]*)(?:::[^}]*)?\}\}/g;
 const DISPLAY_MATH = /\$\$([\s\S]+?)\$\$/g;
 const INLINE_MATH = /\$([^$\n]+)\$/g;
 const IMAGE_LINK = /!\[([^\]]*)\]\([^)]*\)/g;
@@ -112,7 +22,10 @@ const TABLE_SEPARATOR = new RegExp(
 );
 const LINE_MARKERS = [/^ {0,3}#{1,6}[ \t]/gm, /^>[ \t]?/gm, /^[-+*][ \t]/gm, /^\d+\.[ \t]/gm];
 
-const mathText = (_match: string, inner: string) => ` ${latexToPlainText(inner)} `;
+/** Marks where a formula's text goes back in, so the markdown steps leave it alone. */
+const HELD_OPEN = '\uE000';
+const HELD_CLOSE = '\uE001';
+const HELD = /\uE000(\d+)\uE001/g;
 
 /**
  * How much of a source one pass reads. A label is one truncated line, so its start is all that
@@ -138,12 +51,38 @@ export function markdownToPlainText(text: string): string {
   return '';
 }
 
-function chunkToPlainText(text: string): string {
-  if (text.trim() === '') return '';
-  let result = text
-    .replace(CLOZE_MARKER, '$1')
-    .replace(DISPLAY_MATH, mathText)
-    .replace(INLINE_MATH, mathText)
+/** Each cloze mark as its answer; the hint goes. Marks are read as the cards read them. */
+function clozeAnswers(text: string): string {
+  let result = '';
+  let from = 0;
+  for (let at = text.indexOf('{{', from); at !== -1; at = text.indexOf('{{', at + 1)) {
+    const deletion = text[at + 2] === 'c' || text[at + 2] === 'C' ? clozeAt(text, at) : null;
+    if (!deletion) continue;
+    result += text.slice(from, at) + deletion.answer;
+    from = deletion.end;
+    at = deletion.end - 1;
+  }
+  return result + text.slice(from);
+}
+
+/** A cloze mark at `at`; the letter may be in either case. */
+function clozeAt(text: string, at: number) {
+  if (text[at + 2] === 'c') return parseClozeAt(text, at);
+  const lower = `{{c${text.slice(at + 3)}`;
+  const deletion = parseClozeAt(lower, 0);
+  return deletion && { ...deletion, end: deletion.end + at };
+}
+
+function chunkToPlainText(source: string): string {
+  if (source.trim() === '') return '';
+  const formulas: string[] = [];
+  const hold = (_match: string, inner: string) => {
+    formulas.push(latexToPlainText(inner));
+    return ` ${HELD_OPEN}${formulas.length - 1}${HELD_CLOSE} `;
+  };
+  let result = clozeAnswers(source.replace(/[\uE000\uE001]/g, ''))
+    .replace(DISPLAY_MATH, hold)
+    .replace(INLINE_MATH, hold)
     .replace(IMAGE_LINK, '$1')
     .replace(LINK, '$1')
     .replace(TABLE_SEPARATOR, ' ')
@@ -156,6 +95,7 @@ function chunkToPlainText(text: string): string {
     .replace(/`([^`]+)`/g, '$1')
     .replace(/[*_]/g, '')
     .replace(/<[^>]*>/g, ' ')
+    .replace(HELD, (_match, index: string) => formulas[Number(index)] ?? '')
     .replace(/\s+/g, ' ')
     .trim();
 }

@@ -23,7 +23,9 @@ export function TruncatedText({
       title={text}
       className={cn(
         'min-w-0',
-        lines === 1 ? 'truncate' : 'line-clamp-2 [overflow-wrap:anywhere]',
+        // Two lines wrap between words (hyphenated by the document's language where the engine
+        // can); a single word breaks only where it cannot fit on a line of its own.
+        lines === 1 ? 'truncate' : 'line-clamp-2 hyphens-auto [overflow-wrap:break-word]',
         className,
       )}
     >

@@ -5,6 +5,7 @@ import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
+import { countText } from '@/i18n/plural';
 import { DeckCover } from '../DeckCoverImage';
 import type { Deck } from '../model';
 import { carries, DECK_DRAG_TYPE, dropPosition, type DropPosition } from './dragTypes';
@@ -113,7 +114,7 @@ export const DeckCard = memo(function DeckCard({
         <div className="min-w-0 flex-1">
           <TruncatedText as="h3" text={deck.name} lines={2} className="font-semibold" />
           <p className="text-xs text-muted-foreground">
-            {deck.cardCount} {t('common.cards')}
+            {countText(t, 'common.count.card', deck.cardCount)}
           </p>
         </div>
         <Button

@@ -6,6 +6,7 @@ import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { TruncatedText } from '@/components/ui/truncated-text';
 import { useI18n } from '@/i18n/I18nProvider';
+import { countText } from '@/i18n/plural';
 import type { Deck, SubjectArea } from '../model';
 import { DeckCard } from './DeckCard';
 import { UNGROUPED_KEY } from './libraryView';
@@ -56,7 +57,11 @@ function Section({
   const [areaPosition, setAreaPosition] = useState<DropPosition | null>(null);
   const open = forceOpen || !collapsed;
   const areaId = area?.id ?? null;
-  const cards = decks.reduce((sum, deck) => sum + deck.cardCount, 0);
+  const cardsText = countText(
+    t,
+    'common.count.card',
+    decks.reduce((sum, deck) => sum + deck.cardCount, 0),
+  );
   const title = area?.name ?? t('decks.subjectAreas.none');
 
   return (
@@ -156,8 +161,8 @@ function Section({
           <TruncatedText text={title} className="font-semibold" />
           <span className="shrink-0 text-xs text-muted-foreground">
             {decks.length === 1
-              ? t('decks.subjectAreas.summaryOne', { cards })
-              : t('decks.subjectAreas.summaryMany', { decks: decks.length, cards })}
+              ? t('decks.subjectAreas.summaryOne', { cards: cardsText })
+              : t('decks.subjectAreas.summaryMany', { decks: decks.length, cards: cardsText })}
           </span>
         </button>
         {area && (
@@ -190,7 +195,9 @@ function Section({
               {t('decks.subjectAreas.empty')}
             </div>
           ) : (
-            <div className="grid gap-3 md:grid-cols-2 xl:grid-cols-3">
+            // As many columns as the page has room for cards whose names fit a word to a line:
+            // the sidebar and the right panel leave a 1280-pixel window room for one.
+            <div className="grid grid-cols-[repeat(auto-fill,minmax(min(100%,24rem),1fr))] gap-3">
               {decks.map((deck, index) => (
                 <DeckCard
                   key={deck.id}
