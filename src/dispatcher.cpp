@@ -130,17 +130,20 @@ Result<void> media_files_on_disk(const std::string& database_path, const CardMed
   return {};
 }
 
-// A note command on the layout's database whose last parameter is the images to write with it.
+// A note command on the layout's database whose last parameter is the images to write with it;
+// like every write, it waits for no move or restore and holds one off while it runs.
 template <typename Answer, typename... Rest>
 std::function<Answer(std::string, Rest...)> on_layout_database_with_media(
     Answer (*body)(std::string, Rest...)) {
   return [body](std::string database_path, Rest... rest) -> Answer {
     if (auto refused = first_refusal(access::layout_database(database_path))) return *refused;
-    const CardMediaList& media = std::get<sizeof...(Rest) - 1>(std::forward_as_tuple(rest...));
-    if (auto on_disk = media_files_on_disk(database_path, media); !on_disk) {
-      return on_disk.error();
-    }
-    return body(std::move(database_path), std::move(rest)...);
+    return access::while_writable([&]() -> Answer {
+      const CardMediaList& media = std::get<sizeof...(Rest) - 1>(std::forward_as_tuple(rest...));
+      if (auto on_disk = media_files_on_disk(database_path, media); !on_disk) {
+        return on_disk.error();
+      }
+      return body(std::move(database_path), std::move(rest)...);
+    });
   };
 }
 

@@ -720,7 +720,7 @@ TEST_F(BackupRestore, ADamagedCollectionIsKeptAndTheBackupRestores) {
               std::string::npos);
 
     // The collection is the backup's again; the export of it is the archive, byte for byte.
-    const fs::path after = home_.path() / ("after-" + std::to_string(round) + ".korvan");
+    const fs::path after = picked_ / ("after-" + std::to_string(round) + ".korvan");
     ASSERT_TRUE(export_to(after).ok);
     EXPECT_EQ(read_text(after), read_text(archive_));
     EXPECT_TRUE(staging_roots().empty());
