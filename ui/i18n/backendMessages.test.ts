@@ -18,7 +18,7 @@ function sourceFiles(folder: string): string[] {
 
 /** A literal the backend answers to the user: German words, or a record's name before its id. */
 const GERMAN =
-  /[äöüÄÖÜß]|\b(ist|sind|nicht|konnte|konnten|wurde|besitzt|enthaelt|enthielte|verweist|fuer|nach|und|kein|keine|keinen|[Uu]ngueltig\w*|[Uu]nbekannt\w*|fehlt|fehlgeschlagen|benoetigt|muessen|waere|zu|Doppelter|Unsicherer|liegt|hat|wird|ebenfalls|stimmt)\b/;
+  /[äöüÄÖÜß]|\b(ist|sind|nicht|konnte|konnten|wurde|besitzt|enthaelt|enthielte|verweist|fuer|nach|und|kein|keine|keinen|[Uu]ngueltig\w*|[Uu]nbekannt\w*|fehlt|fehlgeschlagen|benoetigt|muessen|waere|zu|Doppelter|Unsicherer|liegt|hat|wird|ebenfalls|stimmt|Nicht|fehlen|haben|liegen|Fehler)\b/;
 const RECORD_NAME = /^[A-Z][\w-]* $/;
 
 /** Every German text literal of the backend's sources, comments left out. */
@@ -92,6 +92,40 @@ describe('backend texts in the user language', () => {
       'The restored files could not be put in place: Permission denied. Putting the files back failed as well: A folder could not be renamed: /x',
     ],
     ['Importkarte 3: Frage fehlt.', 'Import card 3: the question is missing.'],
+    [
+      'Importkarte 2: Die Frage ist länger als 1 MB.',
+      'Import card 2: The question is longer than 1 MB.',
+    ],
+    ['Transferkarte 4: Lernkarte fehlt.', 'Transfer card 4: the study card is missing.'],
+    [
+      'Die Datei konnte nicht gelesen werden: keine gewöhnliche Datei',
+      'The file could not be read: not a regular file',
+    ],
+    [
+      'Die Datei ist zu groß für den Import (65 MB, höchstens 64 MB).',
+      'The file is too large to import (65 MB, at most 64 MB).',
+    ],
+    ['Karte c1 besitzt eine Rueckseite ueber 1 MB.', 'Card c1 has an answer over 1 MB.'],
+    [
+      'Backup unvollstaendig: 2 Dateien fehlen: /m/a.png, /m/b.png',
+      'Backup incomplete: 2 files are missing: /m/a.png, /m/b.png',
+    ],
+    [
+      'Selka-Import konnte nicht geprüft werden: database is locked',
+      'The Selka import could not be checked: database is locked',
+    ],
+    [
+      'Die Sammlung ist beschaedigt und wird nicht geoeffnet (truncated): /d/korvan.db',
+      'The collection is damaged and is not opened (truncated): /d/korvan.db',
+    ],
+    [
+      'Restore-Datenbank konnte nicht abgeschlossen werden: disk I/O error. Dateisystem-Rollback ist ebenfalls fehlgeschlagen: Ordner konnte nicht umbenannt werden: /m. Die Bilddateien von vor dem Restore liegen in /k, das Sicherheitsbackup unter /s.zip.',
+      'The restored database could not be completed: disk I/O error. Putting the files back failed as well: A folder could not be renamed: /m. The images from before the restore are in /k, the safety backup at /s.zip.',
+    ],
+    [
+      'Restore-Dateien konnten nicht aktiviert werden: Permission denied. Dateisystem-Rollback ist ebenfalls fehlgeschlagen: Permission denied. Die Bilddateien von vor dem Restore liegen in /k.',
+      'The restored files could not be put in place: Permission denied. Putting the files back failed as well: Permission denied. The images from before the restore are in /k.',
+    ],
     [
       'Backup-Version 9 wird von dieser KORVAN-Version nicht unterstuetzt.',
       'Backup version 9 is not supported by this version of KORVAN.',

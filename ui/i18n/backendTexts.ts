@@ -11,6 +11,25 @@ export const BACKEND_TEXTS = {
   ],
   importRowBack: ['Importkarte {{a}}: Antwort fehlt.', 'Import card {{a}}: the answer is missing.'],
   importRow: ['Importkarte {{a}}: ', 'Import card {{a}}: '],
+  importQuestionTooLong: ['Die Frage ist länger als 1 MB.', 'The question is longer than 1 MB.'],
+  importAnswerTooLong: ['Die Antwort ist länger als 1 MB.', 'The answer is longer than 1 MB.'],
+  importContentTooLong: [
+    'Der Karteninhalt ist länger als 4 MB.',
+    'The card content is longer than 4 MB.',
+  ],
+  importFileRead: ['Die Datei konnte nicht gelesen werden', 'The file could not be read'],
+  importFileNotRegular: [
+    'Die Datei konnte nicht gelesen werden: keine gewöhnliche Datei',
+    'The file could not be read: not a regular file',
+  ],
+  importFileNotText: [
+    'Die Datei ist keine gültige {{a}}-Textdatei.',
+    'The file is not a valid {{a}} text file.',
+  ],
+  importFileTooLarge: [
+    'Die Datei ist zu groß für den Import ({{a}}, höchstens {{b}}).',
+    'The file is too large to import ({{a}}, at most {{b}}).',
+  ],
   areaSave: ['Fachgebiet konnte nicht gespeichert werden', 'The subject area could not be saved'],
   deckSave: ['Deck konnte nicht gespeichert werden', 'The deck could not be saved'],
   cardSave: ['Karte konnte nicht gespeichert werden', 'The card could not be saved'],
@@ -115,6 +134,29 @@ export const BACKEND_TEXTS = {
     'The database file was not found: ',
   ],
   sqliteConnection: ['SQLite-Verbindung fehlgeschlagen: ', 'The SQLite connection failed: '],
+  imageSide: ['Ungueltige Kartenseite fuer ein Bild: ', 'Invalid card side for an image: '],
+  imageFileMissing: ['Bilddatei fehlt: ', 'An image file is missing: '],
+  imageFileSync: [
+    'Bilddatei konnte nicht gesichert werden: ',
+    'An image file could not be written to the disk: ',
+  ],
+  // The collection as a whole
+  collectionBusy: [
+    'Der Lernbestand wird gerade verschoben oder wiederhergestellt. Die Änderung wurde nicht gespeichert; bitte nach Abschluss erneut versuchen.',
+    'Your collection is being moved or restored. The change was not saved; please try again once that has finished.',
+  ],
+  collectionDamaged: [
+    'Die Sammlung ist beschaedigt und wird nicht geoeffnet ({{a}}): ',
+    'The collection is damaged and is not opened ({{a}}): ',
+  ],
+  damagedCollectionKeep: [
+    'Beschaedigte Sammlung konnte nicht beiseitegelegt werden: ',
+    'The damaged collection could not be set aside: ',
+  ],
+  emptyDatabaseCreate: [
+    'Leere Datenbank konnte nicht angelegt werden: ',
+    'The empty database could not be created: ',
+  ],
   // Card transfers
   transferToken: ['Selka-Transfer-Token ist ungültig.', 'The Selka transfer token is invalid.'],
   transferJson: ['Selka-Transfer ist ungültiges JSON: ', 'The Selka transfer is not valid JSON: '],
@@ -151,6 +193,36 @@ export const BACKEND_TEXTS = {
   transferRemove: [
     'Selka-Transfer konnte nicht entfernt werden: ',
     'The Selka transfer could not be removed: ',
+  ],
+  transferTextTooLarge: [
+    'Selka-Transfer: Karte {{a}} enthält einen Text über 1 MB.',
+    'Selka transfer: card {{a}} holds a text over 1 MB.',
+  ],
+  transferRowType: [
+    'Transferkarte {{a}}: Kartentyp wird nicht unterstützt.',
+    'Transfer card {{a}}: the card type is not supported.',
+  ],
+  transferRowNoCard: [
+    'Transferkarte {{a}}: Lernkarte fehlt.',
+    'Transfer card {{a}}: the study card is missing.',
+  ],
+  transferRowFront: [
+    'Transferkarte {{a}}: Frage fehlt.',
+    'Transfer card {{a}}: the question is missing.',
+  ],
+  transferRowBack: [
+    'Transferkarte {{a}}: Antwort fehlt.',
+    'Transfer card {{a}}: the answer is missing.',
+  ],
+  transferRow: ['Transferkarte {{a}}: ', 'Transfer card {{a}}: '],
+  transferDeck: ['Transfer-Deck ist ungültig.', 'The transfer deck is invalid.'],
+  transferImportPrepare: [
+    'Selka-Import konnte nicht vorbereitet werden',
+    'The Selka import could not be prepared',
+  ],
+  transferImportCheck: [
+    'Selka-Import konnte nicht geprüft werden',
+    'The Selka import could not be checked',
   ],
   // Storage folder and its moves
   folderEntryRead: [
@@ -219,6 +291,7 @@ export const BACKEND_TEXTS = {
     'Datenbank-Backup konnte nicht wiederhergestellt werden: ',
     'The database copy could not be put back: ',
   ],
+  databaseRollback: ['Fehler beim Rollback der Datenbank: ', 'Putting the database back failed: '],
   databasePathNoFolder: [
     'Datenbankpfad besitzt keinen Zielordner.',
     'The database path has no folder.',
@@ -241,6 +314,10 @@ export const BACKEND_TEXTS = {
     'Backup unvollstaendig: Datei fehlt: ',
     'Backup incomplete: a file is missing: ',
   ],
+  backupFilesMissing: [
+    'Backup unvollstaendig: {{a}} Dateien fehlen: ',
+    'Backup incomplete: {{a}} files are missing: ',
+  ],
   backupFileRead: [
     'Datei konnte nicht fuer das Backup gelesen werden ({{a}}): ',
     'A file could not be read for the backup ({{a}}): ',
@@ -254,6 +331,10 @@ export const BACKEND_TEXTS = {
     'The backup would hold too many file entries.',
   ],
   backupWouldBeTooLarge: ['Backup waere zu gross.', 'The backup would be too large.'],
+  backupDataChanged: [
+    'Backup-Daten haben sich beim Schreiben geaendert.',
+    'The backup data changed while it was being written.',
+  ],
   backupFileCreate: [
     'Backup-Datei konnte nicht erstellt werden: ',
     'The backup file could not be created: ',
@@ -423,6 +504,19 @@ export const BACKEND_TEXTS = {
   backupUnnamed: ['{{a}} besitzt keinen Namen.', '{{a}} has no name.'],
   backupBadOrder: ['{{a}} besitzt eine ungueltige Sortierung.', '{{a}} has an invalid sort order.'],
   backupBadSide: ['{{a}} besitzt eine ungueltige Seite.', '{{a}} has an invalid side.'],
+  backupContentTooLarge: ['{{a}} besitzt einen Inhalt ueber 4 MB.', '{{a}} has content over 4 MB.'],
+  backupFrontTooLarge: [
+    '{{a}} besitzt eine Vorderseite ueber 1 MB.',
+    '{{a}} has a question over 1 MB.',
+  ],
+  backupBackTooLarge: [
+    '{{a}} besitzt eine Rueckseite ueber 1 MB.',
+    '{{a}} has an answer over 1 MB.',
+  ],
+  backupCardType: [
+    'Nicht unterstuetzter Kartentyp im Backup: ',
+    'Unsupported card type in the backup: ',
+  ],
   backupDuplicateAreaNames: [
     'Backup enthaelt doppelte Fachgebietsnamen.',
     'The backup holds duplicate subject-area names.',
@@ -479,6 +573,14 @@ export const BACKEND_TEXTS = {
   restoreRollbackFailed: [
     '{{a}}. Dateisystem-Rollback ist ebenfalls fehlgeschlagen: ',
     '{{a}}. Putting the files back failed as well: ',
+  ],
+  restoreImagesKeptWithBackup: [
+    '{{a}}. Die Bilddateien von vor dem Restore liegen in {{b}}, das Sicherheitsbackup unter ',
+    '{{a}}. The images from before the restore are in {{b}}, the safety backup at ',
+  ],
+  restoreImagesKept: [
+    '{{a}}. Die Bilddateien von vor dem Restore liegen in ',
+    '{{a}}. The images from before the restore are in ',
   ],
   safetyBackup: [
     'Automatisches Sicherheitsbackup konnte nicht erstellt werden: ',
