@@ -17,8 +17,10 @@ namespace shell {
 using DatabaseGate =
     std::function<std::optional<std::string>(const Application&, const std::filesystem::path&)>;
 
-// Every connection refuses ATTACH (and so VACUUM INTO), DETACH and the pragmas that move
-// SQLite's own files elsewhere: the page reaches the database files its gate lets it open.
+// Every connection is set up for untrusted SQL (shell/untrusted_sql.h): it refuses ATTACH (and
+// so VACUUM INTO), DETACH and the pragmas that move SQLite's own files elsewhere, so the page
+// reaches the database files its gate lets it open and no other; and it refuses the functions
+// and virtual-table modules that reach native code, with lengths capped.
 class SqlPlugin : public Plugin {
  public:
   // Without a gate, a file the file scope allows may be opened.
