@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "access/image_paths.h"
 #include "access/path_checks.h"
 #include "backup/export.h"
 #include "backup/preview.h"
@@ -17,6 +18,7 @@
 #include "card_persistence/reverse.h"
 #include "card_persistence/single_card.h"
 #include "card_transfer/commands.h"
+#include "shell/path_text.h"
 #include "shell/task_pool.h"
 #include "storage/external_path.h"
 #include "storage/migrate.h"
@@ -66,13 +68,16 @@ std::function<Answer(std::string, Rest...)> on_layout_database(Answer (*body)(st
   };
 }
 
-// An image row's path is relative to the media folder and stays below it.
+// An image row's path is the program's form of a path below the media folder
+// (access/image_paths.h): what every later read, export, restore or removal follows.
 Result<void> media_row_path(const card_persistence::NoteMediaInput& asset) {
   const auto& path = asset.relative_path;
-  if (path.empty() || path.starts_with('/')) {
-    return Error{"forbidden path: " + path + " (an image path is relative to the media folder)"};
+  if (auto plain = shell::unusable_path_text(path)) return Error{*plain, Error::Kind::refused};
+  if (access::check_image_path(path, access::kMediaFolder).fault) {
+    return Error{"forbidden path: " + path +
+                     " (an image path is media/ followed by plain names, with forward slashes)",
+                 Error::Kind::refused};
   }
-  if (auto plain = access::plain_path("/" + path); !plain) return plain.error();
   return {};
 }
 
