@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "shell/unique_fd.h"
 
@@ -19,17 +21,18 @@ namespace fs = std::filesystem;
 // Removes a temporary file unless it was renamed into place.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
+  TemporaryFile(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
   ~TemporaryFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const fs::path& path() const { return path_; }
-  void keep() { path_.clear(); }
+  const std::string& name() const { return name_; }
+  void keep() { name_.clear(); }
 
  private:
-  fs::path path_;
+  int folder_;
+  std::string name_;
 };
 
 }  // namespace
@@ -58,14 +61,18 @@ void write_all(int fd, std::string_view bytes, const fs::path& path) {
 std::string read_whole_file(const fs::path& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) throw os_error("open file", path, errno);
+  return read_whole_fd(fd.get(), path);
+}
+
+std::string read_whole_fd(int fd, const fs::path& path) {
   std::string bytes;
   struct stat info {};
-  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     bytes.reserve(static_cast<std::size_t>(info.st_size));
   }
   std::array<char, 64 * 1024> buffer;
   for (;;) {
-    const ssize_t count = ::read(fd.get(), buffer.data(), buffer.size());
+    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
     if (count < 0) {
       if (errno == EINTR) continue;
       throw os_error("read file", path, errno);
@@ -90,14 +97,22 @@ void write_file_atomically(const fs::path& path, std::string_view bytes) {
     if (error) throw os_error("write file", path, error);
   }
 
+  const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  UniqueFd folder(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) throw os_error("write file", path, errno);
+  write_file_atomically_at(folder.get(), target.filename().string(), bytes, path);
+}
+
+void write_file_atomically_at(int folder, const std::string& name, std::string_view bytes,
+                              const fs::path& path) {
   static std::atomic<unsigned> counter{0};
   std::optional<TemporaryFile> temporary;
   UniqueFd fd;
   while (!fd) {
-    temporary.emplace(target.parent_path() /
-                      ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter++) + ".tmp"));
-    fd = UniqueFd(::open(temporary->path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    temporary.emplace(folder, "." + name + "." + std::to_string(::getpid()) + "-" +
+                                  std::to_string(counter++) + ".tmp");
+    fd = UniqueFd(::openat(folder, temporary->name().c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (!fd) {
       const int reason = errno;
       temporary->keep();  // not ours to remove
@@ -105,11 +120,14 @@ void write_file_atomically(const fs::path& path, std::string_view bytes) {
     }
   }
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd.get(), existing.st_mode & 07777);
+  if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(existing.st_mode)) {
+    ::fchmod(fd.get(), existing.st_mode & 07777);
+  }
   write_all(fd.get(), bytes, path);
   if (::fsync(fd.get()) != 0) throw os_error("write file", path, errno);
   fd.reset();
-  if (::rename(temporary->path().c_str(), target.c_str()) != 0) {
+  if (::renameat(folder, temporary->name().c_str(), folder, name.c_str()) != 0) {
     throw os_error("write file", path, errno);
   }
   temporary->keep();

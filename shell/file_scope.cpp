@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -197,6 +198,33 @@ std::optional<FileScope::Entry> FileScope::admissible(const Entry& entry) const 
     }
   }
   return resolved_entry;
+}
+
+std::optional<FileScope::Placement> FileScope::place(const fs::path& resolved_path) const {
+  if (!resolved_path.is_absolute() || unusable_path_text(resolved_path.native())) {
+    return std::nullopt;
+  }
+  const fs::path path = resolved_path.lexically_normal();
+  std::lock_guard lock(mutex_);
+  if (std::ranges::any_of(denied_, [&](const Entry& entry) { return covers(entry, path); })) {
+    return std::nullopt;
+  }
+  const Entry* folder = nullptr;
+  bool named = false;
+  for (const auto& entry : entries_) {
+    if (!covers(entry, path)) continue;
+    if (!entry.recursive || entry.path == path) named = true;
+    if (entry.recursive && entry.path != path &&
+        (folder == nullptr || std::distance(entry.path.begin(), entry.path.end()) >
+                                  std::distance(folder->path.begin(), folder->path.end()))) {
+      folder = &entry;
+    }
+  }
+  if (folder != nullptr) {
+    return Placement{folder->path, path.lexically_relative(folder->path), true};
+  }
+  if (named) return Placement{path.parent_path(), path.filename(), false};
+  return std::nullopt;
 }
 
 void FileScope::allow(const Entry& entry) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "access/collection_gate.h"
+#include "access/image_paths.h"
 #include "access/path_checks.h"
 #include "backup/export.h"
 #include "backup/preview.h"
@@ -27,6 +28,7 @@
 #include "card_transfer/commands.h"
 #include "card_transfer/transfer_import.h"
 #include "database/collection_check.h"
+#include "shell/path_text.h"
 #include "shell/task_pool.h"
 #include "shell/unique_fd.h"
 #include "storage/external_path.h"
@@ -89,13 +91,15 @@ std::function<Answer(Parameters...)> owning_collection(Answer (*body)(Parameters
   };
 }
 
-// An image row's path is relative to the media folder and stays below it.
-Result<void> media_row_path(const card_persistence::NoteMediaInput& asset) {
-  const auto& path = asset.relative_path;
-  if (path.empty() || path.starts_with('/')) {
-    return Error{"forbidden path: " + path + " (an image path is relative to the media folder)"};
+// An image row's path is the program's form of a path below the media folder
+// (access/image_paths.h): what every later read, export, restore or removal follows.
+Result<void> media_row_path(const std::string& path) {
+  if (auto plain = shell::unusable_path_text(path)) return Error{*plain, Error::Kind::refused};
+  if (access::check_image_path(path, access::kMediaFolder).fault) {
+    return Error{"forbidden path: " + path +
+                     " (an image path is media/ followed by plain names, with forward slashes)",
+                 Error::Kind::refused};
   }
-  if (auto plain = access::plain_path("/" + path); !plain) return plain.error();
   return {};
 }
 
@@ -111,12 +115,9 @@ Result<void> media_files_on_disk(const std::string& database_path, const CardMed
   if (!folder) return folder.error();
   for (const auto& image : *media) {
     const auto& path = image.relative_path;
-    constexpr std::string_view kPrefix = "media/";
-    if (!path.starts_with(kPrefix) || path.size() == kPrefix.size()) {
-      return Error{"forbidden path: " + path + " (an image path names a file in the media folder)"};
-    }
-    if (auto plain = access::plain_path("/" + path); !plain) return plain.error();
-    const auto file = folder.value() / path.substr(kPrefix.size());
+    if (auto refused = media_row_path(path); !refused) return refused.error();
+    const auto file =
+        folder.value() / path.substr(std::string_view(access::kMediaFolder).size() + 1);
     const shell::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -151,7 +152,8 @@ Result<std::vector<notes::ImageOcclusionCardRecord>> create_occlusion_note(
     std::string database_path, std::string note_id, std::string deck_id, std::string content_json,
     notes::NoteMediaInput asset, std::vector<notes::ImageOcclusionVariantInput> variants,
     std::string created_at) {
-  if (auto refused = first_refusal(access::layout_database(database_path), media_row_path(asset))) {
+  if (auto refused = first_refusal(access::layout_database(database_path),
+                                   media_row_path(asset.relative_path))) {
     return *refused;
   }
   return access::while_writable([&] {
@@ -165,9 +167,9 @@ Result<std::optional<std::string>> update_occlusion_note(
     std::string database_path, std::string card_id, std::string content_json,
     std::optional<notes::NoteMediaInput> replacement_asset,
     std::vector<notes::ImageOcclusionVariantInput> variants, std::string updated_at) {
-  if (auto refused =
-          first_refusal(access::layout_database(database_path),
-                        replacement_asset ? media_row_path(*replacement_asset) : Result<void>())) {
+  if (auto refused = first_refusal(
+          access::layout_database(database_path),
+          replacement_asset ? media_row_path(replacement_asset->relative_path) : Result<void>())) {
     return *refused;
   }
   return access::while_writable([&] {

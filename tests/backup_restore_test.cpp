@@ -574,6 +574,27 @@ TEST_F(BackupRestore, RefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(state(), before);
 }
 
+// Guards: a restore writing a stored path in a form the reader takes but the page resolves
+// elsewhere: with backslashes (a name character to the file system) or without its folder (a
+// cover "korvan-learn.db" names the database, which removing the deck would delete). The rows
+// take the form every writer uses, naming where the file was restored.
+TEST_F(BackupRestore, StoredPathsAreWrittenInTheProgramsOwnForm) {
+  auto fixture = BackupFixture::sample();
+  fixture.data.card_media[0].relative_path = "media\\a.png";
+  fixture.data.note_media[0].relative_path = "b.png";
+  fixture.data.decks[0].cover_path = "korvan-learn.db";
+  fixture.images.erase("deck-covers/c1.png");
+  fixture.images["deck-covers/korvan-learn.db"] = "cover 1";
+  fixture.write(archive_);
+  const auto reply = restore(archive_);
+  ASSERT_TRUE(reply.ok) << reply.body;
+  EXPECT_EQ(query("SELECT relative_path FROM card_media WHERE id = 'cm1'"), "media/a.png");
+  EXPECT_EQ(query("SELECT relative_path FROM note_media WHERE id = 'nm1'"), "media/b.png");
+  EXPECT_EQ(query("SELECT cover_path FROM decks WHERE id = 'd1'"), "deck-covers/korvan-learn.db");
+  EXPECT_EQ(read_text(media_ / "a.png"), "image a");
+  EXPECT_EQ(read_text(covers_ / "korvan-learn.db"), "cover 1");
+}
+
 TEST_F(BackupRestore, WholeCollectionWithoutImagesEmptiesBothFolders) {
   BackupFixture fixture;  // nothing at all
   fixture.write(archive_);

@@ -1,12 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/plugins/fs.h"
@@ -189,6 +194,99 @@ TEST_F(FsPlugin, CreatesListsCopiesAndRemovesFolders) {
   EXPECT_NE(not_empty.body.find("Directory not empty"), std::string::npos) << not_empty.body;
   value("remove", in_data({{"path", "a"}, {"options", {{"recursive", true}}}}));
   EXPECT_EQ(value("exists", in_data({{"path", "a"}})), false);
+}
+
+// Guards: a file checked by name and then opened by name. Another process swaps a file in the
+// data folder, or a folder on its way, for a link to an outside file while the page reads and
+// writes it: every read answers the inside file or fails, and nothing outside is written.
+TEST_F(FsPlugin, NothingCanBeSwappedBetweenTheCheckAndTheOpen) {
+  const fs::path outside = home.path() / "outside";
+  write_text(outside / "secret.txt", "OUTSIDE");
+  write_text(outside / "sub" / "secret.txt", "OUTSIDE");
+  write_text(data() / "secret.txt", "inside");
+  write_text(data() / "sub" / "secret.txt", "inside");
+  fs::create_symlink(outside / "secret.txt", data() / "spare-file");
+  fs::create_directory_symlink(outside / "sub", data() / "spare-folder");
+
+  // Each exchange is atomic: at any moment the name is the inside file or the link.
+  std::atomic<bool> done{false};
+  std::atomic<int> swaps{0};
+  std::thread swapper([&] {
+    const auto file = data() / "secret.txt";
+    const auto folder = data() / "sub";
+    while (!done) {
+      ::renameat2(AT_FDCWD, (data() / "spare-file").c_str(), AT_FDCWD, file.c_str(),
+                  RENAME_EXCHANGE);
+      ::renameat2(AT_FDCWD, (data() / "spare-folder").c_str(), AT_FDCWD, folder.c_str(),
+                  RENAME_EXCHANGE);
+      ++swaps;
+    }
+  });
+  int inside = 0;
+  for (int i = 0; i < 3000; ++i) {
+    for (const char* name : {"secret.txt", "sub/secret.txt"}) {
+      const auto path = (data() / name).string();
+      const auto text = call("read_text_file", {{"path", path}});
+      if (text.ok) {
+        ASSERT_TRUE(text.body.starts_with(R"("inside)")) << name << ": " << text.body;
+        ++inside;
+      }
+      const auto bytes = call("read_file", {{"path", path}});
+      if (bytes.ok) ASSERT_TRUE(bytes.body.starts_with(R"({"base64":"aW5za)")) << bytes.body;
+      call("write_text_file", {{"path", path}, {"data", "w"}, {"options", {{"append", true}}}});
+      if (call("copy_file", {{"fromPath", path}, {"toPath", (data() / "copy.txt").string()}}).ok) {
+        ASSERT_TRUE(read_text(data() / "copy.txt").starts_with("inside"));
+      }
+    }
+  }
+  done = true;
+  swapper.join();
+  EXPECT_GT(swaps.load(), 0);
+  EXPECT_GT(inside, 0) << "the reads never found the file in place";
+  EXPECT_EQ(read_text(outside / "secret.txt"), "OUTSIDE");
+  EXPECT_EQ(read_text(outside / "sub" / "secret.txt"), "OUTSIDE");
+  EXPECT_EQ(entries_of(outside),
+            (std::vector{outside / "secret.txt", outside / "sub", outside / "sub" / "secret.txt"}));
+}
+
+// Guards: a hard link planted in the program's folders, whose name is inside and whose content
+// is an outside file: reading, appending to, replacing or copying it would reach that file.
+TEST_F(FsPlugin, AFileWithMoreThanOneHardLinkIsRefusedInsideTheProgramsFolders) {
+  const fs::path outside = home.path() / "outside";
+  write_text(outside / "secret.txt", "OUTSIDE");
+  fs::create_directories(data());
+  fs::create_hard_link(outside / "secret.txt", data() / "planted.txt");
+  const auto planted = (data() / "planted.txt").string();
+  const std::string refused =
+      "forbidden path: " + planted + " (a file with more than one hard link)";
+  const struct {
+    std::string command;
+    json args;
+  } cases[] = {
+      {"read_text_file", {{"path", planted}}},
+      {"read_file", {{"path", "planted.txt"}, {"options", kInData}}},
+      {"write_text_file", {{"path", planted}, {"data", "x"}, {"options", {{"append", true}}}}},
+      {"write_text_file", {{"path", planted}, {"data", "x"}}},
+      {"write_file", {{"path", planted}, {"data", {{"base64", "eA=="}}}}},
+      {"copy_file", {{"fromPath", planted}, {"toPath", (data() / "copy.txt").string()}}},
+  };
+  for (const auto& c : cases) {
+    const auto reply = call(c.command, c.args);
+    EXPECT_FALSE(reply.ok) << c.command << " " << c.args;
+    EXPECT_NE(reply.body.find(refused), std::string::npos) << c.args << " -> " << reply.body;
+  }
+  write_text(data() / "mine.txt", "mine");
+  const auto onto =
+      call("copy_file", {{"fromPath", (data() / "mine.txt").string()}, {"toPath", planted}});
+  EXPECT_NE(onto.body.find(refused), std::string::npos) << onto.body;
+  EXPECT_EQ(read_text(outside / "secret.txt"), "OUTSIDE");
+  EXPECT_FALSE(fs::exists(data() / "copy.txt"));
+
+  // A file the user picked by name is theirs to read, however many names it has.
+  const fs::path picked = home.path() / "picked.csv";
+  fs::create_hard_link(outside / "secret.txt", picked);
+  harness.choose(picked, false);
+  EXPECT_EQ(value("read_text_file", {{"path", picked.string()}}), "OUTSIDE");
 }
 
 }  // namespace

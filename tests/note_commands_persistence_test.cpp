@@ -595,28 +595,30 @@ TEST_F(ImageOcclusionCommands, FailuresChangeNothing) {
   const auto m = variant("x1", "mask:x", "", "L");
   const std::string asset_error =
       "invalid args `asset` for command `create_image_occlusion_note`: ";
-  auto fraction = media("img9", "p");
+  auto fraction = media("img9", "media/p.png");
   fraction.replace(fraction.find("\"sortOrder\":0"), 13, "\"sortOrder\":1.5");
-  auto too_big = media("img9", "p");
+  auto too_big = media("img9", "media/p.png");
   too_big.replace(too_big.find("\"sortOrder\":0"), 13, "\"sortOrder\":9223372036854775808");
-  auto as_text = media("img9", "p");
+  auto as_text = media("img9", "media/p.png");
   as_text.replace(as_text.find("\"sortOrder\":0"), 13, "\"sortOrder\":\"1\"");
   expect_failures({
-      {"no mask", "create_image_occlusion_note", create_args({}, media("i", "p"), missing_),
+      {"no mask", "create_image_occlusion_note",
+       create_args({}, media("i", "media/p.png"), missing_),
        "Bild verdecken benötigt mindestens eine Maske."},
       {"cloze key", "create_image_occlusion_note",
-       create_args({variant("x", "cloze:c1", "F", "B")}, media("i", "p"), missing_),
+       create_args({variant("x", "cloze:c1", "F", "B")}, media("i", "media/p.png"), missing_),
        "Ungültiger Masken-Template-Key: cloze:c1"},
       {"blank label", "create_image_occlusion_note",
-       create_args({variant("x", "mask:x", "F", "\u2029")}, media("i", "p"), missing_),
+       create_args({variant("x", "mask:x", "F", "\u2029")}, media("i", "media/p.png"), missing_),
        "Jede Maske benötigt eine Bezeichnung."},
       {"duplicate mask", "create_image_occlusion_note",
-       create_args({m, m}, media("i", "p"), missing_), "Doppelter Masken-Template-Key: mask:x"},
+       create_args({m, m}, media("i", "media/p.png"), missing_),
+       "Doppelter Masken-Template-Key: mask:x"},
       {"missing file not created", "create_image_occlusion_note",
-       create_args({m}, media("i", "p"), missing_),
+       create_args({m}, media("i", "media/p.png"), missing_),
        "Datenbankdatei wurde nicht gefunden: " + missing_},
       {"taken image id leaves no note behind", "create_image_occlusion_note",
-       create_args({m}, media("img1", "p"), {}, "n9"),
+       create_args({m}, media("img1", "media/p.png"), {}, "n9"),
        "Bildverdeckung konnte nicht gespeichert werden: UNIQUE constraint failed: note_media.id"},
       {"fractional sort order", "create_image_occlusion_note", create_args({m}, fraction),
        asset_error + "invalid type: floating point `1.5`, expected i64"},
@@ -676,9 +678,10 @@ TEST_F(ImageOcclusionCommands, UpdateWithoutReplacementKeepsTheImageAndAnswersNu
 
   // A note without a source row gets the replacement and answers null.
   exec("DELETE FROM note_media");
-  EXPECT_EQ(korvan::testing::value_of(call("update_image_occlusion_note",
-                                           occlusion_update("k1", masks, media("img2", "p")))),
-            "null");
+  EXPECT_EQ(
+      korvan::testing::value_of(call("update_image_occlusion_note",
+                                     occlusion_update("k1", masks, media("img2", "media/p.png")))),
+      "null");
   EXPECT_EQ(rows("SELECT id FROM note_media"), std::vector<std::string>{"img2"});
 }
 

@@ -358,7 +358,15 @@ TEST_F(PageReach, AnImageRowPathStaysBelowTheMediaFolder) {
   };
   for (const std::string relative :
        {std::string("../secret.txt"), std::string("media/../../secret.txt"), std::string("/etc/x"),
-        std::string(""), std::string("media/a.png\0x", 13), std::string("media/./a.png")}) {
+        std::string(""), std::string("media/a.png\0x", 13), std::string("media/./a.png"),
+        // Backslashes: a separator to the backup reader, a name character to the file system.
+        std::string("media\\..\\x.png"), std::string("media\\a.png"), std::string("..\\secret.txt"),
+        std::string("media\\..\\..\\secret.txt"), std::string("\\etc\\x"), std::string("C:\\x.png"),
+        std::string("media/a\\..\\..\\b.png"),
+        // Outside the media folder, or nothing in it.
+        std::string("secret.txt"), std::string("korvan-learn.db"), std::string("deck-covers/c.png"),
+        std::string("media"), std::string("media/"), std::string("media//a.png"),
+        std::string("media/a:b.png"), std::string("media/a\tb.png")}) {
     const auto reply = call(relative);
     EXPECT_FALSE(reply.ok) << literal(relative);
     EXPECT_TRUE(reply.body.starts_with("forbidden path: "))

@@ -379,3 +379,150 @@ TEST_F(SqlPlugin, TheAuthorizerKeepsEveryStatementOnItsOwnDatabaseFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Guards: the page calling into native code through SQL (a forged FTS3 tokenizer pointer runs
+// code at any address, the one-argument form hands out a code address, extensions load any
+// library), turning the connection's settings back off, or reaching a virtual-table module the
+// program does not use; on every connection, from a statement or from a crafted database file.
+TEST_F(SqlPlugin, UntrustedSqlReachesNoNativeCodeAndCannotUndoItsSettings) {
+  load("sqlite:deck.db");
+  execute("sqlite:deck.db", "CREATE TABLE t(v)");
+  const struct {
+    std::string query;
+    std::string error;  // the start of the refusal
+  } refused[] = {
+      {"SELECT fts3_tokenizer('x', X'4141414141414141')",
+       "not authorized: function fts3_tokenizer is refused"},
+      {"SELECT hex(fts3_tokenizer('simple'))",
+       "not authorized: function fts3_tokenizer is refused"},
+      {"SELECT FTS3_TOKENIZER('porter')", "not authorized: function fts3_tokenizer is refused"},
+      {"CREATE VIRTUAL TABLE x USING fts3(x, tokenize=x)",
+       "not authorized: virtual table module fts3 is refused"},
+      {"SELECT load_extension('/tmp/evil.so')",
+       "not authorized: function load_extension is refused"},
+      {"SELECT load_extension('/tmp/evil.so', 'entry')",
+       "not authorized: function load_extension is refused"},
+      {"CREATE VIRTUAL TABLE x USING fts4(x)",
+       "not authorized: virtual table module fts4 is refused"},
+      {"CREATE VIRTUAL TABLE x USING fts5(x)",
+       "not authorized: virtual table module fts5 is refused"},
+      {"CREATE VIRTUAL TABLE x USING fts3tokenize(simple)",
+       "not authorized: virtual table module fts3tokenize is refused"},
+      {"CREATE VIRTUAL TABLE x USING rtree(id, a, b)",
+       "not authorized: virtual table module rtree is refused"},
+      {"CREATE VIRTUAL TABLE temp.x USING rtree_i32(id, a, b)",
+       "not authorized: virtual table module rtree_i32 is refused"},
+      {"CREATE VIRTUAL TABLE x USING dbstat",
+       "not authorized: virtual table module dbstat is refused"},
+      {"SELECT rtreenode(2, X'000100000000000000010000000000000000')",
+       "not authorized: function rtreenode is refused"},
+      {"SELECT rtreecheck('t')", "not authorized: function rtreecheck is refused"},
+      {"SELECT fts5(1)", "not authorized: function fts5 is refused"},
+      {"SELECT matchinfo(v) FROM t", "not authorized: function matchinfo is refused"},
+      {"PRAGMA trusted_schema = ON", "not authorized: PRAGMA trusted_schema is refused"},
+      {"PRAGMA main.Trusted_Schema = 1", "not authorized: PRAGMA Trusted_Schema is refused"},
+      {"PRAGMA writable_schema = ON", "not authorized: PRAGMA writable_schema is refused"},
+      {"PRAGMA writable_schema = RESET", "not authorized: PRAGMA writable_schema is refused"},
+      // Defensive mode: the schema table and the raw pages stay out of reach.
+      {"UPDATE sqlite_master SET sql = 'CREATE TABLE t(w)' WHERE name = 't'",
+       "table sqlite_master may not be modified"},
+      {"SELECT readfile('/etc/passwd')", "no such function: readfile"},
+      {"SELECT writefile('/tmp/x', 'x')", "no such function: writefile"},
+      {"SELECT * FROM sqlite_dbpage", "no such table: sqlite_dbpage"},
+      {"SELECT * FROM dbstat", "no such table: dbstat"},
+      // Lengths the program never needs.
+      {"SELECT zeroblob(40000000)", "string or blob too big"},
+      {"SELECT length(randomblob(40000000))", "string or blob too big"},
+      {"SELECT hex(zeroblob(20000000))", "string or blob too big"},
+  };
+  for (const auto& c : refused) {
+    for (const char* command : {"execute", "select"}) {
+      const auto reply = call(command, {{"db", "sqlite:deck.db"}, {"query", c.query}});
+      EXPECT_FALSE(reply.ok) << command << ": " << c.query;
+      EXPECT_TRUE(reply.body.starts_with(c.error)) << command << ": " << c.query << "\n"
+                                                   << reply.body;
+    }
+  }
+
+  // A database file made elsewhere, with a full-text table, a view and a trigger that call
+  // into what the page may not: opening it is fine, using them is not.
+  const auto crafted = home.path() / "crafted.db";
+  {
+    const auto raw = open_raw(crafted);
+    ASSERT_EQ(exec_raw(raw,
+                       "CREATE VIRTUAL TABLE ft USING fts3(x);"
+                       "INSERT INTO ft VALUES ('a');"
+                       "CREATE VIEW leak AS SELECT hex(fts3_tokenizer('simple')) AS p;"
+                       "CREATE TABLE n(v);"
+                       "CREATE TRIGGER load AFTER INSERT ON n BEGIN "
+                       "SELECT load_extension('/tmp/evil.so'); END;"
+                       "CREATE TABLE checked(a CHECK (rtreenode(2, a) IS NOT NULL));"
+                       "CREATE TABLE defaulted(a, p DEFAULT (hex(fts3_tokenizer('simple'))));"),
+              SQLITE_OK);
+  }
+  const auto db = "sqlite:" + crafted.string();
+  fs::create_directories(harness.app().folders().data);
+  harness.app().file_scope().allow({crafted, false});
+  load(db);
+  const struct {
+    std::string query;
+    std::string error;
+  } crafted_refused[] = {
+      {"SELECT x FROM ft", "no such module: fts3"},
+      {"SELECT p FROM leak", "not authorized: function fts3_tokenizer is refused"},
+      {"INSERT INTO n VALUES (1)", "not authorized: function load_extension is refused"},
+      {"DROP TABLE ft", "no such module: fts3"},
+      {"INSERT INTO checked VALUES (X'0001')", "not authorized: function rtreenode is refused"},
+      {"INSERT INTO defaulted(a) VALUES (1)", "not authorized: function fts3_tokenizer is refused"},
+  };
+  for (const auto& c : crafted_refused) {
+    const auto reply = call("execute", {{"db", db}, {"query", c.query}});
+    EXPECT_FALSE(reply.ok) << c.query;
+    EXPECT_TRUE(reply.body.starts_with(c.error)) << c.query << "\n" << reply.body;
+  }
+  EXPECT_EQ(select(db,
+                   "SELECT (SELECT count(*) FROM n) + (SELECT count(*) FROM checked) + "
+                   "(SELECT count(*) FROM defaulted) AS n"),
+            R"([{"n":0}])");
+}
+
+// Guards: the hardening breaking what the program itself runs: its schema steps (ALTER TABLE
+// calls SQLite's own rename functions), VACUUM, JSON, dates, window functions, triggers, and
+// values as long as a card of a megabyte or an image as a data URL.
+TEST_F(SqlPlugin, TheProgramsOwnStatementsRunUnderTheHardening) {
+  load("sqlite:deck.db");
+  execute("sqlite:deck.db",
+          "CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT, d TEXT DEFAULT (datetime('now')));"
+          "CREATE INDEX t_v ON t(v);"
+          "CREATE TABLE log(n);"
+          "CREATE TRIGGER t_log AFTER INSERT ON t BEGIN "
+          "INSERT INTO log VALUES (upper(coalesce(NEW.v, 'x'))); END;"
+          "ALTER TABLE t ADD COLUMN w INTEGER NOT NULL DEFAULT 0;"
+          "ALTER TABLE t RENAME COLUMN w TO weight;"
+          "ALTER TABLE log RENAME TO journal;"
+          "ALTER TABLE t DROP COLUMN weight;");
+  execute("sqlite:deck.db", "INSERT INTO t(v) VALUES ('a'), ('b')");
+  EXPECT_EQ(
+      select("sqlite:deck.db", "SELECT group_concat(n, ',') AS g, count(*) AS c FROM journal"),
+      R"([{"g":"A,B","c":2}])");
+  EXPECT_EQ(select("sqlite:deck.db",
+                   "SELECT json_extract(json_object('k', v), '$.k') AS k, "
+                   "row_number() OVER (ORDER BY v DESC) AS r, "
+                   "strftime('%Y', d) = strftime('%Y', 'now') AS y, "
+                   "(SELECT count(*) FROM json_each('[1,2,3]')) AS e FROM t ORDER BY v"),
+            R"([{"k":"a","r":2,"y":1,"e":3},{"k":"b","r":1,"y":1,"e":3}])");
+  execute("sqlite:deck.db", "VACUUM");
+  EXPECT_EQ(select("sqlite:deck.db", "PRAGMA integrity_check"), R"([{"integrity_check":"ok"}])");
+  // A card of a megabyte and a 10 MiB image as base64 text, bound and read back whole.
+  for (const std::size_t size : {std::size_t{1} << 20, std::size_t{14} << 20}) {
+    const std::string text(size, 'x');
+    execute("sqlite:deck.db", "INSERT INTO t(v) VALUES (?)", {text});
+    EXPECT_EQ(
+        select("sqlite:deck.db", "SELECT length(v) AS n FROM t WHERE id = last_insert_rowid()"),
+        R"([{"n":)" + std::to_string(size) + "}]");
+  }
+}
+
+}  // namespace

@@ -12,9 +12,11 @@
 #include <optional>
 #include <system_error>
 
+#include "shell/file_io.h"
 #include "shell/file_scope.h"
 #include "shell/path_text.h"
 #include "shell/plugins/path.h"
+#include "shell/scoped_files.h"
 #include "shell/text_codec.h"
 #include "shell/unique_fd.h"
 
@@ -65,6 +67,8 @@ class CheckedPaths {
     return *resolved;
   }
 
+  const FileScope& scope() const { return scope_; }
+
  private:
   const FileScope& scope_;
   const UserFolders& folders_;
@@ -80,46 +84,42 @@ std::string bytes_of(const json& data) {
   return std::move(*bytes);
 }
 
-// Every write goes to the file the scope check saw: links are resolved first (resolve_links)
-// and the last part is then never followed, so a link made in between cannot lead out.
-void write_bytes(const fs::path& path, std::string_view bytes, const json& args) {
+// Every write goes to the file the scope check saw: its folder is opened without following a
+// link (scoped_files.h), and the file is then written in that open folder, by name, never
+// through a link: an append opens it there, a replacement renames a new file onto the name.
+void write_bytes(const FileScope& scope, const fs::path& path, std::string_view bytes,
+                 const json& args) {
   const bool create = flag(args, "create", true);
-  const fs::path target = resolve_links(path);
+  const auto location = locate_in_scope(scope, path);
   if (flag(args, "append", false)) {
-    UniqueFd fd(::open(target.c_str(),
-                       O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0),
-                       0666));
-    if (!fd) throw os_error("open file", path, errno);
+    const auto fd = open_scoped_file(location, O_WRONLY | O_APPEND | (create ? O_CREAT : 0));
     write_all(fd.get(), bytes, path);
     return;
   }
-  if (!create && ::access(target.c_str(), F_OK) != 0) throw os_error("open file", path, errno);
-  write_file_atomically(target, bytes);  // renames onto `target`, never through a link
+  struct stat existing {};
+  if (::fstatat(location.folder.get(), location.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) ==
+      0) {
+    open_scoped_file(location, O_RDONLY);  // what a reader would be refused, a writer is too
+  } else if (!create) {
+    throw os_error("open file", path, errno);
+  }
+  write_file_atomically_at(location.folder.get(), location.name, bytes, path);
 }
 
-// Copies `from` onto `to` (replacing it), keeping the source's mode for a new file. The error
-// is errno.
-int copy_bytes(const fs::path& from, const fs::path& to) {
-  UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!source) return errno;
+// Copies `from` onto `to` (replacing its content), keeping the source's mode for a new file.
+void copy_bytes(const FileScope& scope, const fs::path& from, const fs::path& to) {
+  const auto source = open_scoped_file(locate_in_scope(scope, from), O_RDONLY);
   struct stat info {};
-  if (::fstat(source.get(), &info) != 0) return errno;
-  if (!S_ISREG(info.st_mode)) return EINVAL;
-  UniqueFd target(::open(resolve_links(to).c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                         info.st_mode & 0777));
-  if (!target) return errno;
+  if (::fstat(source.get(), &info) != 0) throw os_error("copy file", from, errno);
+  const auto target = open_scoped_file(locate_in_scope(scope, to), O_WRONLY | O_CREAT | O_TRUNC,
+                                       info.st_mode & 0777);
   std::array<char, 64 * 1024> buffer;
   for (;;) {
     const ssize_t count = ::read(source.get(), buffer.data(), buffer.size());
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return errno;
-    if (count == 0) return 0;
-    try {
-      write_all(target.get(), std::string_view(buffer.data(), static_cast<std::size_t>(count)), to);
-    } catch (const FileError&) {
-      return errno != 0 ? errno : EIO;
-    }
+    if (count < 0) throw os_error("read file", from, errno);
+    if (count == 0) return;
+    write_all(target.get(), std::string_view(buffer.data(), static_cast<std::size_t>(count)), to);
   }
 }
 
@@ -177,22 +177,23 @@ PluginInitResult FsPlugin::initialize(Application& app) {
         return json();
       }));
   add("read_file", answering([checked](const json& args) {
-        return json{{"base64", encode_base64(read_whole_file(checked(args, "path")))}};
+        return json{
+            {"base64", encode_base64(read_scoped_file(checked.scope(), checked(args, "path")))}};
       }));
   add("read_text_file", answering([checked](const json& args) {
-        const auto bytes = read_whole_file(checked(args, "path"));
+        const auto bytes = read_scoped_file(checked.scope(), checked(args, "path"));
         std::string_view text = bytes;
         if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
         return json(valid_utf8(text));
       }));
   add("write_file", answering([checked](const json& args) {
         const auto path = checked(args, "path");
-        write_bytes(path, bytes_of(args.at("data")), args);
+        write_bytes(checked.scope(), path, bytes_of(args.at("data")), args);
         return json();
       }));
   add("write_text_file", answering([checked](const json& args) {
         const auto path = checked(args, "path");
-        write_bytes(path, args.at("data").get_ref<const std::string&>(), args);
+        write_bytes(checked.scope(), path, args.at("data").get_ref<const std::string&>(), args);
         return json();
       }));
   add("read_dir", answering([checked](const json& args) {
@@ -216,11 +217,11 @@ PluginInitResult FsPlugin::initialize(Application& app) {
   add("copy_file", answering([checked](const json& args) {
         const auto from = checked(args, "fromPath", "fromPathBaseDir");
         const auto to = checked(args, "toPath", "toPathBaseDir");
-        const std::error_code error(copy_bytes(from, to), std::generic_category());
-        if (error) {
+        try {
+          copy_bytes(checked.scope(), from, to);
+        } catch (const FileError& error) {
           throw FileError("failed to copy file at path: " + from.string() + " to " + to.string() +
-                          " with error: " + error.message() + " (os error " +
-                          std::to_string(error.value()) + ")");
+                          ": " + error.what());
         }
         return json();
       }));

@@ -24,6 +24,7 @@
 #include "shell/path_text.h"
 #include "shell/sqlite_handle.h"
 #include "shell/text_codec.h"
+#include "shell/untrusted_sql.h"
 
 namespace shell {
 namespace {
@@ -34,39 +35,8 @@ using nlohmann::ordered_json;
 constexpr std::string_view kScheme = "sqlite:";
 constexpr int kBusyTimeoutMs = 5000;
 
-// Why the authorizer of this worker's connection last refused a statement: SQLite itself only
-// says "not authorized".
-thread_local std::string refused_because;
-
 std::runtime_error sql_error(sqlite3* db) {
-  if (sqlite3_errcode(db) == SQLITE_AUTH && !refused_because.empty()) {
-    return std::runtime_error(std::exchange(refused_because, {}));
-  }
-  return std::runtime_error(sqlite3_errmsg(db));
-}
-
-bool same_name(const char* name, std::string_view expected) {
-  return name != nullptr && sqlite3_stricmp(name, std::string(expected).c_str()) == 0;
-}
-
-// The page's statements reach its own database file and no other: attaching one (VACUUM INTO
-// attaches its target too) or pointing SQLite's temporary files elsewhere would read or write
-// any file the process may. Plain VACUUM attaches an unnamed temporary database, which stays.
-int authorize(void*, int action, const char* first, const char*, const char*, const char*) {
-  switch (action) {
-    case SQLITE_ATTACH:
-      if (first == nullptr || *first == '\0') return SQLITE_OK;
-      refused_because = "not authorized: ATTACH and VACUUM INTO are refused";
-      return SQLITE_DENY;
-    case SQLITE_DETACH: refused_because = "not authorized: DETACH is refused"; return SQLITE_DENY;
-    case SQLITE_PRAGMA:
-      if (same_name(first, "temp_store_directory") || same_name(first, "data_store_directory")) {
-        refused_because = std::string("not authorized: PRAGMA ") + first + " is refused";
-        return SQLITE_DENY;
-      }
-      return SQLITE_OK;
-    default: return SQLITE_OK;
-  }
+  return std::runtime_error(refusal_or(sqlite3_errcode(db), sqlite3_errmsg(db)));
 }
 
 std::string not_loaded(const std::string& db) { return "database " + db + " is not loaded"; }
@@ -180,12 +150,17 @@ class Script {
   Script(sqlite3* db, const std::string& sql)
       : db_(db), rest_(sql.data()), end_(sql.data() + sql.size()) {}
 
-  // Null once the text is used up; whitespace and comments give no statement.
+  // Null once the text is used up; whitespace and comments give no statement. `sql` outlives
+  // the script and ends in its NUL, as every std::string does.
   SqliteStatement next() {
     while (rest_ < end_) {
       sqlite3_stmt* raw = nullptr;
       const char* tail = nullptr;
-      const int rc = sqlite3_prepare_v2(db_, rest_, static_cast<int>(end_ - rest_), &raw, &tail);
+      // The length counts the text's closing NUL, so SQLite holds each statement to its length
+      // limit on its own, not the rest of a long script.
+      take_refusal();  // a reason left from a statement that failed otherwise is no reason now
+      const int rc =
+          sqlite3_prepare_v2(db_, rest_, static_cast<int>(end_ - rest_) + 1, &raw, &tail);
       SqliteStatement stmt(raw);
       if (rc != SQLITE_OK) throw sql_error(db_);
       if (stmt) {
@@ -349,7 +324,7 @@ class Connection {
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     if (rc == SQLITE_OK)
       rc = sqlite3_exec(db.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_set_authorizer(db.get(), authorize, nullptr);
+    if (rc == SQLITE_OK) rc = guard_for_untrusted_sql(db.get());
     if (rc != SQLITE_OK) {
       open_error_ = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
       throw std::runtime_error(*open_error_);

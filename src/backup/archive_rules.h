@@ -8,21 +8,23 @@
 #include <string>
 #include <string_view>
 
+#include "access/image_paths.h"
 #include "result.h"
 
 namespace korvan::backup {
 
-inline constexpr std::string_view kMediaPrefix = "media";
-inline constexpr std::string_view kCoverPrefix = "deck-covers";
+inline constexpr std::string_view kMediaPrefix = access::kMediaFolder;
+inline constexpr std::string_view kCoverPrefix = access::kCoverFolder;
 
-// U+0000–U+001F and U+007F–U+009F anywhere in the UTF-8 text.
-bool has_control_character(std::string_view text);
+using access::has_control_character;
 
 // A stored image path (a media record's relativePath, a deck's coverPath) as a relative path
 // of plain segments below its folder, `prefix` being "media" or "deck-covers". Backslashes
 // count as slashes; an empty value, a leading slash, an empty, "." or ".." segment, a colon or
 // a control character: "Unsicherer Medienpfad im Backup: <value>"; nothing left below the
-// folder: "Ungueltiger Medienpfad im Backup: <value>".
+// folder: "Ungueltiger Medienpfad im Backup: <value>". The segments are checked by the rule
+// every writer of a stored path uses (access/image_paths.h), on the value with its backslashes
+// made slashes.
 Result<std::filesystem::path> safe_relative_path(std::string_view value, std::string_view prefix);
 // The entry that holds the file of a stored path: prefix, "/", the segments.
 Result<std::string> archive_name_for(std::string_view value, std::string_view prefix);

@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include "access/image_paths.h"
+#include "backup/archive_rules.h"
 #include "backup/damaged_collection.h"
 #include "backup/export.h"
 #include "backup/preview.h"
@@ -183,11 +185,43 @@ Result<std::string> safety_backup_path(std::string_view database_path,
       .string();
 }
 
+namespace {
+
+// The reader takes a stored path with backslashes or without its folder; the rows written take
+// the form every writer of a stored path uses (access/image_paths.h): the folder, "/", and the
+// name the file is restored under. Otherwise the page would look for the file elsewhere, or
+// (a cover "korvan-learn.db") remove the database with its deck.
+Result<void> store_paths_as_written(BackupData& data) {
+  const auto rewrite = [](std::string& value, std::string_view folder) -> Result<void> {
+    auto name = archive_name_for(value, folder);
+    if (!name) return name.error();
+    if (access::check_image_path(name.value(), folder).fault) {
+      return message("Unsicherer Medienpfad im Backup: " + value);
+    }
+    value = std::move(name).value();
+    return {};
+  };
+  for (auto& media : data.card_media) {
+    if (auto done = rewrite(media.relative_path, kMediaPrefix); !done) return done;
+  }
+  for (auto& media : data.note_media) {
+    if (auto done = rewrite(media.relative_path, kMediaPrefix); !done) return done;
+  }
+  for (auto& deck : data.decks) {
+    if (!deck.cover_path) continue;
+    if (auto done = rewrite(*deck.cover_path, kCoverPrefix); !done) return done;
+  }
+  return {};
+}
+
+}  // namespace
+
 Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
                                            const RestoreFaults& faults) {
   auto validated = checked_validation(request.source_path);
   if (!validated) return validated.error();
-  const ValidatedBackup& backup = validated.value();
+  ValidatedBackup& backup = validated.value();
+  if (auto stored = store_paths_as_written(backup.data); !stored) return stored.error();
   const std::string& scope = backup.manifest.scope;
 
   auto safety_path = safety_backup_path(request.database_path, request.safety_exported_at);

@@ -186,10 +186,22 @@ describe('image files', () => {
     { layout: 'custom', path: 'media/../media/../../victim.txt', text: '(leaves its base folder)' },
     { layout: 'custom', path: 'ABSOLUTE', text: '(a path with a base folder is relative)' },
     { layout: 'default', path: 'media/../../victim.txt', text: '(leaves its base folder)' },
+    {
+      layout: 'custom',
+      path: 'media\\..\\..\\victim.txt',
+      text: '(an image path uses forward slashes)',
+    },
+    { layout: 'custom', path: '../victim.txt', text: '(leaves its base folder)' },
+    {
+      layout: 'custom',
+      path: 'korvan-learn.db',
+      text: '(an image path lies in the media or cover folder)',
+    },
+    { layout: 'default', path: 'media', text: '(an image path lies in the media or cover folder)' },
   ])('refuses the stored path $path in the $layout layout', async ({ layout, path, text }) => {
     // A victim inside the file scope but outside the storage root: only the path check stands
     // between a crafted row (say from a tampered backup) and its deletion.
-    const home = makeRoot(`victim-home-${layout}-${path.length}`);
+    const home = makeRoot(`victim-home-${layout}-${path.length}-${text.length}`);
     const victim = join(home, 'victim.txt');
     writeFileSync(victim, 'keep me');
     const root = join(home, 'root');

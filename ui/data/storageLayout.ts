@@ -129,7 +129,7 @@ export async function getDatabaseUrl(): Promise<string> {
 }
 
 /**
- * A stored media path must stay below the storage root. The file scope catches such paths only
+ * A stored media path must stay below the storage root, in the media or cover folder. The file scope catches such paths only
  * in the default layout (whose root is a base folder); a custom root is reachable as a whole,
  * so a crafted row from a tampered backup would otherwise read or delete files outside it.
  * Refused with the texts the file scope uses for the same paths.
@@ -140,6 +140,20 @@ function checkRelativeMediaPath(relativePath: string): void {
   }
   if (relativePath.split('/').includes('..')) {
     throw new Error(`forbidden path: ${relativePath} (leaves its base folder)`);
+  }
+  // The form every writer of a stored path keeps to: the folder, then plain names.
+  if (relativePath.includes('\\')) {
+    throw new Error(`forbidden path: ${relativePath} (an image path uses forward slashes)`);
+  }
+  const [folder, ...names] = relativePath.split('/');
+  if (
+    (folder !== 'media' && folder !== 'deck-covers') ||
+    names.length === 0 ||
+    names.some((name) => name === '' || name === '.')
+  ) {
+    throw new Error(
+      `forbidden path: ${relativePath} (an image path lies in the media or cover folder)`,
+    );
   }
 }
 

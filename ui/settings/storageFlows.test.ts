@@ -81,19 +81,15 @@ async function addDeck(name: string): Promise<void> {
 
 /**
  * Leaves the database of the layout in force failing PRAGMA integrity_check while every
- * statement still runs: an index whose stored definition names another column than its
- * entries were built from.
+ * statement still runs: a row that breaks its table's CHECK constraint, written while the
+ * constraints were switched off (the page cannot edit the schema itself).
  */
 async function spoilIntegrity(): Promise<void> {
   const db = await getDatabase();
-  await db.execute('CREATE TABLE spoiled (a TEXT, b TEXT)');
-  await db.execute('CREATE INDEX spoiled_a ON spoiled (a)');
-  await db.execute("INSERT INTO spoiled VALUES ('x', 'y'), ('z', 'w')");
-  await db.execute('PRAGMA writable_schema = ON');
-  await db.execute(
-    "UPDATE sqlite_master SET sql = 'CREATE INDEX spoiled_a ON spoiled (b)' WHERE name = 'spoiled_a'",
-  );
-  await db.execute('PRAGMA writable_schema = OFF');
+  await db.execute("CREATE TABLE spoiled (a TEXT CHECK (a <> 'bad'), b TEXT)");
+  await db.execute('PRAGMA ignore_check_constraints = ON');
+  await db.execute("INSERT INTO spoiled VALUES ('bad', 'y'), ('z', 'w')");
+  await db.execute('PRAGMA ignore_check_constraints = OFF');
   await releaseDatabase();
 }
 

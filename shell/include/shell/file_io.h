@@ -26,6 +26,8 @@ void write_all(int fd, std::string_view bytes, const std::filesystem::path& path
 
 // The whole file. Throws FileError.
 std::string read_whole_file(const std::filesystem::path& path);
+// The rest of the open file `fd`; `path` names it in the error.
+std::string read_whole_fd(int fd, const std::filesystem::path& path);
 // The same, or nullopt when the file does not exist.
 std::optional<std::string> read_file_if_present(const std::filesystem::path& path);
 
@@ -33,5 +35,10 @@ std::optional<std::string> read_file_if_present(const std::filesystem::path& pat
 // a crash) sees the old content or the new one, never a part. Keeps the mode of a file it
 // replaces. Throws FileError.
 void write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+// The same for the file `name` in the open folder `folder` (which may be an O_PATH descriptor):
+// the temporary file and the rename stay in that folder, whatever happens to its path. A link
+// named `name` is replaced, not followed. `path` names the file in errors.
+void write_file_atomically_at(int folder, const std::string& name, std::string_view bytes,
+                              const std::filesystem::path& path);
 
 }  // namespace shell

@@ -47,6 +47,15 @@ class FileScope {
   // so a link inside the scope cannot lead outside it, dangling or not. A path with a NUL byte
   // or one that is not UTF-8 (unusable_path_text) never does.
   bool allows(const std::filesystem::path& path) const;
+  // Where `path` (absolute, links already resolved by resolve_links) lies in the scope: the
+  // folder granted as a whole that holds it (the deepest such), and the part below it; for a
+  // path granted as itself, its parent folder and its name. Nullopt when it is not allowed.
+  struct Placement {
+    std::filesystem::path folder;
+    std::filesystem::path below;
+    bool in_granted_folder = false;  // below a folder granted as a whole, not granted by name
+  };
+  std::optional<Placement> place(const std::filesystem::path& resolved) const;
   // True when a denied path lies at or below `path` (removing it would remove that too).
   bool holds_denied(const std::filesystem::path& path) const;
 

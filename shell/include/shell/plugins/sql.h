@@ -22,8 +22,10 @@ using DatabaseGate =
 using WriteGate = std::function<std::string(const std::filesystem::path& file,
                                             const std::function<std::string()>& write)>;
 
-// Every connection refuses ATTACH (and so VACUUM INTO), DETACH and the pragmas that move
-// SQLite's own files elsewhere: the page reaches the database files its gate lets it open.
+// Every connection is set up for untrusted SQL (shell/untrusted_sql.h): it refuses ATTACH (and
+// so VACUUM INTO), DETACH and the pragmas that move SQLite's own files elsewhere, so the page
+// reaches the database files its gate lets it open and no other; and it refuses the functions
+// and virtual-table modules that reach native code, with lengths capped.
 class SqlPlugin : public Plugin {
  public:
   // Without a gate, a file the file scope allows may be opened; without a write gate, every
