@@ -65,6 +65,8 @@ export default defineConfig({
   resolve: { alias: [{ find: /^@\//, replacement: `${resolve(uiDir)}/` }] },
   // JSX goes through the automatic runtime directly; no React plugin needed.
   oxc: { jsx: { runtime: 'automatic' } },
+  // The markdown worker is a module like the page's own chunks.
+  worker: { format: 'es' },
   build: {
     outDir,
     emptyOutDir: true,
@@ -74,6 +76,7 @@ export default defineConfig({
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['**/node_modules/**'],
     setupFiles: ['./vitest.setup.ts'],
+    globalSetup: ['./test/workerBundles.ts'],
     // Limits for a busy machine (see vitest.setup.ts); a passing test never waits for them.
     testTimeout: 60_000,
     hookTimeout: 60_000,

@@ -1,0 +1,222 @@
+// Formula sheets in the real window, driven through WebDriver under Xvfb as the end-to-end tests
+// are: a study card whose answer is a table of integrals with 100, 500 or 2,000 inline formulas,
+// against the same card with the formulas as plain text. Prints, as medians over visits (each
+// visit a card of its own, so that no cache of an earlier visit helps), the time from the reveal
+// click to the answer typeset in the DOM and painted, and the longest frame while it renders
+// (the longest gap between animation frames from the click until painted). Goals: ≤ 2× the
+// plain card at 500 formulas, no frame longer than 100 ms.
+// Run: node bench/formula_bench.mjs [visits] (after a build).
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+
+import { createAppEnv, IDENTIFIER } from '../e2e/harness/app-env.mjs';
+import { startDisplay } from '../e2e/harness/display.mjs';
+import { Driver } from '../e2e/harness/webdriver.mjs';
+import { MOUNTED, DIALOG_ANSWERS_VARIABLE } from '../e2e/harness/session.mjs';
+
+const VISITS = Math.max(1, Number(process.argv[2] ?? 5));
+const SIZES = [100, 500, 2_000];
+
+// Rows of a sheet as learners write them, two formulas a row, every row different (the visit
+// shifts the numbers, so that each visit typesets formulas of its own).
+const INTEGRALS = [
+  (k) => [`\\int x^{${k}}\\,dx`, `\\frac{x^{${k + 1}}}{${k + 1}} + C`],
+  (k) => [`\\int e^{${k}x}\\,dx`, `\\frac{1}{${k}}e^{${k}x} + C`],
+  (k) => [`\\int \\sin(${k}x)\\,dx`, `-\\frac{\\cos(${k}x)}{${k}} + C`],
+  (k) => [`\\int \\frac{dx}{x^2+${k}^2}`, `\\frac{1}{${k}}\\arctan\\frac{x}{${k}} + C`],
+  (k) => [`\\int \\sqrt{${k}-x^2}\\,dx`, `\\frac{x}{2}\\sqrt{${k}-x^2}+\\frac{${k}}{2}\\arcsin\\frac{x}{\\sqrt{${k}}}`],
+];
+
+function sheet(formulas, withMath, shift) {
+  const rows = Array.from({ length: formulas / 2 }, (_, index) => {
+    const cells = INTEGRALS[index % INTEGRALS.length](shift + index + 1);
+    const cell = (tex) => (withMath ? `$${tex}$` : tex.replace(/\\/g, ''));
+    return `| ${index + 1} | ${cell(cells[0])} | ${cell(cells[1])} |`;
+  });
+  return `**Integrale**\n\n| # | Integral | Stammfunktion |\n|---|---|---|\n${rows.join('\n')}`;
+}
+
+const sqlText = (value) => `'${String(value).replaceAll("'", "''")}'`;
+
+const deckName = (formulas, withMath, visit) =>
+  `Blatt-${String(formulas).padStart(4, '0')}-${withMath ? 'tex' : 'txt'}-${visit}`;
+
+/** One deck per size, kind and visit, each with one new basic card holding the sheet. */
+function fillCollection(file) {
+  const statements = [];
+  let order = 0;
+  for (let visit = 0; visit < VISITS + 1; visit += 1) {
+    for (const formulas of SIZES) {
+      for (const withMath of [true, false]) {
+        const name = deckName(formulas, withMath, visit);
+        const back = sheet(formulas, withMath, visit * 10_000 + formulas);
+        const front = `Formelblatt ${name}`;
+        statements.push(
+          `INSERT INTO decks (id, name, description, created_at, sort_order) VALUES ` +
+            `(${sqlText(`deck-${name}`)}, ${sqlText(name)}, '', '2025-01-01T00:00:00.000Z', ${order});`,
+          `INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) VALUES ` +
+            `(${sqlText(`note-${name}`)}, ${sqlText(`deck-${name}`)}, 'basic', ` +
+            `json_object('front', ${sqlText(front)}, 'back', ${sqlText(back)}), ` +
+            `'2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z');`,
+          `INSERT INTO cards (id, deck_id, front, back, created_at, next_review_at, fsrs_state, ` +
+            `note_id, template_key) VALUES (${sqlText(`card-${name}`)}, ${sqlText(`deck-${name}`)}, ` +
+            `${sqlText(front)}, ${sqlText(back)}, '2025-01-01T00:00:00.000Z', NULL, NULL, ` +
+            `${sqlText(`note-${name}`)}, 'basic');`,
+        );
+        order += 1;
+      }
+    }
+  }
+  execFileSync('sqlite3', ['-bail', file], {
+    input: `BEGIN;\n${statements.join('\n')}\nUPDATE app_settings SET onboarding_completed = 1, language = 'de', theme = 'dark' WHERE id = 1;\nCOMMIT;\n`,
+    maxBuffer: 1 << 26,
+  });
+}
+
+/**
+ * In the page: reveals the shown card and reports the milliseconds until the answer holds
+ * `formulas` typeset formulas (or, for the plain card, its table with all rows and nothing
+ * parsing) and until the frame after it was painted, with the longest gap between animation
+ * frames meanwhile.
+ */
+const REVEAL_IN_PAGE = `
+const [formulas, rows, done] = arguments;
+const answer = () => document.querySelector('main [data-testid=basic-answer]');
+const ready = () => {
+  const shown = answer();
+  if (!shown || shown.querySelector('[aria-busy=true]')) return false;
+  if (shown.querySelector('[role=note]')) return 'plain';
+  if (shown.querySelectorAll('tbody tr').length !== rows) return false;
+  return shown.querySelectorAll('.katex').length === formulas;
+};
+const reveal = document.querySelector('main button:has(svg.lucide-eye)');
+let last = performance.now();
+let longest = 0;
+let frames = true;
+const tick = (now) => {
+  longest = Math.max(longest, now - last);
+  last = now;
+  if (frames) requestAnimationFrame(tick);
+};
+requestAnimationFrame((now) => { last = now; requestAnimationFrame(tick); });
+const start = performance.now();
+let finished = false;
+const finish = () => {
+  const state = ready();
+  if (finished || !state) return;
+  finished = true;
+  observer.disconnect();
+  const dom = performance.now() - start;
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    frames = false;
+    const painted = performance.now() - start;
+    done({ dom, painted, longest: Math.max(longest, performance.now() - last), fellBack: state === 'plain' });
+  }));
+};
+const observer = new MutationObserver(finish);
+observer.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
+reveal.click();
+finish();
+setTimeout(() => {
+  if (finished) return;
+  observer.disconnect();
+  frames = false;
+  done({ error: 'timed out', text: (document.querySelector('main')?.innerText ?? '').slice(0, 300) });
+}, 40000);
+`;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const n = sorted.length;
+  return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+};
+
+async function startProgram(appEnv) {
+  const driver = await Driver.start({ ...appEnv.env, [DIALOG_ANSWERS_VARIABLE]: '[]' });
+  try {
+    await driver.newSession();
+    await driver.setTimeouts({ script: 60_000 });
+    await driver.waitFor(MOUNTED, { timeout: 120_000, message: 'the page to mount' });
+  } catch (error) {
+    await driver.stop();
+    throw error;
+  }
+  return driver;
+}
+
+const clickOverview = `[...document.querySelectorAll('nav button')].find((b) => b.textContent.trim() === 'Übersicht').click();`;
+
+/** From the dashboard: the deck's study session, its question shown. */
+async function openDeck(driver, name) {
+  await driver.execute(clickOverview);
+  const tile = `[...document.querySelectorAll('main [data-slot=deck-tile]')].find((t) => t.textContent.includes(${JSON.stringify(name)}))`;
+  await driver.waitFor(`Boolean(${tile})`, { timeout: 60_000, message: `the tile of ${name}` });
+  await driver.execute(`${tile}.click();`);
+  await driver.waitFor(`document.querySelector('main button:has(svg.lucide-eye)') !== null`, {
+    timeout: 60_000,
+    message: `the question of ${name}`,
+  });
+}
+
+async function main() {
+  const display = await startDisplay({ width: 1600, height: 1000 });
+  const appEnv = await createAppEnv(display);
+  Object.assign(appEnv.env, { LANGUAGE: 'de', LANG: 'de_DE.UTF-8' });
+  const file = path.join(appEnv.configHome, IDENTIFIER, 'korvan-learn.db');
+  const out = (line) => process.stdout.write(`${line}\n`);
+  let driver;
+  try {
+    driver = await startProgram(appEnv);
+    await driver.stop();
+    fillCollection(file);
+    driver = await startProgram(appEnv);
+
+    const results = new Map();
+    for (let visit = 0; visit < VISITS + 1; visit += 1) {
+      for (const formulas of SIZES) {
+        for (const withMath of [true, false]) {
+          const name = deckName(formulas, withMath, visit);
+          await openDeck(driver, name);
+          const result = await driver.executeAsync(REVEAL_IN_PAGE, [
+            withMath ? formulas : 0,
+            formulas / 2,
+          ]);
+          if (result?.error) throw new Error(`${result.error}: ${name}; the screen showed ${result.text}`);
+          // The first round loads the chunks and starts the worker; it is not counted.
+          if (visit === 0) continue;
+          const key = `${formulas}-${withMath}`;
+          results.set(key, [...(results.get(key) ?? []), result]);
+        }
+      }
+    }
+
+    out(
+      `[formula bench] reveal → answer typeset, a table with two formulas a row against the ` +
+        `same table as plain text; median of ${VISITS} visits (goal ≤ 2× at 500, frames ≤ 100 ms)`,
+    );
+    for (const formulas of SIZES) {
+      const math = results.get(`${formulas}-true`);
+      const plain = results.get(`${formulas}-false`);
+      const of = (list, key) => median(list.map((result) => result[key]));
+      const fellBack = math.filter((result) => result.fellBack).length;
+      out(
+        `  ${String(formulas).padStart(5)} formulas: painted ${of(math, 'painted').toFixed(0).padStart(5)} ms ` +
+          `(in the DOM at ${of(math, 'dom').toFixed(0)}), plain ${of(plain, 'painted').toFixed(0)} ms: ` +
+          `${(of(math, 'painted') / of(plain, 'painted')).toFixed(2)}×; longest frame ` +
+          `${of(math, 'longest').toFixed(0)} ms (worst ${Math.max(...math.map((r) => r.longest)).toFixed(0)}), ` +
+          `plain ${of(plain, 'longest').toFixed(0)} ms` +
+          (fellBack ? `; ${fellBack} of ${math.length} fell back to plain text` : ''),
+      );
+    }
+    out(`load ${execFileSync('cat', ['/proc/loadavg']).toString().split(' ').slice(0, 3).join(' ')}`);
+  } finally {
+    await driver?.stop();
+    await appEnv.cleanup();
+    await display.stop();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});

@@ -1,0 +1,11 @@
+import type { MarkdownTree } from './markdownTree';
+
+/** A card text for the markdown worker. */
+export interface MarkdownRequest {
+  id: number;
+  text: string;
+  footnoteLabel: string;
+}
+
+/** The worker's answer: the tree, or why the text could not be parsed. */
+export type MarkdownResponse = { id: number; result: MarkdownTree } | { id: number; error: string };
