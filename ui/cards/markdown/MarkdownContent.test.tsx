@@ -294,7 +294,9 @@ describe('MarkdownContent', () => {
     const text = integralSheet(60);
     await renderMarkdown(text);
     const again = renderView(text);
-    expect(again.getAttribute('aria-busy')).toBeNull();
+    // The table is there in the first commit; its formulas fill in over the next frames.
+    expect(again.querySelectorAll('tbody tr').length).toBe(60);
+    await drawn(again);
     expect(again.querySelectorAll('.katex').length).toBe(120);
   });
 

@@ -1,10 +1,20 @@
-import { memo, type ComponentProps } from 'react';
+import {
+  createContext,
+  memo,
+  useCallback,
+  useContext,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type ComponentProps,
+} from 'react';
 import Markdown, { type Components } from 'react-markdown';
 import type { Root } from 'hast';
 import { cn } from '@/components/ui/cn';
 import { useDocumentLanguage } from '@/i18n/documentLanguage';
 import { translate } from '@/i18n/translate';
 import { CodeBlock } from './CodeBlock';
+import { fillInSlices } from './fillInSlices';
 import { PLAIN_TEXT_LIMIT } from './renderBudget';
 import { useFootnoteLabel, useMarkdownOutcome } from './useMarkdownOutcome';
 // KaTeX's style sheet and fonts travel with the markdown view's chunk, not the first paint.
@@ -64,11 +74,25 @@ function Code({
   );
 }
 
-/** A typeset formula: KaTeX's HTML, made from the formula's source in the markdown pipeline. */
+/** Takes each drawn formula's element and HTML, for filling after the commit. */
+const FormulaSink = createContext<(element: HTMLElement, html: string) => void>(() => undefined);
+
+/**
+ * A typeset formula: KaTeX's HTML, made from the formula's source in the markdown pipeline, is
+ * filled in after the commit (see fillInSlices).
+ */
 function Span({ node, ...props }: ComponentProps<'span'> & { node?: { properties?: unknown } }) {
+  const sink = useContext(FormulaSink);
   const html = (node?.properties as { dataKatex?: unknown } | undefined)?.dataKatex;
   if (typeof html === 'string') {
-    return <span className="korvan-learn-math" dangerouslySetInnerHTML={{ __html: html }} />;
+    return (
+      <span
+        className="korvan-learn-math"
+        ref={(element) => {
+          if (element) sink(element, html);
+        }}
+      />
+    );
   }
   return <span {...props} />;
 }
@@ -133,10 +157,38 @@ function PlainTextContent({ content }: { content: string }) {
   );
 }
 
+/** The tree drawn by react-markdown, its formulas filled in slices; `onTypeset` follows. */
+const TypesetTree = memo(function TypesetTree({
+  tree,
+  onTypeset,
+}: {
+  tree: Root;
+  onTypeset: (tree: Root) => void;
+}) {
+  const formulas = useRef<[HTMLElement, string][]>([]);
+  const sink = useCallback((element: HTMLElement, html: string) => {
+    formulas.current.push([element, html]);
+  }, []);
+  // Refs are set before this effect runs, so every formula of the commit is in the list.
+  useLayoutEffect(() => {
+    const jobs = formulas.current;
+    formulas.current = [];
+    return fillInSlices(jobs, () => onTypeset(tree));
+  }, [tree, onTypeset]);
+  return (
+    <FormulaSink.Provider value={sink}>
+      <Markdown rehypePlugins={[drawTree(tree)]} components={components}>
+        {''}
+      </Markdown>
+    </FormulaSink.Provider>
+  );
+});
+
 /**
  * Card text as markdown with GitHub tables, task lists, footnotes, autolinks and TeX math. A long
- * text is parsed in the markdown worker and drawn when it is ready (the block is marked busy
- * meanwhile); a text beyond the structural budget or the time limit shows as plain text.
+ * text is parsed in the markdown worker and drawn when it is ready, its formulas a slice per
+ * frame (the block is marked busy until all are typeset); a text beyond the structural budget
+ * or the time limit shows as plain text.
  * Memoised: holders re-render for reasons other than their text.
  */
 export const MarkdownContent = memo(function MarkdownContent({
@@ -144,17 +196,15 @@ export const MarkdownContent = memo(function MarkdownContent({
   className = '',
 }: MarkdownContentProps) {
   const outcome = useMarkdownOutcome(content, useFootnoteLabel());
+  const [typeset, setTypeset] = useState<Root>();
+  const busy = !outcome || (outcome.kind === 'tree' && typeset !== outcome.tree);
   return (
     <div
       className={cn('korvan-learn-markdown min-w-0 break-words', className)}
-      aria-busy={outcome ? undefined : true}
+      aria-busy={busy ? true : undefined}
     >
       {outcome?.kind === 'plain' ? <PlainTextContent content={content} /> : null}
-      {outcome?.kind === 'tree' ? (
-        <Markdown rehypePlugins={[drawTree(outcome.tree)]} components={components}>
-          {''}
-        </Markdown>
-      ) : null}
+      {outcome?.kind === 'tree' ? <TypesetTree tree={outcome.tree} onTypeset={setTypeset} /> : null}
     </div>
   );
 });
