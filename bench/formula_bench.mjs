@@ -13,64 +13,28 @@ import { createAppEnv, IDENTIFIER } from '../e2e/harness/app-env.mjs';
 import { startDisplay } from '../e2e/harness/display.mjs';
 import { Driver } from '../e2e/harness/webdriver.mjs';
 import { MOUNTED, DIALOG_ANSWERS_VARIABLE } from '../e2e/harness/session.mjs';
+import { integralSheet, writeSheetDecks } from '../e2e/harness/formulaSheets.mjs';
 
 const VISITS = Math.max(1, Number(process.argv[2] ?? 5));
 const SIZES = [100, 500, 2_000];
 
-// Rows of a sheet as learners write them, two formulas a row, every row different (the visit
-// shifts the numbers, so that each visit typesets formulas of its own).
-const INTEGRALS = [
-  (k) => [`\\int x^{${k}}\\,dx`, `\\frac{x^{${k + 1}}}{${k + 1}} + C`],
-  (k) => [`\\int e^{${k}x}\\,dx`, `\\frac{1}{${k}}e^{${k}x} + C`],
-  (k) => [`\\int \\sin(${k}x)\\,dx`, `-\\frac{\\cos(${k}x)}{${k}} + C`],
-  (k) => [`\\int \\frac{dx}{x^2+${k}^2}`, `\\frac{1}{${k}}\\arctan\\frac{x}{${k}} + C`],
-  (k) => [`\\int \\sqrt{${k}-x^2}\\,dx`, `\\frac{x}{2}\\sqrt{${k}-x^2}+\\frac{${k}}{2}\\arcsin\\frac{x}{\\sqrt{${k}}}`],
-];
-
-function sheet(formulas, withMath, shift) {
-  const rows = Array.from({ length: formulas / 2 }, (_, index) => {
-    const cells = INTEGRALS[index % INTEGRALS.length](shift + index + 1);
-    const cell = (tex) => (withMath ? `$${tex}$` : tex.replace(/\\/g, ''));
-    return `| ${index + 1} | ${cell(cells[0])} | ${cell(cells[1])} |`;
-  });
-  return `**Integrale**\n\n| # | Integral | Stammfunktion |\n|---|---|---|\n${rows.join('\n')}`;
-}
-
-const sqlText = (value) => `'${String(value).replaceAll("'", "''")}'`;
-
 const deckName = (formulas, withMath, visit) =>
   `Blatt-${String(formulas).padStart(4, '0')}-${withMath ? 'tex' : 'txt'}-${visit}`;
 
-/** One deck per size, kind and visit, each with one new basic card holding the sheet. */
+/** One deck per size, kind and visit, each with one new card holding its own sheet. */
 function fillCollection(file) {
-  const statements = [];
-  let order = 0;
+  const decks = [];
   for (let visit = 0; visit < VISITS + 1; visit += 1) {
     for (const formulas of SIZES) {
       for (const withMath of [true, false]) {
         const name = deckName(formulas, withMath, visit);
-        const back = sheet(formulas, withMath, visit * 10_000 + formulas);
-        const front = `Formelblatt ${name}`;
-        statements.push(
-          `INSERT INTO decks (id, name, description, created_at, sort_order) VALUES ` +
-            `(${sqlText(`deck-${name}`)}, ${sqlText(name)}, '', '2025-01-01T00:00:00.000Z', ${order});`,
-          `INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) VALUES ` +
-            `(${sqlText(`note-${name}`)}, ${sqlText(`deck-${name}`)}, 'basic', ` +
-            `json_object('front', ${sqlText(front)}, 'back', ${sqlText(back)}), ` +
-            `'2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z');`,
-          `INSERT INTO cards (id, deck_id, front, back, created_at, next_review_at, fsrs_state, ` +
-            `note_id, template_key) VALUES (${sqlText(`card-${name}`)}, ${sqlText(`deck-${name}`)}, ` +
-            `${sqlText(front)}, ${sqlText(back)}, '2025-01-01T00:00:00.000Z', NULL, NULL, ` +
-            `${sqlText(`note-${name}`)}, 'basic');`,
-        );
-        order += 1;
+        // The visit shifts the numbers: each visit typesets formulas of its own.
+        const back = integralSheet(formulas, withMath, visit * 10_000 + formulas);
+        decks.push({ name, front: `Formelblatt ${name}`, back });
       }
     }
   }
-  execFileSync('sqlite3', ['-bail', file], {
-    input: `BEGIN;\n${statements.join('\n')}\nUPDATE app_settings SET onboarding_completed = 1, language = 'de', theme = 'dark' WHERE id = 1;\nCOMMIT;\n`,
-    maxBuffer: 1 << 26,
-  });
+  writeSheetDecks(file, decks);
 }
 
 /**
@@ -181,7 +145,8 @@ async function main() {
             withMath ? formulas : 0,
             formulas / 2,
           ]);
-          if (result?.error) throw new Error(`${result.error}: ${name}; the screen showed ${result.text}`);
+          if (result?.error)
+            throw new Error(`${result.error}: ${name}; the screen showed ${result.text}`);
           // The first round loads the chunks and starts the worker; it is not counted.
           if (visit === 0) continue;
           const key = `${formulas}-${withMath}`;
@@ -208,7 +173,9 @@ async function main() {
           (fellBack ? `; ${fellBack} of ${math.length} fell back to plain text` : ''),
       );
     }
-    out(`load ${execFileSync('cat', ['/proc/loadavg']).toString().split(' ').slice(0, 3).join(' ')}`);
+    out(
+      `load ${execFileSync('cat', ['/proc/loadavg']).toString().split(' ').slice(0, 3).join(' ')}`,
+    );
   } finally {
     await driver?.stop();
     await appEnv.cleanup();

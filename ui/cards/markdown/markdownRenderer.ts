@@ -104,8 +104,9 @@ function finishRunning(entry: Weighed, endWorker: boolean): void {
     worker?.terminate();
     worker = null;
   }
-  // A text that ran out of time is not remembered: on a less busy moment it may well render.
-  if (!endWorker) outcomes.set(job.key, entry);
+  // A text that ran out of time is remembered too: asked for again, it would hold up the texts
+  // behind it for as long once more.
+  outcomes.set(job.key, entry);
   for (const waiter of job.waiters) waiter(entry.outcome);
   pump();
 }
