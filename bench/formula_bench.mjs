@@ -108,18 +108,63 @@ async function startProgram(appEnv) {
   return driver;
 }
 
-const clickOverview = `[...document.querySelectorAll('nav button')].find((b) => b.textContent.trim() === 'Übersicht').click();`;
+const buttonNamed = (text) =>
+  `[...document.querySelectorAll('main button')].filter((b) => b.textContent.trim() === ${JSON.stringify(text)} && !b.disabled)`;
 
-/** From the dashboard: the deck's study session, its question shown. */
+/** Waits until `expression` holds, saying what the screen showed if it never does. */
+async function waitShowing(driver, expression, message) {
+  try {
+    await driver.waitFor(expression, { timeout: 60_000, message });
+  } catch (error) {
+    const shown = await driver.execute(`return document.querySelector('main')?.innerText ?? ''`);
+    throw new Error(`${error.message}; the screen showed: ${shown.slice(0, 600)}`);
+  }
+}
+
+/** The deck's study session, its question shown: found on the decks screen by its name. */
 async function openDeck(driver, name) {
-  await driver.execute(clickOverview);
-  const tile = `[...document.querySelectorAll('main [data-slot=deck-tile]')].find((t) => t.textContent.includes(${JSON.stringify(name)}))`;
-  await driver.waitFor(`Boolean(${tile})`, { timeout: 60_000, message: `the tile of ${name}` });
-  await driver.execute(`${tile}.click();`);
-  await driver.waitFor(`document.querySelector('main button:has(svg.lucide-eye)') !== null`, {
-    timeout: 60_000,
-    message: `the question of ${name}`,
-  });
+  // A running session is ended first ("Beenden", back to the deck detail); the card stays new.
+  await waitShowing(
+    driver,
+    `(() => {
+      ${buttonNamed('Beenden')}[0]?.click();
+      const back = ${buttonNamed('Zurück zu den Decks')}[0];
+      if (back) {
+        back.click();
+        return false;
+      }
+      [...document.querySelectorAll('nav button')].find((b) => b.textContent.trim() === 'Decks')?.click();
+      return document.querySelector('main input[type=search]') !== null && ${buttonNamed('Lernen starten')}.length === 0;
+    })()`,
+    'the decks screen',
+  );
+  await driver.execute(
+    `const field = document.querySelector('main input[type=search]');
+     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, arguments[0]);
+     field.dispatchEvent(new Event('input', { bubbles: true }));`,
+    [name],
+  );
+  await waitShowing(
+    driver,
+    `(() => {
+      document.querySelector('main [aria-expanded=false]')?.click();
+      const open = ${buttonNamed('Öffnen')};
+      if (open.length !== 1) return false;
+      open[0].click();
+      return true;
+    })()`,
+    `the deck ${name} found`,
+  );
+  await waitShowing(
+    driver,
+    `(() => { const start = ${buttonNamed('Lernen starten')}[0]; start?.click(); return Boolean(start); })()`,
+    `the deck detail of ${name}`,
+  );
+  await waitShowing(
+    driver,
+    `document.querySelector('main button:has(svg.lucide-eye)') !== null`,
+    `the question of ${name}`,
+  );
 }
 
 async function main() {
