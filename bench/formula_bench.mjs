@@ -15,21 +15,35 @@ import { Driver } from '../e2e/harness/webdriver.mjs';
 import { MOUNTED, DIALOG_ANSWERS_VARIABLE } from '../e2e/harness/session.mjs';
 import { integralSheet, writeSheetDecks } from '../e2e/harness/formulaSheets.mjs';
 
-const VISITS = Math.max(1, Number(process.argv[2] ?? 5));
+const VISITS = Math.max(1, Number(process.argv[2] ?? 3));
+/** How long the question is read before the reveal, in the second series (ms). */
+const READING_MS = 3_000;
 const SIZES = [100, 500, 2_000];
 
-const deckName = (formulas, withMath, visit) =>
-  `Blatt-${String(formulas).padStart(4, '0')}-${withMath ? 'tex' : 'txt'}-${visit}`;
+/** Cards revealed at once, and after the question was read (its answer parsed meanwhile). */
+const SERIES = [
+  { withMath: true, reading: 0 },
+  { withMath: false, reading: 0 },
+  { withMath: true, reading: READING_MS },
+  { withMath: false, reading: READING_MS },
+];
+
+const deckName = (formulas, { withMath, reading }, visit) =>
+  `Blatt-${String(formulas).padStart(4, '0')}-${withMath ? 'tex' : 'txt'}-${reading ? 'r' : 'n'}-${visit}`;
 
 /** One deck per size, kind and visit, each with one new card holding its own sheet. */
 function fillCollection(file) {
   const decks = [];
   for (let visit = 0; visit < VISITS + 1; visit += 1) {
     for (const formulas of SIZES) {
-      for (const withMath of [true, false]) {
-        const name = deckName(formulas, withMath, visit);
-        // The visit shifts the numbers: each visit typesets formulas of its own.
-        const back = integralSheet(formulas, withMath, visit * 10_000 + formulas);
+      for (const [index, series] of SERIES.entries()) {
+        const name = deckName(formulas, series, visit);
+        // Each visit and series typesets formulas of its own.
+        const back = integralSheet(
+          formulas,
+          series.withMath,
+          (visit * 4 + index) * 10_000 + formulas,
+        );
         decks.push({ name, front: `Formelblatt ${name}`, back });
       }
     }
@@ -183,9 +197,11 @@ async function main() {
     const results = new Map();
     for (let visit = 0; visit < VISITS + 1; visit += 1) {
       for (const formulas of SIZES) {
-        for (const withMath of [true, false]) {
-          const name = deckName(formulas, withMath, visit);
+        for (const series of SERIES) {
+          const { withMath, reading } = series;
+          const name = deckName(formulas, series, visit);
           await openDeck(driver, name);
+          if (reading) await new Promise((resolve) => setTimeout(resolve, reading));
           const result = await driver.executeAsync(REVEAL_IN_PAGE, [
             withMath ? formulas : 0,
             formulas / 2,
@@ -194,29 +210,32 @@ async function main() {
             throw new Error(`${result.error}: ${name}; the screen showed ${result.text}`);
           // The first round loads the chunks and starts the worker; it is not counted.
           if (visit === 0) continue;
-          const key = `${formulas}-${withMath}`;
+          const key = `${formulas}-${withMath}-${reading}`;
           results.set(key, [...(results.get(key) ?? []), result]);
         }
       }
     }
 
-    out(
-      `[formula bench] reveal → answer typeset, a table with two formulas a row against the ` +
-        `same table as plain text; median of ${VISITS} visits (goal ≤ 2× at 500, frames ≤ 100 ms)`,
-    );
-    for (const formulas of SIZES) {
-      const math = results.get(`${formulas}-true`);
-      const plain = results.get(`${formulas}-false`);
-      const of = (list, key) => median(list.map((result) => result[key]));
-      const fellBack = math.filter((result) => result.fellBack).length;
+    const of = (list, key) => median(list.map((result) => result[key]));
+    for (const reading of [0, READING_MS]) {
       out(
-        `  ${String(formulas).padStart(5)} formulas: painted ${of(math, 'painted').toFixed(0).padStart(5)} ms ` +
-          `(in the DOM at ${of(math, 'dom').toFixed(0)}), plain ${of(plain, 'painted').toFixed(0)} ms: ` +
-          `${(of(math, 'painted') / of(plain, 'painted')).toFixed(2)}×; longest frame ` +
-          `${of(math, 'longest').toFixed(0)} ms (worst ${Math.max(...math.map((r) => r.longest)).toFixed(0)}), ` +
-          `plain ${of(plain, 'longest').toFixed(0)} ms` +
-          (fellBack ? `; ${fellBack} of ${math.length} fell back to plain text` : ''),
+        `[formula bench] reveal → answer typeset, ${reading ? `after the question was shown ${reading / 1000} s` : 'right after the question was shown'}: ` +
+          `a table of two formulas a row against the same table as plain text, median of ` +
+          `${VISITS} visits (goal ≤ 2× at 500, frames ≤ 100 ms)`,
       );
+      for (const formulas of SIZES) {
+        const math = results.get(`${formulas}-true-${reading}`);
+        const plain = results.get(`${formulas}-false-${reading}`);
+        const fellBack = math.filter((result) => result.fellBack).length;
+        out(
+          `  ${String(formulas).padStart(5)} formulas: painted ${of(math, 'painted').toFixed(0).padStart(5)} ms ` +
+            `(in the DOM at ${of(math, 'dom').toFixed(0)}), plain ${of(plain, 'painted').toFixed(0)} ms: ` +
+            `${(of(math, 'painted') / of(plain, 'painted')).toFixed(2)}×; longest frame ` +
+            `${of(math, 'longest').toFixed(0)} ms (worst ${Math.max(...math.map((r) => r.longest)).toFixed(0)}), ` +
+            `plain ${of(plain, 'longest').toFixed(0)} ms` +
+            (fellBack ? `; ${fellBack} of ${math.length} fell back to plain text` : ''),
+        );
+      }
     }
     out(
       `load ${execFileSync('cat', ['/proc/loadavg']).toString().split(' ').slice(0, 3).join(' ')}`,

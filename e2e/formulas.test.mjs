@@ -3,7 +3,6 @@
 // program's own scheme under its content policy), not shown as its source.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 
 import { startDisplay } from './harness/display.mjs';
@@ -67,15 +66,5 @@ describe('formula sheets', { timeout: 240_000 }, () => {
        };`,
     );
     assert.deepEqual(answer, { formulas: 500, errors: 0, notice: null });
-    // KORVAN_E2E_SCREENSHOTS=<folder> keeps a picture of the typeset card.
-    if (process.env.KORVAN_E2E_SCREENSHOTS) {
-      execFileSync('import', [
-        '-display',
-        display.display,
-        '-window',
-        'root',
-        path.join(process.env.KORVAN_E2E_SCREENSHOTS, 'formula-sheet-study.png'),
-      ]);
-    }
   });
 });
