@@ -2,13 +2,16 @@ import { render, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { MarkdownContent } from './MarkdownContent';
 import { alignedSheet, integralSheet, matrixSheet } from './formulaSheets';
-import { RENDER_TIME_LIMIT_MS } from './markdownRenderer';
+import { RENDER_TIME_LIMIT_MS, TYPESET_TIME_LIMIT_MS } from './markdownRenderer';
 
 /** Waits until the view is drawn: a long text is parsed in the markdown worker first. */
 async function drawn(view: HTMLElement): Promise<HTMLElement> {
-  // The limit of a busy machine: the worker's time limit and a start of its thread.
+  // The limit of a busy machine: the worker's time limits for a 2,000-formula sheet and a
+  // start of its thread.
+  const limit =
+    RENDER_TIME_LIMIT_MS + TYPESET_TIME_LIMIT_MS.base + TYPESET_TIME_LIMIT_MS.perFormula * 2_000;
   await waitFor(() => expect(view.getAttribute('aria-busy')).toBeNull(), {
-    timeout: RENDER_TIME_LIMIT_MS + 30_000,
+    timeout: limit + 30_000,
   });
   return view;
 }

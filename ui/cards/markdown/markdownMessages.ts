@@ -7,5 +7,11 @@ export interface MarkdownRequest {
   footnoteLabel: string;
 }
 
-/** The worker's answer: the tree, or why the text could not be parsed. */
-export type MarkdownResponse = { id: number; result: MarkdownTree } | { id: number; error: string };
+/**
+ * The worker's answers: the number of formulas once the text is parsed, then the tree, or why
+ * the text could not be parsed.
+ */
+export type MarkdownResponse =
+  | { id: number; formulas: number }
+  | { id: number; result: MarkdownTree }
+  | { id: number; error: string };

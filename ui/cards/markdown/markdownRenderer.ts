@@ -9,8 +9,14 @@ import { renderBudgetExcess } from './renderBudget';
 // the time budget shows as plain text (the worker is ended and started anew). Short texts are
 // parsed at once in the page, where their worst case stays within a frame.
 
-/** How long the worker may take for one text; a 2,000-formula sheet takes about a second. */
-export const RENDER_TIME_LIMIT_MS = 10_000;
+/**
+ * How long the worker may take to parse one text (the markdown parser's time grows faster than
+ * the text for runs of delimiters: 20,000 emphasis runs took 9 to 28 s), and then to typeset its
+ * formulas: each formula's work is bounded (sizes, macro expansions), so that time grows with
+ * their number. A sheet of 2,000 formulas takes 1 to 4 s, 10 s on a machine under heavy load.
+ */
+export const RENDER_TIME_LIMIT_MS = 6_000;
+export const TYPESET_TIME_LIMIT_MS = { base: 6_000, perFormula: 10 } as const;
 
 /** Characters parsed at once in the page: 150 emphasis runs, the worst case, take ~2 ms. */
 export const IMMEDIATE_LIMIT = 300;
@@ -111,8 +117,18 @@ function finishRunning(entry: Weighed, endWorker: boolean): void {
   pump();
 }
 
+const timedOut = () => finishRunning(REFUSED, true);
+
 function answered(response: MarkdownResponse): void {
   if (!running || response.id !== running.id) return;
+  if ('formulas' in response) {
+    clearTimeout(running.timer);
+    running.timer = setTimeout(
+      timedOut,
+      TYPESET_TIME_LIMIT_MS.base + TYPESET_TIME_LIMIT_MS.perFormula * response.formulas,
+    );
+    return;
+  }
   const text = running.job.text;
   finishRunning('result' in response ? weighed(response.result, text) : REFUSED, false);
 }
@@ -130,7 +146,7 @@ function pump(): void {
     return;
   }
   const id = nextId++;
-  const timer = setTimeout(() => finishRunning(REFUSED, true), RENDER_TIME_LIMIT_MS);
+  const timer = setTimeout(timedOut, RENDER_TIME_LIMIT_MS);
   running = { job, id, timer };
   const request: MarkdownRequest = { id, text: job.text, footnoteLabel: job.footnoteLabel };
   worker.postMessage(request);

@@ -34,7 +34,7 @@ function processorFor(footnoteLabel: string) {
   return processor;
 }
 
-type Parent = Root | Element;
+export type Parent = Root | Element;
 
 const classesOf = (element: Element): unknown[] =>
   Array.isArray(element.properties.className) ? element.properties.className : [];
@@ -45,13 +45,21 @@ function textOf(node: ElementContent | RootContent): string {
   return '';
 }
 
+/** A math element found in the tree: where it stands, its TeX and whether it is display math. */
+export interface FoundFormula {
+  parent: Parent;
+  index: number;
+  source: string;
+  display: boolean;
+}
+
 /**
- * Replaces every math element (`$…$`, `$$…$$` and ```` ```math ```` fences, as remark-math marks
- * them) by its typeset formula, the way rehype-katex does: a math fence replaces its `pre` and
- * is display math. Iterative, so that a deep tree cannot overflow the stack here.
+ * Every math element (`$…$`, `$$…$$` and ```` ```math ```` fences, as remark-math marks them),
+ * the way rehype-katex finds them: a math fence stands for its `pre` and is display math.
+ * Iterative, so that a deep tree cannot overflow the stack here.
  */
-function typesetMath(root: Root): number {
-  let formulas = 0;
+export function findFormulas(root: Root): FoundFormula[] {
+  const found: FoundFormula[] = [];
   const stack: Parent[] = [root];
   while (stack.length > 0) {
     const parent = stack.pop()!;
@@ -78,11 +86,17 @@ function typesetMath(root: Root): number {
         return;
       }
       const display = math !== child || classes.includes('math-display');
-      parent.children[index] = typesetFormula(textOf(math), display);
-      formulas += 1;
+      found.push({ parent, index, source: textOf(math), display });
     });
   }
-  return formulas;
+  return found;
+}
+
+/** Replaces each found math element by its typeset formula. */
+export function typesetFormulas(found: readonly FoundFormula[]): void {
+  for (const { parent, index, source, display } of found) {
+    parent.children[index] = typesetFormula(source, display);
+  }
 }
 
 export interface MarkdownTree {
@@ -113,10 +127,20 @@ function measure(root: Root): { nodes: number; formulaCharacters: number } {
   return { nodes, formulaCharacters };
 }
 
+/** The HTML tree of a card text, its formulas not yet typeset. */
+export function parseMarkdown(text: string, footnoteLabel: string): Root {
+  const processor = processorFor(footnoteLabel);
+  return processor.runSync(processor.parse(text)) as Root;
+}
+
+/** The tree of `parseMarkdown` with the found formulas typeset. */
+export function typesetTree(root: Root, found: readonly FoundFormula[]): MarkdownTree {
+  typesetFormulas(found);
+  return { tree: root, formulas: found.length, ...measure(root) };
+}
+
 /** The HTML tree of a card text; `footnoteLabel` heads the footnotes in the page's language. */
 export function markdownTree(text: string, footnoteLabel: string): MarkdownTree {
-  const processor = processorFor(footnoteLabel);
-  const root = processor.runSync(processor.parse(text)) as Root;
-  const formulas = typesetMath(root);
-  return { tree: root, formulas, ...measure(root) };
+  const root = parseMarkdown(text, footnoteLabel);
+  return typesetTree(root, findFormulas(root));
 }
