@@ -99,8 +99,10 @@ setTimeout(() => {
   if (finished) return;
   observer.disconnect();
   frames = false;
-  done({ error: 'timed out', text: (document.querySelector('main')?.innerText ?? '').slice(0, 300) });
-}, 40000);
+  // WebDriver gives a script 60 s: a sheet not typeset by then counts as unfinished.
+  const shown = document.querySelector('main [data-testid=basic-answer]');
+  done({ unfinished: true, longest, typeset: shown?.querySelectorAll('.katex').length ?? 0 });
+}, 55000);
 `;
 
 const median = (values) => {
@@ -216,7 +218,8 @@ async function main() {
       }
     }
 
-    const of = (list, key) => median(list.map((result) => result[key]));
+    const of = (list, key) =>
+      median(list.filter((result) => !result.unfinished).map((result) => result[key]));
     for (const reading of [0, READING_MS]) {
       out(
         `[formula bench] reveal → answer typeset, ${reading ? `after the question was shown ${reading / 1000} s` : 'right after the question was shown'}: ` +
@@ -227,13 +230,18 @@ async function main() {
         const math = results.get(`${formulas}-true-${reading}`);
         const plain = results.get(`${formulas}-false-${reading}`);
         const fellBack = math.filter((result) => result.fellBack).length;
+        const unfinished = math.filter((result) => result.unfinished);
         out(
           `  ${String(formulas).padStart(5)} formulas: painted ${of(math, 'painted').toFixed(0).padStart(5)} ms ` +
             `(in the DOM at ${of(math, 'dom').toFixed(0)}), plain ${of(plain, 'painted').toFixed(0)} ms: ` +
             `${(of(math, 'painted') / of(plain, 'painted')).toFixed(2)}×; longest frame ` +
             `${of(math, 'longest').toFixed(0)} ms (worst ${Math.max(...math.map((r) => r.longest)).toFixed(0)}), ` +
             `plain ${of(plain, 'longest').toFixed(0)} ms` +
-            (fellBack ? `; ${fellBack} of ${math.length} fell back to plain text` : ''),
+            (fellBack ? `; ${fellBack} of ${math.length} fell back to plain text` : '') +
+            (unfinished.length
+              ? `; ${unfinished.length} of ${math.length} not typeset within 55 s ` +
+                `(${unfinished.map((result) => result.typeset).join(', ')} formulas in)`
+              : ''),
         );
       }
     }
