@@ -11,7 +11,7 @@ async function drawn(view: HTMLElement): Promise<HTMLElement> {
   const limit =
     RENDER_TIME_LIMIT_MS + TYPESET_TIME_LIMIT_MS.base + TYPESET_TIME_LIMIT_MS.perFormula * 2_000;
   await waitFor(() => expect(view.getAttribute('aria-busy')).toBeNull(), {
-    timeout: limit + 30_000,
+    timeout: limit + 60_000,
   });
   return view;
 }
@@ -249,19 +249,23 @@ describe('MarkdownContent', () => {
     ['2,000 half links', '[a]('.repeat(2_000)],
     ['6,000 code spans', '`a'.repeat(6_000)],
     ['20,000 emphasis runs', '*a'.repeat(20_000)],
-  ])('keeps the page running while it parses %s, and shows it in time', async (_name, text) => {
-    const stall = longestStall();
-    const started = performance.now();
-    const view = renderView(text);
-    expect(performance.now() - started).toBeLessThan(1_000);
-    await drawn(view);
-    // Parsing went on beside the page: its timers kept running. Drawing 8,000 elements holds
-    // jsdom up for about a second; parsing the emphasis runs takes the worker ten.
-    expect(stall.stop()).toBeLessThan(3_000);
-    // Drawn as markdown or, past the time limit, as plain text with its notice.
-    if (view.querySelector('[role=note]')) expect(view.textContent).toContain(text);
-    else expect(view.textContent?.length).toBeGreaterThan(0);
-  });
+  ])(
+    'keeps the page running while it parses %s, and shows it in time',
+    async (_name, text) => {
+      const stall = longestStall();
+      const started = performance.now();
+      const view = renderView(text);
+      expect(performance.now() - started).toBeLessThan(1_000);
+      await drawn(view);
+      // Parsing went on beside the page: its timers kept running. Drawing 8,000 elements holds
+      // jsdom up for about a second; parsing the emphasis runs takes the worker ten.
+      expect(stall.stop()).toBeLessThan(3_000);
+      // Drawn as markdown or, past the time limit, as plain text with its notice.
+      if (view.querySelector('[role=note]')) expect(view.textContent).toContain(text);
+      else expect(view.textContent?.length).toBeGreaterThan(0);
+    },
+    150_000,
+  );
 
   it('gives up on a text past the time limit and draws the next text anew', async () => {
     // 40,000 emphasis runs take the parser far beyond the limit (20,000 took 9 to 28 s); the
@@ -273,7 +277,7 @@ describe('MarkdownContent', () => {
     expect(hostile.querySelector('em')).toBeNull();
     await drawn(sheet);
     expect(sheet.querySelectorAll('.katex').length).toBe(100);
-  });
+  }, 150_000);
 
   // Formula sheets as learners write them: before, a 105-row table of integrals (420 `$`) fell
   // back to its source, and 99 rows froze the window for a second.
@@ -285,13 +289,17 @@ describe('MarkdownContent', () => {
     ['a 3,000-row table', `|a|b|\n|-|-|\n${'|x|y|\n'.repeat(3_000)}`, 0, 3_000],
     ['40 matrices', matrixSheet(40), 80, 0],
     ['40 aligned, align, cases and gathered derivations', alignedSheet(40), 40, 0],
-  ])('typesets %s', async (_name, text, formulas, rows) => {
-    const view = await renderMarkdown(text);
-    expect(view.querySelector('[role=note]')).toBeNull();
-    expect(view.querySelectorAll('.katex').length).toBe(formulas);
-    expect(view.querySelector('.katex-error')).toBeNull();
-    expect(view.querySelectorAll('tbody tr').length).toBe(rows);
-  });
+  ])(
+    'typesets %s',
+    async (_name, text, formulas, rows) => {
+      const view = await renderMarkdown(text);
+      expect(view.querySelector('[role=note]')).toBeNull();
+      expect(view.querySelectorAll('.katex').length).toBe(formulas);
+      expect(view.querySelector('.katex-error')).toBeNull();
+      expect(view.querySelectorAll('tbody tr').length).toBe(rows);
+    },
+    300_000,
+  );
 
   it('draws a text shown again at once, from the parsed tree', async () => {
     const text = integralSheet(60);

@@ -10,13 +10,15 @@ import { renderBudgetExcess } from './renderBudget';
 // parsed at once in the page, where their worst case stays within a frame.
 
 /**
- * How long the worker may take to parse one text (the markdown parser's time grows faster than
- * the text for runs of delimiters: 20,000 emphasis runs took 9 to 28 s), and then to typeset its
- * formulas: each formula's work is bounded (sizes, macro expansions), so that time grows with
- * their number. A sheet of 2,000 formulas takes 1 to 4 s, 10 s on a machine under heavy load.
+ * How long the worker may take to parse one text, and then to typeset its formulas. Parsing
+ * time grows faster than the text for runs of delimiters (20,000 emphasis runs took 9 to 28 s)
+ * and linearly for real texts (a 3,000-row table: under a second, 6 s on a machine under heavy
+ * load). Each formula's work is bounded (sizes, macro expansions), so typesetting time grows
+ * with their number: a sheet of 2,000 takes 1 to 4 s, 10 to 20 s under heavy load. The window
+ * stays free meanwhile; the limits only decide when a text is given up on.
  */
-export const RENDER_TIME_LIMIT_MS = 6_000;
-export const TYPESET_TIME_LIMIT_MS = { base: 6_000, perFormula: 10 } as const;
+export const RENDER_TIME_LIMIT_MS = 15_000;
+export const TYPESET_TIME_LIMIT_MS = { base: 10_000, perFormula: 10 } as const;
 
 /** Characters parsed at once in the page: 150 emphasis runs, the worst case, take ~2 ms. */
 export const IMMEDIATE_LIMIT = 300;
