@@ -511,11 +511,7 @@ async function main() {
         `(in the DOM at ${median(ratings.map((result) => result.dom)).toFixed(0)}; goal ≤ 100 ms)`,
     );
     // The slow tail: a rating whose write waits behind other queries shows here first.
-    const tail = (key) =>
-      percentile(
-        ratings.map((result) => result[key]),
-        0.9,
-      ).toFixed(0);
+    const tail = (key) => percentile(ratings.map((result) => result[key]), 0.9).toFixed(0);
     out(`  90th percentile: painted ${tail('painted')} ms (in the DOM at ${tail('dom')})`);
     out(
       `the first step after ${SETTLE_MS / 1000} s idle, painted (* after the page gave its ` +
