@@ -20,7 +20,7 @@ import { renderBudgetExcess } from './renderBudget';
 export const RENDER_TIME_LIMIT_MS = 15_000;
 export const TYPESET_TIME_LIMIT_MS = { base: 10_000, perFormula: 10 } as const;
 
-/** Characters parsed at once in the page: 150 emphasis runs, the worst case, take ~2 ms. */
+/** Characters parsed at once in the page: 150 runs of delimiters, the worst case, take ~5 ms. */
 export const IMMEDIATE_LIMIT = 300;
 
 /**
