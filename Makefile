@@ -54,6 +54,7 @@ fuzz: deps
 bench: build
 	scripts/with-display sh -c '$(BUILD_DIR)/bench/startup_bench && $(BUILD_DIR)/bench/bridge_bench'
 	node bench/window_bench.mjs
+	node bench/formula_bench.mjs
 	$(BUILD_DIR)/bench/note_commands_bench
 	$(BUILD_DIR)/bench/backup_export_bench
 	cd ui && KORVAN_TEST_HOST=$(abspath $(BUILD_DIR))/korvan-test-host npx vitest bench --run study import-export

@@ -1,4 +1,5 @@
 import { createHash } from 'node:crypto';
+import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import tailwindcss from '@tailwindcss/vite';
@@ -57,6 +58,21 @@ function contentSecurityPolicyPlugin(): Plugin {
   };
 }
 
+/**
+ * A worker has no DOM, but Vite resolves its imports for the browser: a package whose browser
+ * build needs the DOM at load (decode-named-character-reference, under the markdown parser)
+ * takes its plain build there.
+ */
+function workerWithoutDom(): Plugin {
+  const require = createRequire(import.meta.url);
+  const PLAIN_BUILDS = new Set(['decode-named-character-reference']);
+  return {
+    name: 'korvan-worker-without-dom',
+    enforce: 'pre',
+    resolveId: (source) => (PLAIN_BUILDS.has(source) ? require.resolve(source) : null),
+  };
+}
+
 export default defineConfig({
   root: uiDir,
   base: '/',
@@ -65,6 +81,8 @@ export default defineConfig({
   resolve: { alias: [{ find: /^@\//, replacement: `${resolve(uiDir)}/` }] },
   // JSX goes through the automatic runtime directly; no React plugin needed.
   oxc: { jsx: { runtime: 'automatic' } },
+  // The markdown worker is a module like the page's own chunks.
+  worker: { format: 'es', plugins: () => [workerWithoutDom()] },
   build: {
     outDir,
     emptyOutDir: true,
@@ -74,6 +92,7 @@ export default defineConfig({
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['**/node_modules/**'],
     setupFiles: ['./vitest.setup.ts'],
+    globalSetup: ['./test/workerBundles.ts'],
     // Limits for a busy machine (see vitest.setup.ts); a passing test never waits for them.
     testTimeout: 60_000,
     hookTimeout: 60_000,

@@ -1,5 +1,6 @@
 import { cleanup, configure } from '@testing-library/react';
-import { afterAll, afterEach } from 'vitest';
+import { afterAll, afterEach, inject } from 'vitest';
+import { installThreadWorker } from './test/threadWorker';
 import { installTestShell } from './test/testing';
 
 // Vitest globals are off, so Testing Library cannot register its own cleanup.
@@ -14,4 +15,9 @@ configure({ asyncUtilTimeout: 30_000 });
 if (typeof window !== 'undefined') {
   const host = installTestShell();
   afterAll(() => host.close(), 30_000);
+}
+
+// The page's workers on Node threads (jsdom has no Worker).
+if (typeof window !== 'undefined' && typeof Worker === 'undefined') {
+  installThreadWorker(inject('workerBundles'));
 }

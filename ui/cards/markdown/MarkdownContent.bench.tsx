@@ -1,10 +1,10 @@
 // @vitest-environment node
-// Rendering a long card with 50 formulas against the same card without math, so that a slow
-// typesetting path shows as a ratio measured side by side in one run.
+// Parsing a long card with 50 formulas against the same card without math (the markdown
+// worker's work for it), so that a slow typesetting path shows as a ratio measured side by side
+// in one run. Each run typesets anew: the formula cache is bypassed by a varying number.
 // Run: npx vitest bench --run cards/markdown
-import { renderToStaticMarkup } from 'react-dom/server';
 import { bench, describe } from 'vitest';
-import { MarkdownContent } from './MarkdownContent';
+import { markdownTree } from './markdownTree';
 
 const FORMULAS = [
   '$E = mc^2$',
@@ -17,7 +17,7 @@ const FORMULAS = [
 /** A 20,000-character card: 50 paragraphs, each with one formula (or its plain stand-in). */
 function card(withMath: boolean): string {
   const paragraphs = Array.from({ length: 50 }, (_, index) => {
-    const formula = FORMULAS[index % FORMULAS.length];
+    const formula = FORMULAS[index % FORMULAS.length]!.replace(/^(\$\$?)/, '$1RUN+');
     const inline = withMath ? formula : formula.replaceAll('$', '').replace(/\\/g, '');
     const filler = `Absatz ${index}: Die Ableitung beschreibt die lokale Änderungsrate einer Funktion. `;
     return `${filler.repeat(4)} ${inline} **Merke:** ${filler.slice(0, 60)}`;
@@ -32,10 +32,15 @@ const withMath = card(true);
 const withoutMath = card(false);
 const timings: Record<string, number[]> = { math: [], plain: [] };
 
+let run = 0;
+
 function timed(name: 'math' | 'plain', content: string) {
   return () => {
+    run += 1;
+    // The number of this run opens every formula, so that none comes from the cache.
+    const text = content.replaceAll('RUN', String(run));
     const start = performance.now();
-    renderToStaticMarkup(<MarkdownContent content={content} />);
+    markdownTree(text, 'Fußnoten');
     timings[name].push(performance.now() - start);
   };
 }

@@ -1,24 +1,31 @@
-import { memo, type ComponentProps } from 'react';
+import {
+  createContext,
+  memo,
+  useCallback,
+  useContext,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type ComponentProps,
+} from 'react';
 import Markdown, { type Components } from 'react-markdown';
-import rehypeKatex, { type Options as KatexOptions } from 'rehype-katex';
-import remarkGfm from 'remark-gfm';
-import remarkMath from 'remark-math';
+import type { Root } from 'hast';
 import { cn } from '@/components/ui/cn';
 import { useDocumentLanguage } from '@/i18n/documentLanguage';
 import { translate } from '@/i18n/translate';
 import { CodeBlock } from './CodeBlock';
-import { PLAIN_TEXT_LIMIT, renderBudgetExcess } from './renderBudget';
+import { fillInSlices } from './fillInSlices';
+import { PLAIN_TEXT_LIMIT } from './renderBudget';
+import { useFootnoteLabel, useMarkdownOutcome } from './useMarkdownOutcome';
 // KaTeX's style sheet and fonts travel with the markdown view's chunk, not the first paint.
 import 'katex/dist/katex.min.css';
 
-// Raw HTML reaches the page as text (react-markdown's default without a raw-HTML plug-in), and
-// link and image addresses keep only http(s), irc(s), mailto, xmpp or no scheme (its default
-// URL transform): card texts come from imports and transfers and must not run script.
-const remarkPlugins = [remarkGfm, remarkMath];
-// Sizes (\rule, \kern, …) up to 20 em and a bounded number of macro expansions: a formula from
-// outside must not draw a block a million pixels tall or expand itself without end.
-const katexOptions: KatexOptions = { maxSize: 20, maxExpand: 500 };
-const rehypePlugins: [[typeof rehypeKatex, KatexOptions]] = [[rehypeKatex, katexOptions]];
+// The markdown worker (or, for a short text, the page at once) parses the text and typesets its
+// formulas into an HTML tree; react-markdown draws that tree: its only transform hands the tree
+// over, so the library's own rules apply unchanged. Raw HTML reaches the page as text, and link
+// and image addresses keep only http(s), irc(s), mailto, xmpp or no scheme (its default URL
+// transform): card texts come from imports and transfers and must not run script.
+const drawTree = (tree: Root) => () => () => tree;
 
 /** An address with a scheme, or one naming a host (`//host/…`): it would leave the program. */
 const REMOTE_ADDRESS = /^(?:[a-z][a-z0-9+.-]*:|\/\/)/i;
@@ -67,7 +74,31 @@ function Code({
   );
 }
 
+/** Takes each drawn formula's element and HTML, for filling after the commit. */
+const FormulaSink = createContext<(element: HTMLElement, html: string) => void>(() => undefined);
+
+/**
+ * A typeset formula: KaTeX's HTML, made from the formula's source in the markdown pipeline, is
+ * filled in after the commit (see fillInSlices).
+ */
+function Span({ node, ...props }: ComponentProps<'span'> & { node?: { properties?: unknown } }) {
+  const sink = useContext(FormulaSink);
+  const html = (node?.properties as { dataKatex?: unknown } | undefined)?.dataKatex;
+  if (typeof html === 'string') {
+    return (
+      <span
+        className="korvan-learn-math"
+        ref={(element) => {
+          if (element) sink(element, html);
+        }}
+      />
+    );
+  }
+  return <span {...props} />;
+}
+
 const components: Components = {
+  span: Span,
   p: ({ node: _node, ...props }) => <p className="my-2 whitespace-pre-wrap" {...props} />,
   ul: ({ node: _node, className, ...props }) => (
     <ul className={cn('my-2 list-disc space-y-1 pl-5', className)} {...props} />
@@ -126,32 +157,54 @@ function PlainTextContent({ content }: { content: string }) {
   );
 }
 
+/** The tree drawn by react-markdown, its formulas filled in slices; `onTypeset` follows. */
+const TypesetTree = memo(function TypesetTree({
+  tree,
+  onTypeset,
+}: {
+  tree: Root;
+  onTypeset: (tree: Root) => void;
+}) {
+  const formulas = useRef<[HTMLElement, string][]>([]);
+  const sink = useCallback((element: HTMLElement, html: string) => {
+    formulas.current.push([element, html]);
+  }, []);
+  // Refs are set before this effect runs, so every formula of the commit is in the list.
+  useLayoutEffect(() => {
+    const jobs = formulas.current;
+    formulas.current = [];
+    return fillInSlices(jobs, () => onTypeset(tree));
+  }, [tree, onTypeset]);
+  return (
+    <FormulaSink.Provider value={sink}>
+      <Markdown rehypePlugins={[drawTree(tree)]} components={components}>
+        {''}
+      </Markdown>
+    </FormulaSink.Provider>
+  );
+});
+
 /**
- * Card text as markdown with GitHub tables, task lists, footnotes, autolinks and TeX math; a
- * text beyond the render budget shows as plain text. Memoised: parsing is the costly part, and
- * holders re-render for reasons other than their text.
+ * Card text as markdown with GitHub tables, task lists, footnotes, autolinks and TeX math. A long
+ * text is parsed in the markdown worker and drawn when it is ready, its formulas a slice per
+ * frame (the block is marked busy until all are typeset); a text beyond the structural budget
+ * or the time limit shows as plain text.
+ * Memoised: holders re-render for reasons other than their text.
  */
 export const MarkdownContent = memo(function MarkdownContent({
   content,
   className = '',
 }: MarkdownContentProps) {
-  const overBudget = renderBudgetExcess(content) !== null;
-  const language = useDocumentLanguage();
+  const outcome = useMarkdownOutcome(content, useFootnoteLabel());
+  const [typeset, setTypeset] = useState<Root>();
+  const busy = !outcome || (outcome.kind === 'tree' && typeset !== outcome.tree);
   return (
-    <div className={cn('korvan-learn-markdown min-w-0 break-words', className)}>
-      {overBudget ? (
-        <PlainTextContent content={content} />
-      ) : (
-        <Markdown
-          remarkPlugins={remarkPlugins}
-          rehypePlugins={rehypePlugins}
-          // The footnotes' heading in the interface's language (the library's own is English).
-          remarkRehypeOptions={{ footnoteLabel: translate(language, 'markdown.footnotes') }}
-          components={components}
-        >
-          {content}
-        </Markdown>
-      )}
+    <div
+      className={cn('korvan-learn-markdown min-w-0 break-words', className)}
+      aria-busy={busy ? true : undefined}
+    >
+      {outcome?.kind === 'plain' ? <PlainTextContent content={content} /> : null}
+      {outcome?.kind === 'tree' ? <TypesetTree tree={outcome.tree} onTypeset={setTypeset} /> : null}
     </div>
   );
 });

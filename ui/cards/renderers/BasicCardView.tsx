@@ -1,7 +1,7 @@
 // Basic and reverse cards: the front, and with the answer the back below a dividing line.
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
-import { MarkdownContent } from '../markdown';
+import { MarkdownContent, usePreparedMarkdown } from '../markdown';
 import { MediaGallery } from '../media/MediaImage';
 import { CardPanel, SectionLabel } from './cardParts';
 import type { CardViewProps } from './cardViewProps';
@@ -13,6 +13,8 @@ export function hasFencedCodeBlock(text: string): boolean {
 
 export function BasicCardView({ card, revealed }: CardViewProps) {
   const { t } = useI18n();
+  // The answer is parsed while the question is shown, so that the reveal draws it at once.
+  usePreparedMarkdown(revealed ? '' : card.back);
 
   if (!revealed) {
     return (

@@ -4,7 +4,7 @@ import { CircleCheck, CircleX } from 'lucide-react';
 import { useState } from 'react';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
-import { MarkdownContent } from '../markdown';
+import { MarkdownContent, usePreparedMarkdown } from '../markdown';
 import { MediaGallery } from '../media/MediaImage';
 import { typedRecallSpec } from '../typedRecall';
 import { CardPanel, SectionLabel } from './cardParts';
@@ -18,6 +18,8 @@ export function TypedRecallCardView(props: CardViewProps) {
 
 function TypedRecallCard({ card, revealed }: CardViewProps) {
   const { t } = useI18n();
+  // The answer is parsed while the question is shown, so that the reveal draws it at once.
+  usePreparedMarkdown(revealed ? '' : card.back);
   const [typed, setTyped] = useState('');
   const spec = typedRecallSpec(card.noteContent, card.back);
   const inputId = `typed-recall-${card.id}`;

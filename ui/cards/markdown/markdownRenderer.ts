@@ -1,0 +1,187 @@
+import type { Root } from 'hast';
+import { BoundedCache } from './boundedCache';
+import type { MarkdownRequest, MarkdownResponse } from './markdownMessages';
+import { markdownTree, type MarkdownTree } from './markdownTree';
+import { renderBudgetExcess } from './renderBudget';
+
+// Card texts are parsed and typeset by their work, not by counted characters: a text goes to the
+// markdown worker, which answers with its tree, and a text the worker has not finished within
+// the time budget shows as plain text (the worker is ended and started anew). Short texts are
+// parsed at once in the page, where their worst case stays within a frame.
+
+/**
+ * How long the worker may take to parse one text, and then to typeset its formulas. Parsing
+ * time grows faster than the text for runs of delimiters (20,000 emphasis runs took 9 to 28 s)
+ * and linearly for real texts (a 3,000-row table: under a second, 6 s on a machine under heavy
+ * load). Each formula's work is bounded (sizes, macro expansions), so typesetting time grows
+ * with their number: a sheet of 2,000 takes 1 to 4 s, 10 to 20 s under heavy load. The window
+ * stays free meanwhile; the limits only decide when a text is given up on.
+ */
+export const RENDER_TIME_LIMIT_MS = 15_000;
+export const TYPESET_TIME_LIMIT_MS = { base: 10_000, perFormula: 10 } as const;
+
+/** Characters parsed at once in the page: 150 runs of delimiters, the worst case, take ~5 ms. */
+export const IMMEDIATE_LIMIT = 300;
+
+/**
+ * What the page may lay out from one tree. The worker bounds the parsing; the drawing happens in
+ * the window, so its size is what is bounded there (2,000 formulas hold ~6 MB of HTML).
+ */
+export const DRAW_LIMITS = { nodes: 100_000, formulaCharacters: 12_000_000 } as const;
+
+export type MarkdownOutcome = { kind: 'tree'; tree: Root; formulas: number } | { kind: 'plain' };
+
+const PLAIN: MarkdownOutcome = { kind: 'plain' };
+const REFUSED = { outcome: PLAIN, weight: 1 };
+
+// Trees already drawn, so that a card shown again (the answer after its question, an item
+// selected anew) draws at once.
+const outcomes = new BoundedCache<string, Weighed>(40_000_000, (entry) => entry.weight);
+
+/** An outcome with the characters it holds, roughly. */
+interface Weighed {
+  outcome: MarkdownOutcome;
+  weight: number;
+}
+
+const keyOf = (text: string, footnoteLabel: string) => `${footnoteLabel}\u0000${text}`;
+
+function weighed(parsed: MarkdownTree, text: string): Weighed {
+  if (
+    parsed.nodes > DRAW_LIMITS.nodes ||
+    parsed.formulaCharacters > DRAW_LIMITS.formulaCharacters
+  ) {
+    return REFUSED;
+  }
+  return {
+    outcome: { kind: 'tree', tree: parsed.tree, formulas: parsed.formulas },
+    weight: text.length + parsed.formulaCharacters + parsed.nodes * 64,
+  };
+}
+
+/** The outcome known without waiting: over the structural budget, cached, or short. */
+export function immediateOutcome(text: string, footnoteLabel: string): MarkdownOutcome | undefined {
+  if (renderBudgetExcess(text) !== null) return PLAIN;
+  const key = keyOf(text, footnoteLabel);
+  const cached = outcomes.get(key);
+  if (cached) return cached.outcome;
+  if (text.length > IMMEDIATE_LIMIT) return undefined;
+  let entry: Weighed;
+  try {
+    entry = weighed(markdownTree(text, footnoteLabel), text);
+  } catch {
+    entry = REFUSED;
+  }
+  outcomes.set(key, entry);
+  return entry.outcome;
+}
+
+interface Job {
+  key: string;
+  text: string;
+  footnoteLabel: string;
+  waiters: Set<(outcome: MarkdownOutcome) => void>;
+}
+
+const queued = new Map<string, Job>();
+let running: { job: Job; id: number; timer: ReturnType<typeof setTimeout> } | null = null;
+let worker: Worker | null = null;
+let nextId = 1;
+
+function startWorker(): Worker | null {
+  if (typeof Worker === 'undefined') return null;
+  try {
+    const started = new Worker(new URL('./markdown.worker.ts', import.meta.url), {
+      type: 'module',
+    });
+    started.onmessage = (event: MessageEvent<MarkdownResponse>) => answered(event.data);
+    // A worker that cannot load or fails outside a text gives up the text it holds.
+    started.onerror = () => finishRunning(REFUSED, true);
+    return started;
+  } catch {
+    return null;
+  }
+}
+
+function finishRunning(entry: Weighed, endWorker: boolean): void {
+  if (!running) return;
+  const { job, timer } = running;
+  clearTimeout(timer);
+  running = null;
+  if (endWorker) {
+    worker?.terminate();
+    worker = null;
+  }
+  // A text that ran out of time is remembered too: asked for again, it would hold up the texts
+  // behind it for as long once more.
+  outcomes.set(job.key, entry);
+  for (const waiter of job.waiters) waiter(entry.outcome);
+  pump();
+}
+
+const timedOut = () => finishRunning(REFUSED, true);
+
+function answered(response: MarkdownResponse): void {
+  if (!running || response.id !== running.id) return;
+  if ('formulas' in response) {
+    clearTimeout(running.timer);
+    running.timer = setTimeout(
+      timedOut,
+      TYPESET_TIME_LIMIT_MS.base + TYPESET_TIME_LIMIT_MS.perFormula * response.formulas,
+    );
+    return;
+  }
+  const text = running.job.text;
+  finishRunning('result' in response ? weighed(response.result, text) : REFUSED, false);
+}
+
+function pump(): void {
+  if (running) return;
+  const job = queued.values().next().value;
+  if (!job) return;
+  queued.delete(job.key);
+  worker ??= startWorker();
+  if (!worker) {
+    // Without workers (a server render) nothing is parsed that could hold the page up.
+    for (const waiter of job.waiters) waiter(PLAIN);
+    pump();
+    return;
+  }
+  const id = nextId++;
+  const timer = setTimeout(timedOut, RENDER_TIME_LIMIT_MS);
+  running = { job, id, timer };
+  const request: MarkdownRequest = { id, text: job.text, footnoteLabel: job.footnoteLabel };
+  worker.postMessage(request);
+}
+
+/**
+ * Asks the worker for the text's outcome; `done` is called once, unless `cancel` came first.
+ * Texts wait in order; one asked for again while waiting is parsed once.
+ */
+export function requestOutcome(
+  text: string,
+  footnoteLabel: string,
+  done: (outcome: MarkdownOutcome) => void,
+): () => void {
+  const key = keyOf(text, footnoteLabel);
+  let job = running?.job.key === key ? running.job : queued.get(key);
+  if (!job) {
+    job = { key, text, footnoteLabel, waiters: new Set() };
+    queued.set(key, job);
+  }
+  const waiter = (outcome: MarkdownOutcome) => done(outcome);
+  job.waiters.add(waiter);
+  const owner = job;
+  queueMicrotask(pump);
+  return () => {
+    owner.waiters.delete(waiter);
+    // A text nobody waits for any more is dropped before it reaches the worker.
+    if (owner.waiters.size === 0 && queued.get(key) === owner) queued.delete(key);
+  };
+}
+
+/** Starts parsing a text that will be shown soon (an answer while its question is shown). */
+export function prepareOutcome(text: string, footnoteLabel: string): void {
+  if (immediateOutcome(text, footnoteLabel)) return;
+  requestOutcome(text, footnoteLabel, () => undefined);
+}
