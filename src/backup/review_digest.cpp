@@ -1,5 +1,9 @@
 #include "backup/review_digest.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "card_persistence/unicode_trim.h"
 #include "json/reader.h"
 
@@ -29,13 +33,7 @@ void ReviewDigest::add(const BackupReview& review) {
   const std::size_t index = ids_.size();
   const std::string_view id = keep(review.id);
   ids_.push_back(id);
-  if (!id_problem_) {
-    if (card_persistence::is_blank(id)) {
-      id_problem_ = Error{"Wiederholungen enthaelt eine leere ID."};
-    } else if (!seen_ids_.insert(id).second) {
-      id_problem_ = Error{"Wiederholungen enthaelt eine doppelte ID: " + review.id};
-    }
-  }
+  if (!first_blank_ && card_persistence::is_blank(id)) first_blank_ = index;
   auto card = card_numbers_.find(review.card_id);
   if (card == card_numbers_.end()) {
     const auto number = static_cast<std::uint32_t>(cards_.size());
@@ -49,8 +47,40 @@ void ReviewDigest::add(const BackupReview& review) {
   }
 }
 
+// The ids are sorted by their hashes (with their places) instead of kept in a set: a set of
+// millions of ids costs several times the ids themselves, a sorted list of hashes a few bytes
+// each, and only while it runs. Ids of equal hashes are then compared as texts.
 Result<void> ReviewDigest::unique_ids() const {
-  if (id_problem_) return *id_problem_;
+  const std::size_t limit = first_blank_.value_or(ids_.size());
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> hashed;
+  hashed.reserve(limit);
+  const std::hash<std::string_view> hash;
+  for (std::size_t i = 0; i < limit; ++i) {
+    hashed.emplace_back(hash(ids_[i]), static_cast<std::uint32_t>(i));
+  }
+  std::sort(hashed.begin(), hashed.end());
+  // The first review, in file order, whose id an earlier one has: in each run of equal hashes,
+  // every later place whose id is also at an earlier place of the run.
+  std::optional<std::size_t> duplicate;
+  for (std::size_t run = 0; run < hashed.size();) {
+    std::size_t end = run + 1;
+    while (end < hashed.size() && hashed[end].first == hashed[run].first) ++end;
+    for (std::size_t later = run + 1; later < end; ++later) {
+      const std::size_t at = hashed[later].second;
+      if (duplicate && *duplicate <= at) break;
+      for (std::size_t earlier = run; earlier < later; ++earlier) {
+        if (ids_[hashed[earlier].second] == ids_[at]) {
+          duplicate = at;
+          break;
+        }
+      }
+    }
+    run = end;
+  }
+  if (duplicate) {
+    return Error{"Wiederholungen enthaelt eine doppelte ID: " + std::string(ids_[*duplicate])};
+  }
+  if (first_blank_) return Error{"Wiederholungen enthaelt eine leere ID."};
   return {};
 }
 

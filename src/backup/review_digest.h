@@ -40,8 +40,7 @@ class ReviewDigest {
 
   std::deque<std::string> blocks_;
   std::vector<std::string_view> ids_;
-  std::unordered_set<std::string_view> seen_ids_;
-  std::optional<Error> id_problem_;
+  std::optional<std::size_t> first_blank_;
   std::unordered_map<std::string_view, std::uint32_t> card_numbers_;
   std::vector<std::string_view> cards_;      // by number
   std::vector<std::uint32_t> review_cards_;  // by review
