@@ -206,7 +206,60 @@ void check_rows(const fs::path& restored, const fs::path& source) {
 
 }  // namespace
 
+// `--collection <database>`: a backup of that collection (no images) restored over a copy of
+// it, as a user restores the backup of the collection in use: the preview and the restore, each
+// in a process of its own, with their peaks.
+int restore_collection(const fs::path& database) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("backup_restore_bench." + std::to_string(::getpid()));
+  fs::create_directories(folder / "source" / "media");
+  fs::create_directories(folder / "source" / "deck-covers");
+  const fs::path archive = folder / "backup.korvan";
+  const auto exported_at = Clock::now();
+  if (auto exported =
+          korvan::backup::export_backup(database.string(), (folder / "source" / "media").string(),
+                                        (folder / "source" / "deck-covers").string(),
+                                        archive.string(), std::nullopt, "2024-05-01T10:00:00.000Z");
+      !exported) {
+    throw std::runtime_error("export: " + exported.error().text);
+  }
+  const double export_seconds = std::chrono::duration<double>(Clock::now() - exported_at).count();
+  const fs::path target = folder / "target";
+  fs::create_directories(target / "media");
+  fs::create_directories(target / "deck-covers");
+  fs::copy_file(database, target / "korvan-learn.db");
+  const bench::Measured previewed = bench::run_self({"--preview", archive.string()});
+  const bench::Measured restored =
+      bench::run_self({"--restore", archive.string(), target.string()});
+  std::printf(
+      "backup of the collection (%ju bytes, exported in %.1f s): preview %.1f s, peak %.0f MiB; "
+      "restore over it %.1f s, peak %.0f MiB (goal <= 600)\n",
+      static_cast<std::uintmax_t>(fs::file_size(archive)), export_seconds, previewed.seconds,
+      bench::mib(previewed.peak_kib), restored.seconds, bench::mib(restored.peak_kib));
+  fs::remove_all(folder);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--collection") {
+    try {
+      return restore_collection(argv[2]);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "backup_restore_bench: %s\n", error.what());
+      return 1;
+    }
+  }
+  if (argc == 3 && std::string(argv[1]) == "--preview") {
+    try {
+      const fs::path archive = argv[2];
+      const bench::StorageRoot reach(archive.parent_path(), {archive.parent_path()});
+      std::printf("%.6f\n", preview_through_command(archive));
+      return 0;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "backup_restore_bench: %s\n", error.what());
+      return 1;
+    }
+  }
   // The measured step itself: `--restore <archive> <root>` prints its seconds.
   if (argc == 4 && std::string(argv[1]) == "--restore") {
     try {

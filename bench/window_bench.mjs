@@ -12,7 +12,7 @@ import { execFileSync } from 'node:child_process';
 import { readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 
-import { createAppEnv, IDENTIFIER } from '../e2e/harness/app-env.mjs';
+import { createAppEnv, IDENTIFIER, REPO } from '../e2e/harness/app-env.mjs';
 import { startDisplay } from '../e2e/harness/display.mjs';
 import { Driver } from '../e2e/harness/webdriver.mjs';
 import { MOUNTED, DIALOG_ANSWERS_VARIABLE } from '../e2e/harness/session.mjs';
@@ -594,6 +594,13 @@ async function benchSize(size) {
           ' (goal ≤ 300)',
       );
     }
+    // The backup of this collection restored over it, by the backend in a process of its own.
+    const restored = execFileSync(
+      path.join(REPO, 'build', 'bench', 'backup_restore_bench'),
+      ['--collection', file],
+      { maxBuffer: 1 << 20 },
+    ).toString();
+    out(restored.trim());
     out(`load ${loadAverage()}`);
   } finally {
     await driver?.stop();
