@@ -47,29 +47,32 @@ void ReviewDigest::add(const BackupReview& review) {
   }
 }
 
-// The ids are sorted by their hashes (with their places) instead of kept in a set: a set of
-// millions of ids costs several times the ids themselves, a sorted list of hashes a few bytes
-// each, and only while it runs. Ids of equal hashes are then compared as texts.
+// The ids are sorted by their hashes (each with its place, in one 64-bit number) instead of
+// kept in a set: a set of millions of ids costs several times the ids themselves, the sorted
+// numbers eight bytes each, and only while they are sorted (a place fits in 32 bits: no archive
+// the reader takes holds four billion reviews). Ids of equal hashes are then compared as texts.
 Result<void> ReviewDigest::unique_ids() const {
   const std::size_t limit = first_blank_.value_or(ids_.size());
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> hashed;
+  std::vector<std::uint64_t> hashed;
   hashed.reserve(limit);
   const std::hash<std::string_view> hash;
   for (std::size_t i = 0; i < limit; ++i) {
-    hashed.emplace_back(hash(ids_[i]), static_cast<std::uint32_t>(i));
+    hashed.push_back((static_cast<std::uint64_t>(hash(ids_[i])) << 32) | i);
   }
   std::sort(hashed.begin(), hashed.end());
-  // The first review, in file order, whose id an earlier one has: in each run of equal hashes,
-  // every later place whose id is also at an earlier place of the run.
+  const auto hash_of = [&](std::size_t at) { return hashed[at] >> 32; };
+  const auto place_of = [&](std::size_t at) { return hashed[at] & 0xffff'ffffU; };
+  // The first review, in file order, whose id an earlier one has: in each run of equal hashes
+  // (in the order of their places), every later place whose id is also at an earlier one.
   std::optional<std::size_t> duplicate;
   for (std::size_t run = 0; run < hashed.size();) {
     std::size_t end = run + 1;
-    while (end < hashed.size() && hashed[end].first == hashed[run].first) ++end;
+    while (end < hashed.size() && hash_of(end) == hash_of(run)) ++end;
     for (std::size_t later = run + 1; later < end; ++later) {
-      const std::size_t at = hashed[later].second;
+      const std::size_t at = place_of(later);
       if (duplicate && *duplicate <= at) break;
       for (std::size_t earlier = run; earlier < later; ++earlier) {
-        if (ids_[hashed[earlier].second] == ids_[at]) {
+        if (ids_[place_of(earlier)] == ids_[at]) {
           duplicate = at;
           break;
         }
