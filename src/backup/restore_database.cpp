@@ -119,12 +119,20 @@ constexpr std::string_view kQuarterHour =
     " AND strftime('%Y-%m-%dT%H:%M:%fZ', reviewed_at) = reviewed_at "
     "THEN unixepoch(reviewed_at) / 900 ELSE -1 END";
 
+// Added up row by row into the table's own rows, not grouped: a GROUP BY over millions of
+// reviews sorts them first, and the restore keeps its sorts in memory (temp_store).
 std::string build_quarter_hours_sql() {
   return "INSERT INTO review_quarter_hours (quarter_hour, review_count, successful_count, "
          "again_count, hard_count, good_count, easy_count) SELECT " +
          std::string(kQuarterHour) +
-         " AS quarter, count(*), sum(rating >= 3), sum(rating = 1), sum(rating = 2), "
-         "sum(rating = 3), sum(rating = 4) FROM reviews GROUP BY quarter";
+         ", 1, rating >= 3, rating = 1, rating = 2, rating = 3, rating = 4 FROM reviews "
+         "WHERE true ON CONFLICT (quarter_hour) DO UPDATE SET "
+         "review_count = review_count + excluded.review_count, "
+         "successful_count = successful_count + excluded.successful_count, "
+         "again_count = again_count + excluded.again_count, "
+         "hard_count = hard_count + excluded.hard_count, "
+         "good_count = good_count + excluded.good_count, "
+         "easy_count = easy_count + excluded.easy_count";
 }
 
 constexpr std::string_view kBuildDeckSummaries =
