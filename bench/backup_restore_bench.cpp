@@ -2,7 +2,7 @@
 // command path, into a new, empty collection, in a process of its own so that its peak memory
 // is measured, against what it does at the least: `unzip` of the same archive into an empty
 // folder, and the same rows inserted into another new collection in one transaction by the
-// sqlite3 shell (also with the review summary's trigger suspended as the restore suspends it,
+// sqlite3 shell (also with the review summaries' triggers suspended as the restore suspends them,
 // the stricter comparison). The restore also validates, writes its safety backup of the (empty)
 // collection, snapshots the live folders and writes every row; the rows it wrote are then
 // compared with the source's.
@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backup/export.h"
 #include "backup/restore.h"
@@ -117,7 +118,7 @@ bench::Measured unzip_command(const fs::path& archive, const fs::path& out) {
 }
 
 // The schema step whose statement begins with `head`.
-std::string schema_statement(std::string_view head) {
+std::string schema_statement(const std::string& head) {
   std::ifstream file(KORVAN_SCHEMA_STEPS);
   for (const auto& step : nlohmann::json::parse(file)) {
     if (step.contains("sql") && step["sql"].get<std::string>().starts_with(head)) {
@@ -125,6 +126,18 @@ std::string schema_statement(std::string_view head) {
     }
   }
   throw std::runtime_error("no schema step " + std::string(head));
+}
+
+// Every schema step whose statement holds `part`, in their order.
+std::vector<std::string> schema_statements_with(std::string_view part) {
+  std::ifstream file(KORVAN_SCHEMA_STEPS);
+  std::vector<std::string> statements;
+  for (const auto& step : nlohmann::json::parse(file)) {
+    if (!step.contains("sql")) continue;
+    auto sql = step["sql"].get<std::string>();
+    if (sql.find(part) != std::string::npos) statements.push_back(std::move(sql));
+  }
+  return statements;
 }
 
 // The rows of the seven tables as INSERT statements in one transaction, written by the sqlite3
@@ -141,13 +154,26 @@ void write_insert_scripts(const fs::path& database, const fs::path& plain,
   command += " > '" + rows.string() + "'";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("sqlite3 failed (installed?)");
   std::ofstream(plain.string() + ".head") << "BEGIN;\n";
-  std::ofstream(suspended.string() + ".head")
-      << "BEGIN;\nDROP TRIGGER trg_reviews_summary_insert;\n";
+  // The triggers on reviews each keep a summary; the summaries' fills run once their tables
+  // are empty, in their order.
+  const std::vector<std::string> triggers = {
+      "trg_reviews_summary_insert", "trg_reviews_quarter_hours_insert",
+      "trg_reviews_quarter_hours_delete", "trg_reviews_quarter_hours_update",
+      "trg_reviews_deck_summary_insert"};
+  {
+    std::ofstream head(suspended.string() + ".head");
+    head << "BEGIN;\n";
+    for (const auto& trigger : triggers) head << "DROP TRIGGER " << trigger << ";\n";
+  }
   std::ofstream(plain.string() + ".tail") << "COMMIT;\n";
-  std::ofstream(suspended.string() + ".tail")
-      << schema_statement("INSERT INTO card_review_summary") << ";\n"
-      << schema_statement("CREATE TRIGGER IF NOT EXISTS trg_reviews_summary_insert") << ";\n"
-      << "COMMIT;\n";
+  {
+    std::ofstream tail(suspended.string() + ".tail");
+    for (const auto& fill : schema_statements_with("THEN 0 ELSE -1 END)")) tail << fill << ";\n";
+    for (const auto& trigger : triggers) {
+      tail << schema_statement("CREATE TRIGGER IF NOT EXISTS " + trigger + " ") << ";\n";
+    }
+    tail << "COMMIT;\n";
+  }
   for (const auto& script : {plain, suspended}) {
     const std::string join = "cat '" + script.string() + ".head' '" + rows.string() + "' '" +
                              script.string() + ".tail' > '" + script.string() + "'";
@@ -180,7 +206,60 @@ void check_rows(const fs::path& restored, const fs::path& source) {
 
 }  // namespace
 
+// `--collection <database>`: a backup of that collection (no images) restored over a copy of
+// it, as a user restores the backup of the collection in use: the preview and the restore, each
+// in a process of its own, with their peaks.
+int restore_collection(const fs::path& database) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("backup_restore_bench." + std::to_string(::getpid()));
+  fs::create_directories(folder / "source" / "media");
+  fs::create_directories(folder / "source" / "deck-covers");
+  const fs::path archive = folder / "backup.korvan";
+  const auto exported_at = Clock::now();
+  if (auto exported =
+          korvan::backup::export_backup(database.string(), (folder / "source" / "media").string(),
+                                        (folder / "source" / "deck-covers").string(),
+                                        archive.string(), std::nullopt, "2024-05-01T10:00:00.000Z");
+      !exported) {
+    throw std::runtime_error("export: " + exported.error().text);
+  }
+  const double export_seconds = std::chrono::duration<double>(Clock::now() - exported_at).count();
+  const fs::path target = folder / "target";
+  fs::create_directories(target / "media");
+  fs::create_directories(target / "deck-covers");
+  fs::copy_file(database, target / "korvan-learn.db");
+  const bench::Measured previewed = bench::run_self({"--preview", archive.string()});
+  const bench::Measured restored =
+      bench::run_self({"--restore", archive.string(), target.string()});
+  std::printf(
+      "backup of the collection (%ju bytes, exported in %.1f s): preview %.1f s, peak %.0f MiB; "
+      "restore over it %.1f s, peak %.0f MiB (goal <= 600)\n",
+      static_cast<std::uintmax_t>(fs::file_size(archive)), export_seconds, previewed.seconds,
+      bench::mib(previewed.peak_kib), restored.seconds, bench::mib(restored.peak_kib));
+  fs::remove_all(folder);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--collection") {
+    try {
+      return restore_collection(argv[2]);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "backup_restore_bench: %s\n", error.what());
+      return 1;
+    }
+  }
+  if (argc == 3 && std::string(argv[1]) == "--preview") {
+    try {
+      const fs::path archive = argv[2];
+      const bench::StorageRoot reach(archive.parent_path(), {archive.parent_path()});
+      std::printf("%.6f\n", preview_through_command(archive));
+      return 0;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "backup_restore_bench: %s\n", error.what());
+      return 1;
+    }
+  }
   // The measured step itself: `--restore <archive> <root>` prints its seconds.
   if (argc == 4 && std::string(argv[1]) == "--restore") {
     try {
@@ -234,7 +313,7 @@ int main(int argc, char** argv) {
     std::printf("sqlite3 shell, one INSERT transaction: %8.3f s  peak %7.1f MiB\n",
                 inserted.seconds, bench::mib(inserted.peak_kib));
     std::printf(
-        "sqlite3 shell, the same with the summary trigger suspended as the restore does: "
+        "sqlite3 shell, the same with the summary triggers suspended as the restore does: "
         "%8.3f s\n",
         inserted_suspended.seconds);
     std::printf("ratio restore / (unzip + sqlite3): %.2f (goal <= 1.5); every row restored\n",

@@ -12,7 +12,7 @@ import { execFileSync } from 'node:child_process';
 import { readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 
-import { createAppEnv, IDENTIFIER } from '../e2e/harness/app-env.mjs';
+import { createAppEnv, IDENTIFIER, REPO } from '../e2e/harness/app-env.mjs';
 import { startDisplay } from '../e2e/harness/display.mjs';
 import { Driver } from '../e2e/harness/webdriver.mjs';
 import { MOUNTED, DIALOG_ANSWERS_VARIABLE } from '../e2e/harness/session.mjs';
@@ -22,11 +22,21 @@ const RATINGS = 200;
 const KEYSTROKES = 9;
 const SEARCH_TEXT = 'deck 1 x';
 const DECKS = 40;
-const CARDS = 100_000;
-const REVIEWS = 1_000_000;
+// The collection sizes, each in a program of its own: a large collection and a lifetime one.
+// KORVAN_WINDOW_BENCH_SIZES=cards:reviews[,…] picks others.
+const SIZES = (process.env.KORVAN_WINDOW_BENCH_SIZES ?? '100000:1000000,300000:3000000')
+  .split(',')
+  .map((size) => {
+    const [cards, reviews] = size.split(':').map(Number);
+    return { cards, reviews };
+  });
+// Ratings with a pause before each: long enough for the live figures' reload to run between them.
+const PAUSED_RATINGS = 30;
+const RATING_PAUSE_MS = 1500;
 
 // The overview benchmark's collection: a tenth never scheduled, the others due from days ago
-// to weeks ahead; reviews on every day of the last two years. Each card has its basic note.
+// to weeks ahead; reviews on every day of the last two years, stored in time order as the
+// program writes them. Each card has its basic note.
 const STATE =
   '{"due":"2026-12-20T10:00:00.000Z","stability":12.3,"difficulty":5.4,"elapsed_days":3,' +
   '"scheduled_days":12,"learning_steps":0,"reps":7,"lapses":1,"state":2,' +
@@ -39,7 +49,7 @@ const LOG =
 const sqlText = (value) => `'${String(value).replaceAll("'", "''")}'`;
 
 /** Fills the program's own database: indexes and the review trigger rebuilt after the rows. */
-async function fillCollection(file) {
+async function fillCollection(file, { cards: CARDS, reviews: REVIEWS }) {
   const shell = (script) =>
     execFileSync('sqlite3', ['-bail', file], { input: script, maxBuffer: 1 << 26 }).toString();
   const objects = JSON.parse(
@@ -51,11 +61,15 @@ async function fillCollection(file) {
   const steps = JSON.parse(
     await readFile(new URL('../ui/data/schema-steps.json', import.meta.url), 'utf8'),
   );
-  const summaryFill = steps.find((step) => step.sql?.startsWith('INSERT INTO card_review_summary'));
-  if (!summaryFill) throw new Error('no summary fill among the schema steps');
-  // Only the review summary's trigger goes: the note trigger checks each card's note.
+  // The summaries' fills, each run when its table is empty, in their order (the decks' summary
+  // adds up the cards').
+  const summaryFills = steps.filter(
+    (step) => step.sql?.startsWith('INSERT INTO') && step.sql.includes('THEN 0 ELSE -1 END)'),
+  );
+  if (summaryFills.length < 3) throw new Error('no summary fills among the schema steps');
+  // The triggers on reviews go (each keeps a summary); the note trigger checks each card's note.
   const dropped = objects.filter(
-    (object) => object.type === 'index' || object.name === 'trg_reviews_summary_insert',
+    (object) => object.type === 'index' || object.name.startsWith('trg_reviews_'),
   );
   shell(`PRAGMA foreign_keys = OFF;
 BEGIN;
@@ -83,11 +97,12 @@ WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${REVIE
 INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, state_after,
   log_json)
 SELECT printf('review-%08d', i), printf('card-%08d', (i * 7) % ${CARDS}), 1 + i % 4,
-  strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || ((i * 104729) % (730 * 86400)) || ' seconds'),
+  strftime('%Y-%m-%dT%H:%M:%fZ', 'now',
+    '-' || ((${REVIEWS - 1} - i) * ${730 * 86400} / ${REVIEWS}) || ' seconds'),
   '2026-12-20T10:00:00.000Z', 2, 2, ${sqlText(LOG)}
 FROM n;
 ${dropped.map((object) => `${object.sql};`).join('\n')}
-${summaryFill.sql};
+${summaryFills.map((step) => `${step.sql};`).join('\n')}
 UPDATE app_settings SET onboarding_completed = 1, language = 'en', theme = 'dark' WHERE id = 1;
 COMMIT;
 `);
@@ -153,7 +168,7 @@ const RATING_BATCH = 20;
 
 /** In the page: `count` ratings of the running session; resolves with each one's times. */
 const RATE_IN_PAGE = `
-const [count, done] = arguments;
+const [count, pauseMs, done] = arguments;
 const reveal = () => document.querySelector('main button:has(svg.lucide-eye)');
 const good = () =>
   [...document.querySelectorAll('main button')].find((b) => b.textContent.startsWith('Good'));
@@ -176,6 +191,7 @@ const until = async (check) => {
     await until(reveal);
     reveal().click();
     await until(good);
+    if (pauseMs > 0) await new Promise((resolve) => setTimeout(resolve, pauseMs));
     await frame();
     const before = counter();
     const start = performance.now();
@@ -333,6 +349,11 @@ async function startProgram(appEnv) {
 }
 
 async function main() {
+  for (const size of SIZES) await benchSize(size);
+}
+
+async function benchSize(size) {
+  const { cards: CARDS, reviews: REVIEWS } = size;
   const display = await startDisplay();
   const appEnv = await createAppEnv(display);
   const file = path.join(appEnv.configHome, IDENTIFIER, 'korvan-learn.db');
@@ -343,7 +364,7 @@ async function main() {
     driver = await startProgram(appEnv);
     await driver.stop();
     const filling = performance.now();
-    await fillCollection(file);
+    await fillCollection(file, size);
     out(
       `[window bench] ${CARDS} cards, ${REVIEWS} reviews, ${DECKS} decks ` +
         `(filled in ${((performance.now() - filling) / 1000).toFixed(0)} s); load ${loadAverage()}`,
@@ -447,9 +468,16 @@ async function main() {
     // to the next card's question painted.
     const ratings = [];
     for (let batch = 0; batch < RATINGS / RATING_BATCH; batch += 1) {
-      const result = await driver.executeAsync(RATE_IN_PAGE, [RATING_BATCH]);
+      const result = await driver.executeAsync(RATE_IN_PAGE, [RATING_BATCH, 0]);
       if (result.error) throw new Error(`${result.error}; the screen showed: ${result.text}`);
       ratings.push(...result.times);
+    }
+    // The same with a pause before each rating, in which the live figures reload.
+    const pausedRatings = [];
+    for (let batch = 0; batch < PAUSED_RATINGS / 10; batch += 1) {
+      const result = await driver.executeAsync(RATE_IN_PAGE, [10, RATING_PAUSE_MS]);
+      if (result.error) throw new Error(`${result.error}; the screen showed: ${result.text}`);
+      pausedRatings.push(...result.times);
     }
     let releasesSeen = releasesIn(driver);
     const afterRatings = await settledMemoryOf(program);
@@ -464,7 +492,7 @@ async function main() {
       releasesSeen = releasesIn(driver);
     };
     await idleStep('next card', async () => {
-      const rated = await driver.executeAsync(RATE_IN_PAGE, [1]);
+      const rated = await driver.executeAsync(RATE_IN_PAGE, [1, 0]);
       if (rated.error) throw new Error(`${rated.error}; the screen showed: ${rated.text}`);
       return rated.times[0];
     });
@@ -513,6 +541,11 @@ async function main() {
     // The slow tail: a rating whose write waits behind other queries shows here first.
     const tail = (key) => percentile(ratings.map((result) => result[key]), 0.9).toFixed(0);
     out(`  90th percentile: painted ${tail('painted')} ms (in the DOM at ${tail('dom')})`);
+    const paused = pausedRatings.map((result) => result.painted);
+    out(
+      `  with ${RATING_PAUSE_MS} ms before each rating: median ${median(paused).toFixed(0)} ms, ` +
+        `90th percentile ${percentile(paused, 0.9).toFixed(0)} ms over ${paused.length} ratings`,
+    );
     out(
       `the first step after ${SETTLE_MS / 1000} s idle, painted (* after the page gave its ` +
         `memory back): ` +
@@ -561,6 +594,13 @@ async function main() {
           ' (goal ≤ 300)',
       );
     }
+    // The backup of this collection restored over it, by the backend in a process of its own.
+    const restored = execFileSync(
+      path.join(REPO, 'build', 'bench', 'backup_restore_bench'),
+      ['--collection', file],
+      { maxBuffer: 1 << 20 },
+    ).toString();
+    out(restored.trim());
     out(`load ${loadAverage()}`);
   } finally {
     await driver?.stop();

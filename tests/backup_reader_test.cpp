@@ -512,6 +512,25 @@ TEST_F(BackupReader, ALargeBackupIsCheckedInTheSameOrder) {
          b.data.reviews[4'000].id = "review17";
        },
        "Wiederholungen enthaelt eine doppelte ID: review17"},
+      // The review ids are checked after all are read: still the first problem in file order.
+      {"a review id twice whose second comes before another's second",
+       [](auto& b) {
+         b.data.reviews[3'000].id = "review5";
+         b.data.reviews[2'000].id = "review10";
+       },
+       "Wiederholungen enthaelt eine doppelte ID: review10"},
+      {"a blank review id before a review id twice",
+       [](auto& b) {
+         b.data.reviews[1'500].id = " ";
+         b.data.reviews[2'000].id = "review10";
+       },
+       "Wiederholungen enthaelt eine leere ID."},
+      {"a review id twice before a blank one",
+       [](auto& b) {
+         b.data.reviews[2'500].id = " ";
+         b.data.reviews[2'000].id = "review10";
+       },
+       "Wiederholungen enthaelt eine doppelte ID: review10"},
       {"a broken note before a card in an unknown deck",
        [](auto& b) {
          b.data.notes[3'999].content_json = "";

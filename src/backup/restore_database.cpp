@@ -1,5 +1,6 @@
 #include "backup/restore_database.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -81,12 +82,22 @@ Result<void> insert_all(database::Connection& connection, std::string_view head,
   return {};
 }
 
-// The review summary (card_review_summary) is kept by a trigger that updates one row per
-// review, which would cost a restore more than writing the reviews themselves. The restore
-// writes its reviews without it and then builds, in one pass, the summaries of the cards that
-// have none: the restored cards, since clearing removed theirs with the cards. The trigger comes
-// back as it was stored. All of it is part of the restore's transaction.
-constexpr std::string_view kSummaryTrigger = "trg_reviews_summary_insert";
+// The review summaries (card_review_summary per card, deck_review_summary per deck,
+// review_quarter_hours per UTC quarter hour) are derived from the reviews and kept by triggers
+// that update a row per review or card, which would cost a restore more than writing the records
+// themselves, clearing included. The restore drops them first and, once its records are in,
+// builds what they would have kept in one pass each: the card summaries of the cards that have
+// none (the restored ones, since clearing removed theirs with the cards), then the deck and
+// quarter-hour summaries anew. The triggers come back as they were stored. All of it is part of
+// the restore's transaction. A summary whose triggers the file does not have yet is left alone:
+// the page builds it when it opens the file.
+constexpr std::string_view kCardSummaryTrigger = "trg_reviews_summary_insert";
+constexpr std::array<std::string_view, 3> kQuarterHourTriggers = {
+    "trg_reviews_quarter_hours_insert", "trg_reviews_quarter_hours_delete",
+    "trg_reviews_quarter_hours_update"};
+constexpr std::array<std::string_view, 4> kDeckSummaryTriggers = {
+    "trg_reviews_deck_summary_insert", "trg_cards_deck_summary_delete",
+    "trg_cards_deck_summary_move", "trg_decks_deck_summary_delete"};
 
 constexpr std::string_view kBuildMissingSummaries =
     "INSERT INTO card_review_summary (card_id, review_count, successful_count, again_count, "
@@ -100,29 +111,110 @@ constexpr std::string_view kBuildMissingSummaries =
     "GROUP BY card_id) AS totals JOIN reviews AS latest ON latest.id = (SELECT id FROM reviews "
     "WHERE card_id = totals.card_id ORDER BY reviewed_at DESC, id DESC LIMIT 1)";
 
-// The trigger's stored statement, after dropping it; nothing when the file has no summary yet
-// (the page builds it when it opens the file).
-Result<std::optional<std::string>> suspend_summary_trigger(database::Connection& connection) {
+// The quarter hour of a review time in the program's own form, -1 for any other (as the
+// schema's triggers compute it).
+constexpr std::string_view kQuarterHour =
+    "CASE WHEN typeof(reviewed_at) = 'text' AND reviewed_at >= '1970' AND reviewed_at GLOB "
+    "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-5][0-9].[0-9][0-9][0-9]Z'"
+    " AND strftime('%Y-%m-%dT%H:%M:%fZ', reviewed_at) = reviewed_at "
+    "THEN unixepoch(reviewed_at) / 900 ELSE -1 END";
+
+// Added up row by row into the table's own rows, not grouped: a GROUP BY over millions of
+// reviews sorts them first, and the restore keeps its sorts in memory (temp_store).
+std::string build_quarter_hours_sql() {
+  return "INSERT INTO review_quarter_hours (quarter_hour, review_count, successful_count, "
+         "again_count, hard_count, good_count, easy_count) SELECT " +
+         std::string(kQuarterHour) +
+         ", 1, rating >= 3, rating = 1, rating = 2, rating = 3, rating = 4 FROM reviews "
+         "WHERE true ON CONFLICT (quarter_hour) DO UPDATE SET "
+         "review_count = review_count + excluded.review_count, "
+         "successful_count = successful_count + excluded.successful_count, "
+         "again_count = again_count + excluded.again_count, "
+         "hard_count = hard_count + excluded.hard_count, "
+         "good_count = good_count + excluded.good_count, "
+         "easy_count = easy_count + excluded.easy_count";
+}
+
+constexpr std::string_view kBuildDeckSummaries =
+    "INSERT INTO deck_review_summary (deck_id, review_count, successful_count) "
+    "SELECT c.deck_id, sum(s.review_count), sum(s.successful_count) FROM card_review_summary "
+    "AS s JOIN cards AS c ON c.id = s.card_id GROUP BY c.deck_id";
+
+// The stored statement of each summary trigger the file has, dropped until resume_summaries.
+struct SuspendedSummaries {
+  std::vector<std::string> triggers;
+  bool cards = false;
+  bool quarter_hours = false;
+  bool decks = false;
+};
+
+// Drops the trigger `name` when the file has it; its stored statement goes into `into`.
+Result<bool> suspend_trigger(database::Connection& connection, std::string_view name,
+                             std::vector<std::string>& into) {
   auto query =
       connection.prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
   if (!query) return query.error();
-  if (auto bound = query.value().bind({Value(kSummaryTrigger)}); !bound) return bound.error();
+  if (auto bound = query.value().bind({Value(name)}); !bound) return bound.error();
   auto row = query.value().step();
   if (!row) return row.error();
-  if (!row.value()) return std::optional<std::string>();
+  if (!row.value()) return false;
   auto sql = query.value().text(0);
   if (!sql) return sql.error();
-  if (auto dropped = connection.execute("DROP TRIGGER " + std::string(kSummaryTrigger)); !dropped) {
+  if (auto dropped = connection.execute("DROP TRIGGER " + std::string(name)); !dropped) {
     return dropped.error();
   }
-  return std::optional<std::string>(std::move(sql).value());
+  into.push_back(std::move(sql).value());
+  return true;
 }
 
-Result<void> resume_summary_trigger(database::Connection& connection,
-                                    const std::optional<std::string>& trigger_sql) {
-  if (!trigger_sql) return {};
-  if (auto built = connection.execute(kBuildMissingSummaries); !built) return built;
-  return connection.execute(*trigger_sql);
+template <std::size_t N>
+Result<bool> suspend_triggers(database::Connection& connection,
+                              const std::array<std::string_view, N>& names,
+                              std::vector<std::string>& into) {
+  bool any = false;
+  for (const auto name : names) {
+    auto suspended = suspend_trigger(connection, name, into);
+    if (!suspended) return suspended.error();
+    any = any || suspended.value();
+  }
+  return any;
+}
+
+Result<SuspendedSummaries> suspend_summaries(database::Connection& connection) {
+  SuspendedSummaries summaries;
+  auto cards = suspend_trigger(connection, kCardSummaryTrigger, summaries.triggers);
+  if (!cards) return cards.error();
+  auto quarters = suspend_triggers(connection, kQuarterHourTriggers, summaries.triggers);
+  if (!quarters) return quarters.error();
+  auto decks = suspend_triggers(connection, kDeckSummaryTriggers, summaries.triggers);
+  if (!decks) return decks.error();
+  summaries.cards = cards.value();
+  summaries.quarter_hours = quarters.value();
+  summaries.decks = decks.value();
+  return summaries;
+}
+
+Result<void> resume_summaries(database::Connection& connection,
+                              const SuspendedSummaries& summaries) {
+  if (summaries.cards) {
+    if (auto built = connection.execute(kBuildMissingSummaries); !built) return built;
+  }
+  if (summaries.quarter_hours) {
+    if (auto cleared = connection.execute("DELETE FROM review_quarter_hours"); !cleared) {
+      return cleared;
+    }
+    if (auto built = connection.execute(build_quarter_hours_sql()); !built) return built;
+  }
+  if (summaries.decks) {
+    if (auto cleared = connection.execute("DELETE FROM deck_review_summary"); !cleared) {
+      return cleared;
+    }
+    if (auto built = connection.execute(kBuildDeckSummaries); !built) return built;
+  }
+  for (const auto& trigger : summaries.triggers) {
+    if (auto created = connection.execute(trigger); !created) return created;
+  }
+  return {};
 }
 
 }  // namespace
@@ -240,11 +332,6 @@ Result<void> insert_backup_data(database::Connection& connection, const Validate
                     text_or_null(card.last_review_at), text_or_null(card.note_id), template_key});
       });
   if (!cards) return cards;
-  auto summary_trigger = suspend_summary_trigger(connection);
-  if (!summary_trigger) {
-    return message("Wiederholungen konnten nicht vorbereitet werden: " +
-                   summary_trigger.error().text);
-  }
   // The reviews are read from the archive a second time, a batch at a time: the validation
   // kept only what its checks need of them.
   std::vector<BackupReview> batch;
@@ -281,10 +368,6 @@ Result<void> insert_backup_data(database::Connection& connection, const Validate
     reviews = message("Backup-Datei wurde waehrend des Restores veraendert.");
   }
   if (!reviews) return reviews;
-  if (auto summarized = resume_summary_trigger(connection, summary_trigger.value()); !summarized) {
-    return message("Wiederholungen konnten nicht zusammengefasst werden: " +
-                   summarized.error().text);
-  }
   auto card_media = insert_all(
       connection,
       "INSERT INTO card_media (id, card_id, side, relative_path, mime_type, original_name, "
@@ -320,6 +403,10 @@ Result<void> write_restore_transaction(database::Connection& connection,
                                        const ValidatedBackup& backup) {
   const std::string& scope = backup.manifest.scope;
   if (scope != kScopeAll && scope != kScopeDeck) return message("Ungueltiger Backup-Umfang.");
+  auto summaries = suspend_summaries(connection);
+  if (!summaries) {
+    return message("Wiederholungen konnten nicht vorbereitet werden: " + summaries.error().text);
+  }
   auto cleared = scope == kScopeAll ? clear_all_learning_data(connection)
                                     : clear_single_deck(connection, backup.data.decks);
   if (!cleared) return cleared;
@@ -327,6 +414,10 @@ Result<void> write_restore_transaction(database::Connection& connection,
   if (!areas) return areas.error();
   if (auto inserted = insert_backup_data(connection, backup, areas.value()); !inserted) {
     return inserted;
+  }
+  if (auto summarized = resume_summaries(connection, summaries.value()); !summarized) {
+    return message("Wiederholungen konnten nicht zusammengefasst werden: " +
+                   summarized.error().text);
   }
   return verify_foreign_keys(connection);
 }

@@ -28,7 +28,7 @@ class ReviewDigest {
   ReviewDigest& operator=(const ReviewDigest&) = delete;
 
   void add(const BackupReview& review);
-  std::uint64_t count() const { return ids_.size(); }
+  std::uint64_t count() const { return id_starts_.size(); }
   // The id check of the list, as for every list: the first review whose id is blank or seen
   // before, in file order.
   Result<void> unique_ids() const;
@@ -37,11 +37,15 @@ class ReviewDigest {
 
  private:
   std::string_view keep(std::string_view text);
+  // The id of review `index`: it ends where the next one begins in its block, or with the block.
+  std::string_view id(std::size_t index) const;
 
   std::deque<std::string> blocks_;
-  std::vector<std::string_view> ids_;
-  std::unordered_set<std::string_view> seen_ids_;
-  std::optional<Error> id_problem_;
+  // The ids one after another in blocks of their own, each found by where it begins (its block
+  // in the high 32 bits, its offset in the low): half a view's size for millions of ids.
+  std::deque<std::string> id_blocks_;
+  std::vector<std::uint64_t> id_starts_;
+  std::optional<std::size_t> first_blank_;
   std::unordered_map<std::string_view, std::uint32_t> card_numbers_;
   std::vector<std::string_view> cards_;      // by number
   std::vector<std::uint32_t> review_cards_;  // by review

@@ -6,6 +6,8 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace korvan::testing {
@@ -90,21 +92,46 @@ std::string database_dump(const fs::path& database) {
 
 std::string review_summary_differences(const fs::path& database) {
   auto db = open_read_only(database);
-  // The summary as the reviews give it, against the stored one, both ways.
-  const std::string recounted =
-      "SELECT card_id, count(*), sum(rating >= 3), sum(rating = 1), sum(rating = 2), "
-      "sum(rating = 3), sum(rating = 4), (SELECT rating FROM reviews AS l WHERE l.card_id = "
-      "r.card_id ORDER BY reviewed_at DESC, id DESC LIMIT 1) FROM reviews AS r GROUP BY card_id";
-  const std::string stored =
-      "SELECT card_id, review_count, successful_count, again_count, hard_count, good_count, "
-      "easy_count, latest_rating FROM card_review_summary";
+  const auto has_table = [&](const char* name) {
+    return !rows(db.get(), std::string("SELECT 1 FROM sqlite_master WHERE name = '") + name + "'")
+                .empty();
+  };
+  // Each summary as the reviews give it, against the stored one, both ways.
+  std::vector<std::tuple<std::string, std::string, std::string>> summaries = {
+      {"",
+       "SELECT card_id, count(*), sum(rating >= 3), sum(rating = 1), sum(rating = 2), "
+       "sum(rating = 3), sum(rating = 4), (SELECT rating FROM reviews AS l WHERE l.card_id = "
+       "r.card_id ORDER BY reviewed_at DESC, id DESC LIMIT 1) FROM reviews AS r GROUP BY card_id",
+       "SELECT card_id, review_count, successful_count, again_count, hard_count, good_count, "
+       "easy_count, latest_rating FROM card_review_summary"}};
+  if (has_table("review_quarter_hours")) {
+    summaries.emplace_back(
+        "quarter hour ",
+        "SELECT CASE WHEN typeof(reviewed_at) = 'text' AND reviewed_at >= '1970' AND "
+        "reviewed_at GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:"
+        "[0-5][0-9].[0-9][0-9][0-9]Z' AND strftime('%Y-%m-%dT%H:%M:%fZ', reviewed_at) = "
+        "reviewed_at THEN unixepoch(reviewed_at) / 900 ELSE -1 END AS quarter, count(*), "
+        "sum(rating >= 3), sum(rating = 1), sum(rating = 2), sum(rating = 3), sum(rating = 4) "
+        "FROM reviews GROUP BY quarter",
+        "SELECT * FROM review_quarter_hours");
+  }
+  if (has_table("deck_review_summary")) {
+    // A deck whose reviewed cards all went keeps a row of zeros.
+    summaries.emplace_back(
+        "deck ",
+        "SELECT c.deck_id, sum(s.review_count), sum(s.successful_count) FROM "
+        "card_review_summary AS s JOIN cards AS c ON c.id = s.card_id GROUP BY c.deck_id",
+        "SELECT * FROM deck_review_summary WHERE review_count <> 0 OR successful_count <> 0");
+  }
   std::string out;
-  for (const auto& [label, sql] : {std::pair{"missing: ", recounted + " EXCEPT " + stored},
-                                   std::pair{"stale: ", stored + " EXCEPT " + recounted}}) {
-    for (const auto& row : rows(db.get(), sql)) {
-      out += label;
-      for (const auto& value : row) out += value + " | ";
-      out += "\n";
+  for (const auto& [kind, recounted, stored] : summaries) {
+    for (const auto& [label, sql] : {std::pair{"missing: ", recounted + " EXCEPT " + stored},
+                                     std::pair{"stale: ", stored + " EXCEPT " + recounted}}) {
+      for (const auto& row : rows(db.get(), sql)) {
+        out += kind + label;
+        for (const auto& value : row) out += value + " | ";
+        out += "\n";
+      }
     }
   }
   return out;

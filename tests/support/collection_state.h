@@ -12,8 +12,8 @@ namespace korvan::testing {
 // learning_hub_preferences (when it exists), by table and key, each value with its storage class.
 std::string database_dump(const std::filesystem::path& database);
 
-// Each difference between card_review_summary and the summary its reviews give, one per line;
-// empty when they agree.
+// Each difference between the review summaries (per card, and per quarter hour and per deck when
+// the file has them) and what its reviews give, one per line; empty when they agree.
 std::string review_summary_differences(const std::filesystem::path& database);
 
 // Every file below `folder` (relative path → content); empty when there is no folder.

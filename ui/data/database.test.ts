@@ -71,6 +71,16 @@ const TABLE_COLUMNS = {
     'latest_review_id',
     'latest_rating',
   ],
+  review_quarter_hours: [
+    'quarter_hour',
+    'review_count',
+    'successful_count',
+    'again_count',
+    'hard_count',
+    'good_count',
+    'easy_count',
+  ],
+  deck_review_summary: ['deck_id', 'review_count', 'successful_count'],
   app_settings: [
     'id',
     'daily_goal',
@@ -103,8 +113,15 @@ const INDEXES = [
 
 const TRIGGERS = [
   ['trg_card_notes_delete_cards', 'card_notes'],
+  ['trg_cards_deck_summary_delete', 'cards'],
+  ['trg_cards_deck_summary_move', 'cards'],
   ['trg_cards_note_exists_insert', 'cards'],
   ['trg_cards_note_exists_update', 'cards'],
+  ['trg_decks_deck_summary_delete', 'decks'],
+  ['trg_reviews_deck_summary_insert', 'reviews'],
+  ['trg_reviews_quarter_hours_delete', 'reviews'],
+  ['trg_reviews_quarter_hours_insert', 'reviews'],
+  ['trg_reviews_quarter_hours_update', 'reviews'],
   ['trg_reviews_summary_insert', 'reviews'],
 ];
 

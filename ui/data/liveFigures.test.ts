@@ -3,6 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { REVIEW_MAX_WAIT_MS, REVIEW_PAUSE_MS, useReloadOnChanges } from './liveFigures';
 import { CONTENT_CHANGED, fireWindowEvent, REVIEW_SAVED, STORAGE_CHANGED } from './windowEvents';
 
+const FRAME_MS = 20;
+
 describe('the reload of live figures', () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
@@ -14,6 +16,8 @@ describe('the reload of live figures', () => {
   };
   const review = () => act(() => fireWindowEvent(REVIEW_SAVED));
   const wait = (ms: number) => act(() => vi.advanceTimersByTime(ms));
+  /** Past the next animation frame (the fake ones come every 16 ms) and the task after it. */
+  const paint = () => wait(FRAME_MS);
 
   it('reloads once after a burst of ratings, when they pause', () => {
     // Guards: a reload per rating, whose queries queue in front of the session's next write.
@@ -24,6 +28,7 @@ describe('the reload of live figures', () => {
     }
     expect(reload).not.toHaveBeenCalled();
     wait(100);
+    paint();
     expect(reload).toHaveBeenCalledTimes(1);
     wait(REVIEW_MAX_WAIT_MS);
     expect(reload).toHaveBeenCalledTimes(1);
@@ -37,6 +42,22 @@ describe('the reload of live figures', () => {
       review();
       wait(step);
     }
+    paint();
+    expect(reload).toHaveBeenCalledTimes(1);
+  });
+
+  it('reloads only after the next frame is painted, and not when a newer review came first', () => {
+    // Guards: a reload whose queries go ahead of the next card, or run for a review already
+    // superseded by the next one.
+    const { reload } = mount();
+    review();
+    wait(REVIEW_PAUSE_MS);
+    expect(reload).not.toHaveBeenCalled();
+    review();
+    paint();
+    expect(reload).not.toHaveBeenCalled();
+    wait(REVIEW_PAUSE_MS);
+    paint();
     expect(reload).toHaveBeenCalledTimes(1);
   });
 

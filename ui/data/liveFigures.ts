@@ -45,7 +45,9 @@ export function delayUntil(at: number, now: number = Date.now()): number {
  * A study session stores a review with every rating, often several a second, and the figures'
  * queries share the page's one connection with the session's next write. So after reviews the
  * figures reload once the ratings pause for `REVIEW_PAUSE_MS`, and while they go on, at the
- * latest `REVIEW_MAX_WAIT_MS` after the first review not yet shown.
+ * latest `REVIEW_MAX_WAIT_MS` after the first review not yet shown; either way only once the
+ * frame after it is painted (the next card comes first), and not at all when another review
+ * came meanwhile (it asks again).
  */
 export const REVIEW_PAUSE_MS = 400;
 export const REVIEW_MAX_WAIT_MS = 2000;
@@ -59,28 +61,57 @@ export interface CoalescedRun {
   cancel: () => void;
 }
 
-/** One run of `run` for a burst of requests: after a pause, or the longest wait, from the first. */
+/** Calls `then` once the next frame has been painted; the result cancels the call. */
+function afterNextPaint(then: () => void): () => void {
+  let timer: number | undefined;
+  const frame = window.requestAnimationFrame(() => {
+    // The frame is painted after its callbacks; a task queued from one runs after the paint.
+    timer = window.setTimeout(then, 0);
+  });
+  return () => {
+    window.cancelAnimationFrame(frame);
+    window.clearTimeout(timer);
+  };
+}
+
+/**
+ * One run of `run` for a burst of requests: after a pause, or the longest wait, from the first;
+ * then after the next paint, unless a newer request came first.
+ */
 export function coalesceRuns(
   run: () => void,
   pauseMs: number = REVIEW_PAUSE_MS,
   maxWaitMs: number = REVIEW_MAX_WAIT_MS,
 ): CoalescedRun {
   let timer: number | undefined;
+  let cancelPaint: (() => void) | undefined;
   let firstAt: number | null = null;
   const cancel = () => {
     window.clearTimeout(timer);
     timer = undefined;
+    cancelPaint?.();
+    cancelPaint = undefined;
     firstAt = null;
   };
   const runNow = () => {
     cancel();
     run();
   };
+  const runAfterPaint = () => {
+    timer = undefined;
+    cancelPaint = afterNextPaint(runNow);
+  };
   const request = () => {
     const now = Date.now();
     firstAt ??= now;
     window.clearTimeout(timer);
-    timer = window.setTimeout(runNow, Math.max(0, Math.min(pauseMs, firstAt + maxWaitMs - now)));
+    // A run waiting for its paint is superseded: this request brings its own.
+    cancelPaint?.();
+    cancelPaint = undefined;
+    timer = window.setTimeout(
+      runAfterPaint,
+      Math.max(0, Math.min(pauseMs, firstAt + maxWaitMs - now)),
+    );
   };
   return { request, runNow, cancel };
 }

@@ -18,6 +18,7 @@ import {
   type LearningOverview,
 } from './learningOverview';
 import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
+import { REVIEW_TOTALS_SQL } from '@/data/reviewCounts';
 
 const DAY_MS = 24 * 60 * 60 * 1000;
 
@@ -50,8 +51,8 @@ const DUE_CARDS_SQL = `SELECT
 const REVIEWED_TODAY_SQL = `SELECT COUNT(*) AS count FROM reviews
   WHERE reviewed_at >= ? AND date(reviewed_at, 'localtime') = date('now', 'localtime')`;
 
-const ACCURACY_SQL = `SELECT (SELECT COUNT(*) FROM reviews) AS total,
-  (SELECT COUNT(*) FROM reviews WHERE rating >= 3) AS successful`;
+/** All reviews and the successful ones, from the reviews' quarter hours (not one per review). */
+const ACCURACY_SQL = REVIEW_TOTALS_SQL;
 
 const RECENT_REVIEWS_SQL = `SELECT reviewed_at FROM reviews WHERE reviewed_at >= ?
   ORDER BY reviewed_at ASC`;

@@ -1,12 +1,13 @@
 // Read-only queries of the right panel: the last seven days' accuracy, the cards due next and
 // one month of the study calendar.
 //
-// The panel shares the page's connection with the screen beside it, so its queries keep off full
-// scans of the reviews: they take a range of `reviewed_at` along its index (the program writes
-// ISO UTC texts, which sort in time order) two days wider on each side than the local days
-// asked for, then check the local day exactly, as the overview does.
+// The panel shares the page's connection with the screen beside it, so its queries keep off the
+// reviews: the counts per local day come from the reviews' quarter hours (data/reviewCounts.ts),
+// a range two days wider on each side than the local days asked for, each day then checked
+// exactly.
 import { getDatabase } from '@/data/database';
 import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
+import { DAILY_REVIEWS_BETWEEN_SQL, DAILY_REVIEWS_SINCE_SQL } from '@/data/reviewCounts';
 import { addLocalDays, computeStreak, toLocalDateKey } from '@/data/reviewDays';
 
 export interface ProgressDay {
@@ -72,16 +73,11 @@ interface ProgressRow {
 
 export async function loadWeeklyProgress(): Promise<ProgressDay[]> {
   const db = await getDatabase();
-  const rows = await db.select<ProgressRow[]>(
-    `SELECT date(reviewed_at, 'localtime') AS review_date,
-            COUNT(*) AS total,
-            SUM(CASE WHEN rating >= 3 THEN 1 ELSE 0 END) AS successful
-     FROM reviews
-     WHERE reviewed_at >= ? AND date(reviewed_at, 'localtime') >= date('now', 'localtime', '-6 days')
-     GROUP BY review_date
-     ORDER BY review_date ASC`,
-    [dayText(new Date(), -8)],
-  );
+  const now = new Date();
+  const rows = await db.select<ProgressRow[]>(DAILY_REVIEWS_SINCE_SQL, [
+    dayText(now, -8),
+    toLocalDateKey(addLocalDays(now, -6)),
+  ]);
   const byDay = new Map(rows.map((row) => [row.review_date, row]));
   return buildWeekDays().map((day) => {
     const row = byDay.get(day.key);
@@ -171,20 +167,12 @@ export async function loadCalendarMonth(
   const last = toLocalDateKey(new Date(year, monthIndex, lastDay));
   const db = await getDatabase();
   const [activity, days] = await Promise.all([
-    db.select<ActivityRow[]>(
-      `SELECT date(reviewed_at, 'localtime') AS review_date, COUNT(*) AS review_count
-       FROM reviews
-       WHERE reviewed_at >= ? AND reviewed_at < ?
-         AND date(reviewed_at, 'localtime') BETWEEN ? AND ?
-       GROUP BY review_date
-       ORDER BY review_date ASC`,
-      [
-        dayText(new Date(year, monthIndex, 1), -2),
-        dayText(new Date(year, monthIndex + 1, 1), 2),
-        first,
-        last,
-      ],
-    ),
+    db.select<ActivityRow[]>(DAILY_REVIEWS_BETWEEN_SQL, [
+      dayText(new Date(year, monthIndex, 1), -2),
+      dayText(new Date(year, monthIndex + 1, 1), 2),
+      first,
+      last,
+    ]),
     db.select<Array<{ review_date: string }>>(REVIEW_DAYS_SQL),
   ]);
   const streak = computeStreak(

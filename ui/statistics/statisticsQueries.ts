@@ -5,6 +5,7 @@
 // review summaries, which lie in that order, and along the deck indexes for everything else.
 import { getDatabase, type Database } from '@/data/database';
 import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
+import { RATING_TOTALS_SQL } from '@/data/reviewCounts';
 import {
   CARD_CLASS,
   CARD_DIFFICULTY,
@@ -76,11 +77,6 @@ export const TOTALS_SQL = `SELECT (SELECT COUNT(*) FROM decks) AS decks,
 export const RATINGS_SQL = `SELECT rating, COUNT(*) AS count, rating >= 3 AS successful
   FROM reviews GROUP BY rating`;
 
-/** The reviews of every card per rating, from the summaries. */
-export const RATING_TOTALS_SQL = `SELECT total(review_count) AS reviews, total(again_count) AS again,
-  total(hard_count) AS hard, total(good_count) AS good, total(easy_count) AS easy
-  FROM ${SUMMARY}`;
-
 const summaryValue = (column: string, card: string) =>
   `(SELECT ${column} FROM ${SUMMARY} WHERE card_id = ${card})`;
 const latestRating = (card: string) => summaryValue('latest_rating', card);
@@ -107,27 +103,22 @@ const curvePosition = (cardClass: string, lastReview: string, stability: string,
 /** The cards of deck `d.id` in `index` that meet `condition`. */
 const deckCards = (index: string, condition: string, columns = 'COUNT(*)') =>
   `(SELECT ${columns} FROM cards INDEXED BY ${index} WHERE deck_id = d.id AND ${condition})`;
+/** The plain deck index, the smallest one to count a deck's cards along. */
+const CARD_DECK_INDEX = 'idx_cards_deck_id';
 const DUE = CARD_DUE_MS;
 const dueCount = (condition: string) => deckCards(CARD_DECK_DUE_INDEX, condition);
 
 /**
  * One row per deck, decks without cards included, in the order the screen lists them. The
- * reviews come from one pass over the cards in id order, the order of the review summaries they
- * are joined with (in deck order each lookup would read another page of the summaries). All else
- * is counted per deck along the deck indexes, each count walking only its own entries: the
- * tracked cards, the cards JavaScript must read itself (state or due time) and the due times
+ * reviews come from each deck's review summary (deck_review_summary, the sum of its cards'
+ * summaries, kept by triggers). All else is counted per deck along the deck indexes, each count
+ * walking only its own entries: the cards, the tracked cards, the cards JavaScript must read itself (state or due time) and the due times
  * that only datetime() reads; the cards never scheduled, those due by now in whole seconds (as
  * datetime() compares), those due by now ($1) and those due in each of the seven spans up to the
  * next seven local midnights ($2 … $8), summed up to each midnight.
  */
-export const CARDS_BY_DECK_SQL = `WITH by_reviews AS (
-    SELECT c.deck_id, COUNT(*) AS cards, total(s.review_count) AS reviews,
-      total(s.successful_count) AS successful
-    FROM cards AS c INDEXED BY ${CARD_STATISTICS_INDEX}
-      LEFT JOIN ${SUMMARY} AS s ON s.card_id = c.id
-    GROUP BY c.deck_id
-  ), by_deck AS MATERIALIZED (
-    SELECT d.id, d.name, ${deckCards(CARD_DECK_CLASS_INDEX, `${CARD_CLASS} > 0`)} AS tracked,
+export const CARDS_BY_DECK_SQL = `WITH by_deck AS MATERIALIZED (    SELECT d.id, d.name, ${deckCards(CARD_DECK_INDEX, '1')} AS cards,
+      ${deckCards(CARD_DECK_CLASS_INDEX, `${CARD_CLASS} > 0`)} AS tracked,
       ${deckCards(
         CARD_DECK_DUE_INDEX,
         `${DUE} = '${ODD_DUE}'`,
@@ -147,9 +138,9 @@ export const CARDS_BY_DECK_SQL = `WITH by_reviews AS (
         .join(',\n      ')}
     FROM decks AS d
   )
-  SELECT t.id, t.name, coalesce(g.cards, 0) AS card_count,
+  SELECT t.id, t.name, t.cards AS card_count,
     t.unscheduled + t.due_by_second + t.odd_due_now AS due_count,
-    coalesce(g.reviews, 0) AS review_count, coalesce(g.successful, 0) AS successful,
+    coalesce(g.review_count, 0) AS review_count, coalesce(g.successful_count, 0) AS successful,
     t.tracked, t.unscheduled, t.due_now,
     ${[1, 2, 3, 4, 5, 6, 7]
       .map(
@@ -158,7 +149,7 @@ export const CARDS_BY_DECK_SQL = `WITH by_reviews AS (
       )
       .join(',\n    ')},
     t.odd_ids
-  FROM by_deck AS t LEFT JOIN by_reviews AS g ON g.deck_id = t.id
+  FROM by_deck AS t LEFT JOIN deck_review_summary AS g ON g.deck_id = t.id
   ORDER BY review_count DESC, t.name ASC`;
 
 /** The columns the candidates are chosen by; $2 is now in milliseconds. */
