@@ -195,7 +195,7 @@ TEST(FileScope, TheBootstrapTakesOnlyAFolderThatHoldsTheStorageLayout) {
     EXPECT_NE(stored.refused.find(c.refused), std::string::npos)
         << c.root << ": " << stored.refused;
     EXPECT_EQ(layout.database, korvan::access::default_layout(folders).database) << c.root;
-    for (const fs::path outside :
+    for (const fs::path& outside :
          {fs::path("/etc/hostname"), home.path() / "notes.txt", storage / "media/a.png",
           home.path() / "NoDatabase/media/a.png"}) {
       EXPECT_FALSE(harness.app().file_scope().allows(outside)) << c.root << ": " << outside;
