@@ -4,8 +4,11 @@
 // its own (a test) loads at once.
 import { useEffect } from 'react';
 
-/** The longest the gate stays shut: a first screen that never paints must not hold the rest. */
-const LONGEST_HOLD_MS = 3000;
+/**
+ * The longest the gate stays shut: a first screen that never paints (a window started hidden
+ * gets no frames) must not hold the rest for good; a slow start must not let it in early.
+ */
+const LONGEST_HOLD_MS = 10_000;
 
 let opened: Promise<void> = Promise.resolve();
 let open: (() => void) | null = null;
