@@ -1,4 +1,4 @@
-// The overview's read-only queries, one after another on the page's connection.
+// The overview's read-only queries, asked all at once on the page's connection.
 //
 // Review and due times are written by the program as ISO 8601 UTC texts
 // ("2026-12-17T09:30:00.000Z"), which sort as text in time order. Several queries lean on that
@@ -8,7 +8,7 @@
 // exact check then sees, with a margin of two days so that a text written with an offset of up
 // to ±14 hours still falls inside.
 import { getDatabase } from '@/data/database';
-import { currentSettings } from '@/settings/settings';
+import { currentSettings, type AppSettings } from '@/settings/settings';
 import {
   buildActivity,
   computeAccuracy,
@@ -127,15 +127,18 @@ export async function queryLearningOverview(
   };
 }
 
-export async function loadLearningOverview(): Promise<LearningOverview> {
+/** `settings` is a read already under way (the start's), else the cached or a new one. */
+export async function loadLearningOverview(
+  settings: Promise<AppSettings> = currentSettings(),
+): Promise<LearningOverview> {
   const now = new Date();
-  const [figures, settings] = await Promise.all([queryLearningOverview(now), currentSettings()]);
+  const [figures, { dailyGoal }] = await Promise.all([queryLearningOverview(now), settings]);
   return {
     dueCards: figures.dueCards,
     reviewedToday: figures.reviewedToday,
     accuracy: computeAccuracy(figures.totalReviews, figures.successfulReviews),
     streakDays: computeStreakDays(figures.streakDates, now),
-    dailyGoal: settings.dailyGoal,
+    dailyGoal,
     activity: buildActivity(figures.recentReviewTimes, now),
     decks: toDeckSummary(figures.decks),
   };

@@ -1,7 +1,9 @@
-// The right panel's state hooks: each card loads on mount, after every change the program
-// makes to the collection and when the window gains focus, and keeps what it had when a load
-// fails.
+// The right panel's state hooks: each card loads on mount (at the start, once the first screen
+// has painted: the panel's queries would queue on the one connection in front of that screen's),
+// after every change the program makes to the collection and when the window gains focus, and
+// keeps what it had when a load fails.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { afterFirstScreen } from '@/data/firstScreen';
 import { useReloadOnChanges } from '@/data/liveFigures';
 import { nextDueLabelChange } from './dueLabels';
 import {
@@ -42,6 +44,7 @@ export function useWeeklyProgress(): { data: ProgressDay[]; loading: boolean } {
   const load = useCallback(async () => {
     const current = begin();
     try {
+      await afterFirstScreen();
       const days = await loadWeeklyProgress();
       if (current()) setData(days);
     } catch (error) {
@@ -74,6 +77,7 @@ export function useUpcomingCards(): UpcomingCardsState {
   const load = useCallback(async () => {
     const current = begin();
     try {
+      await afterFirstScreen();
       const next = await loadUpcomingCards(PANEL_CARD_LIMIT);
       if (!current()) return;
       setCards(next);
@@ -132,6 +136,7 @@ export function useStudyCalendar(): StudyCalendarState {
   const load = useCallback(async () => {
     const current = begin();
     try {
+      await afterFirstScreen();
       const next = await loadCalendarMonth(year, monthIndex);
       if (current()) setMonth(next);
     } catch (error) {
