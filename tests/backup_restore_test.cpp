@@ -729,16 +729,20 @@ TEST_F(BackupRestore, ADamagedCollectionIsKeptAndTheBackupRestores) {
     const std::string stamp = "2026-12-1" + std::to_string(round++) + "T08:00:00Z";
     const fs::path kept = root_ / ("korvan-learn-damaged-" + stamp.substr(0, 13) + "-00-00Z");
 
-    // The restore itself: a chosen storage folder whose database file is no database is not
-    // taken for one (access/storage_layout.h), so the command's path check would refuse it.
-    auto restoring = request(archive_);
-    restoring.safety_exported_at = stamp;
-    const auto result = backup::restore_backup(restoring);
-    ASSERT_TRUE(result) << result.error().text;
-    EXPECT_EQ(result.value().kept_collection_path, kept.string());
-    EXPECT_EQ(!result.value().safety_backup_path.empty(), c.safety_backup);
-    EXPECT_NE(result.value().to_json().find(R"("keptCollectionPath":")" + kept.string()),
-              std::string::npos);
+    // The chosen storage folder stays in force with its damaged file: the check names the
+    // damage there, and the restore command takes the folder's paths.
+    const auto checked =
+        call("check_collection", ObjectWriter().text("databasePath", db_path_.string()).finish());
+    ASSERT_TRUE(checked.ok) << checked.body;
+    EXPECT_EQ(checked.body.find(R"("problem":null)") == std::string::npos,
+              c.name != "missing image")
+        << checked.body;
+    const auto reply = restore(archive_, stamp);
+    ASSERT_TRUE(reply.ok) << reply.body;
+    EXPECT_NE(reply.body.find(R"("keptCollectionPath":")" + kept.string()), std::string::npos)
+        << reply.body;
+    EXPECT_EQ(reply.body.find(R"("safetyBackupPath":"")") == std::string::npos, c.safety_backup)
+        << reply.body;
 
     // The collection is the backup's again; the export of it is the archive, byte for byte.
     const fs::path after = picked_ / ("after-" + std::to_string(round) + ".korvan");

@@ -155,12 +155,15 @@ TEST(FileScope, TheBootstrapTakesOnlyAFolderThatHoldsTheStorageLayout) {
   write_text(home.path() / "korvan-learn.db", "");  // the home folder holding one changes nothing
   write_text(home.path() / "NoDatabase" / "media" / "a.png", "x");
   write_text(home.path() / "NotSqlite" / "korvan-learn.db", "plain text");
+  write_text(home.path() / "NotSqlite" / "media" / "a.png", "x");
+  fs::create_directories(home.path() / "FolderAsDatabase" / "korvan-learn.db");
   fs::create_directories(home.path() / "LinkedDatabase");
   fs::create_symlink(storage / "korvan-learn.db", home.path() / "LinkedDatabase/korvan-learn.db");
   fs::create_symlink("/", home.path() / "LinkToRoot");
   const struct {
     std::string root;
-    std::string refused;  // the reason, "" when taken
+    std::string refused;   // the reason, "" when taken
+    bool damaged = false;  // taken, with a database file that is no database
   } cases[] = {
       {storage.string(), ""},
       {storage.string() + "/", ""},
@@ -173,7 +176,8 @@ TEST(FileScope, TheBootstrapTakesOnlyAFolderThatHoldsTheStorageLayout) {
       {(home.path() / ".local").string(), "the home folder"},
       {data.string(), "the home folder"},
       {(home.path() / "NoDatabase").string(), "holds no korvan-learn.db"},
-      {(home.path() / "NotSqlite").string(), "holds no korvan-learn.db"},
+      {(home.path() / "NotSqlite").string(), "", true},
+      {(home.path() / "FolderAsDatabase").string(), "holds no korvan-learn.db"},
       {(home.path() / "LinkedDatabase").string(), "holds no korvan-learn.db"},
       {(home.path() / "Missing").string(), "not an existing folder"},
       {storage.string() + std::string(1, '\0'), "forbidden path: the path contains a NUL byte"},
@@ -185,8 +189,18 @@ TEST(FileScope, TheBootstrapTakesOnlyAFolderThatHoldsTheStorageLayout) {
     const auto& folders = harness.app().folders();
     const auto stored = korvan::access::stored_data_root(folders);
     const auto layout = korvan::access::current_layout(folders);
+    if (c.damaged) {
+      // In force, so that its damage is named; only the database file opens to the page.
+      const fs::path root(c.root);
+      EXPECT_TRUE(stored.root && stored.damaged) << c.root << ": " << stored.refused;
+      EXPECT_EQ(layout.database, root / "korvan-learn.db") << c.root;
+      EXPECT_TRUE(harness.app().file_scope().allows(root / "korvan-learn.db")) << c.root;
+      EXPECT_FALSE(harness.app().file_scope().allows(root / "media/a.png")) << c.root;
+      EXPECT_FALSE(harness.app().file_scope().allows(root / "notes.txt")) << c.root;
+      continue;
+    }
     if (c.refused.empty()) {
-      EXPECT_TRUE(stored.root) << c.root << ": " << stored.refused;
+      EXPECT_TRUE(stored.root && !stored.damaged) << c.root << ": " << stored.refused;
       EXPECT_EQ(layout.database, storage / "korvan-learn.db") << c.root;
       EXPECT_TRUE(harness.app().file_scope().allows(storage / "media/a.png")) << c.root;
       continue;

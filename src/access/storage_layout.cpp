@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstring>
 
 #include "shell/file_io.h"
@@ -29,16 +30,23 @@ bool is_within(const fs::path& path, const fs::path& folder) {
   return true;
 }
 
-// A regular file (not a link) that is empty or starts as an SQLite database does.
-bool holds_database(const fs::path& file) {
-  shell::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+enum class DatabaseFile { absent, database, damaged };
+
+// What stands at the layout's database path. Only a regular file (not a link) counts; it is a
+// database when it is empty or starts as an SQLite database does, else damaged (unreadable, or
+// no database): still the collection's file, which must be named, not passed over.
+DatabaseFile database_file(const fs::path& file) {
   struct stat info {};
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  if (info.st_size == 0) return true;
+  if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return DatabaseFile::absent;
+  shell::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd) return errno == EACCES ? DatabaseFile::damaged : DatabaseFile::absent;
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return DatabaseFile::absent;
+  if (info.st_size == 0) return DatabaseFile::database;
   static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
   char head[sizeof kHeader] = {};
-  return ::read(fd.get(), head, sizeof head) == static_cast<ssize_t>(sizeof head) &&
-         std::memcmp(head, kHeader, sizeof head) == 0;
+  const bool header = ::read(fd.get(), head, sizeof head) == static_cast<ssize_t>(sizeof head) &&
+                      std::memcmp(head, kHeader, sizeof head) == 0;
+  return header ? DatabaseFile::database : DatabaseFile::damaged;
 }
 
 }  // namespace
@@ -67,7 +75,7 @@ std::optional<std::string> unusable_data_root(const fs::path& root,
   if (::stat(real.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     return std::string("not an existing folder");
   }
-  if (!holds_database(real / kDatabaseFile)) {
+  if (database_file(real / kDatabaseFile) == DatabaseFile::absent) {
     return std::string("holds no ") + kDatabaseFile;
   }
   return std::nullopt;
@@ -97,7 +105,10 @@ StoredRoot stored_data_root(const shell::UserFolders& folders) {
     }
     return {std::nullopt, "dataRoot \"" + shown + "\": " + *refused};
   }
-  return {fs::path(text).lexically_normal(), {}};
+  const auto root_path = fs::path(text).lexically_normal();
+  const bool damaged =
+      database_file(shell::resolve_links(root_path) / kDatabaseFile) == DatabaseFile::damaged;
+  return {root_path, {}, damaged};
 }
 
 StorageLayout current_layout(const shell::UserFolders& folders) {

@@ -30,7 +30,8 @@ StorageLayout default_layout(const shell::UserFolders& folders);
 
 // Why `root` may not serve as the data root, or nullopt when it may: it must be an absolute,
 // usable path (shell::unusable_path_text) to an existing folder that holds the storage layout's
-// database file (a regular file, empty or an SQLite database), and neither a system folder, nor
+// database file (a regular file, not a link: an empty or SQLite database, or a damaged one, see
+// StoredRoot::damaged), and neither a system folder, nor
 // one of the program's own folders or the home folder, nor a folder that holds any of them.
 std::optional<std::string> unusable_data_root(const std::filesystem::path& root,
                                               const shell::UserFolders& folders);
@@ -39,6 +40,10 @@ std::optional<std::string> unusable_data_root(const std::filesystem::path& root,
 struct StoredRoot {
   std::optional<std::filesystem::path> root;  // an accepted root
   std::string refused;                        // why a named root is not used (else empty)
+  // The accepted root's database file is unreadable or no database. The root stays in force, so
+  // that the damage is named for it and a restore can replace the file (keeping it aside); it
+  // is not passed over for the default location, which would greet the learner as new.
+  bool damaged = false;
 };
 StoredRoot stored_data_root(const shell::UserFolders& folders);
 

@@ -15,7 +15,8 @@ namespace korvan {
 using access::kStorageBootstrapFile;
 
 // The chosen storage folder with everything below it, when the settings name one that holds
-// the storage layout (access::unusable_data_root) and the program vouches for it. Asked at
+// the storage layout (access::unusable_data_root) and the program vouches for it; only its
+// database file while that file is damaged (access::StoredRoot::damaged). Asked at
 // every check of a path outside the fixed scope (shell::Builder::follow_scope).
 std::vector<shell::FileScope::Entry> storage_folder_scope(const shell::Application& app);
 
@@ -23,7 +24,8 @@ std::vector<shell::FileScope::Entry> storage_folder_scope(const shell::Applicati
 // everything below it (a folder picked for a move in an older version, or any old pick, goes).
 bool saved_scope_serves(const shell::Application& app, const shell::FileScope::Entry& entry);
 
-// Logs once at start why a storage folder the settings name is not used.
+// Logs once at start why a storage folder the settings name is not used, or that its
+// collection is damaged.
 void report_refused_storage_root(const shell::Application& app);
 
 }  // namespace korvan

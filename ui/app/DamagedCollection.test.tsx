@@ -6,7 +6,8 @@ import { dirname, join } from 'node:path';
 import { configure, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase, releaseDatabase, SCHEMA_VERSION } from '@/data/database';
-import { DATABASE_FILE_NAME } from '@/data/storageLayout';
+import { DATABASE_FILE_NAME, setCustomDataRoot } from '@/data/storageLayout';
+import { makeRoot } from '@/test/databaseFiles';
 import { testFolders } from '@/test/testing';
 import { App } from './App';
 
@@ -15,6 +16,8 @@ vi.setConfig({ testTimeout: 30_000 });
 
 // The default layout keeps the database in the configuration folder.
 const databaseFile = () => join(testFolders().config, DATABASE_FILE_NAME);
+// A storage folder the learner chose keeps it there.
+const chosenFile = () => join(testFolders().cache, 'chosen', DATABASE_FILE_NAME);
 
 /** A collection the program wrote, with enough rows for many pages, closed again. */
 async function writeCollection(): Promise<void> {
@@ -30,6 +33,8 @@ async function writeCollection(): Promise<void> {
 interface DamageCase {
   name: string;
   damage: () => Promise<void>;
+  /** The damaged file; the default layout's when not given. */
+  file?: () => string;
   languages: string[];
   text: RegExp;
 }
@@ -72,10 +77,22 @@ const cases: DamageCase[] = [
     languages: ['en'],
     text: /newer version of KORVAN Dedod/,
   },
+  {
+    // Guards: the chosen folder passed over for the default one, which greets as new.
+    name: 'garbage in the chosen storage folder',
+    damage: async () => {
+      writeFileSync(join(makeRoot('chosen'), DATABASE_FILE_NAME), 'garbage, '.repeat(500));
+      await setCustomDataRoot(join(testFolders().cache, 'chosen'));
+    },
+    file: chosenFile,
+    languages: ['de-DE'],
+    text: /keine Datenbank von KORVAN Dedod/,
+  },
 ];
 
 afterEach(async () => {
   vi.restoreAllMocks();
+  await setCustomDataRoot(null);
   chmodSync(databaseFile(), 0o644);
   writeFileSync(databaseFile(), '');
   document.documentElement.lang = '';
@@ -84,21 +101,21 @@ afterEach(async () => {
 describe('A damaged collection at start', () => {
   it.each(cases)(
     '$name: its own screen, the file untouched',
-    async ({ damage, languages, text }) => {
+    async ({ damage, file = databaseFile, languages, text }) => {
       await releaseDatabase();
       await damage();
-      const before = readFileSync(databaseFile());
+      const before = readFileSync(file());
       vi.spyOn(navigator, 'languages', 'get').mockReturnValue(languages);
 
       const { unmount } = render(<App />);
       expect(await screen.findByText(text)).toBeTruthy();
-      expect(screen.getByText(databaseFile())).toBeTruthy();
+      expect(screen.getByText(file())).toBeTruthy();
       // The way back is the restore of a backup, and no first-run setup is offered.
       expect(screen.getAllByRole('button', { name: /backup/i }).length).toBeGreaterThan(0);
       expect(screen.queryByText(/Start KORVAN Dedod|KORVAN Dedod starten/)).toBeNull();
       unmount();
 
-      expect(readFileSync(databaseFile()).equals(before)).toBe(true);
+      expect(readFileSync(file()).equals(before)).toBe(true);
       // The page cannot open it either, so nothing on it can write over the file.
       await expect(getDatabase()).rejects.toMatch(/beschaedigt/);
       await releaseDatabase();
