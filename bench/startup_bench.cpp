@@ -1,8 +1,9 @@
-// Time from process start to the first paint: the real page against a bare one-line page,
-// alternating runs in one session. Prints both medians and their ratio, for a first start and
-// for a returning user, when the real page's first screen is painted, and the memory of the program
-// and its WebKit processes together once a first start has painted. Needs a display (make bench
-// provides one).
+// Time from process start to the learner's first usable screen: the onboarding of a first start,
+// and the dashboard with its figures for a returning user whose collection holds 100,000 cards
+// and 1,000,000 reviews; against a bare one-line page started the same way, alternating runs in
+// one session. Prints both medians and their ratio, the first paint of the mounted page (its
+// spinner) as a second figure, and the memory of the program and its WebKit processes together
+// once a first start has painted. Needs a display (make bench provides one).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "schema.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -78,7 +81,7 @@ void finish(const Probe& probe) {
 
 struct StartTimes {
   double painted_ms;  // the first paint of the mounted page
-  double screen_ms;   // its first screen (the onboarding or the overview) painted
+  double screen_ms;   // its first usable screen (the onboarding or the dashboard) painted
 };
 
 // Milliseconds from fork to the probe's "painted" and "screen" lines; nullopt on failure.
@@ -179,21 +182,109 @@ fs::path make_home(const fs::path& path) {
   return path;
 }
 
+// The collection of a returning learner in the program's default storage under `home`: the
+// onboarding done, 40 decks, 100,000 cards (a tenth never scheduled, the rest due from five days
+// ago to eighteen days ahead) and 1,000,000 reviews on every day of the last two years.
+constexpr int kDecks = 40;
+constexpr int kCards = 100'000;
+constexpr int kReviews = 1'000'000;
+constexpr const char* kCardState =
+    R"('{"due":"2026-12-20T10:00:00.000Z","stability":12.3,"difficulty":5.4,"elapsed_days":3,)"
+    R"("scheduled_days":12,"learning_steps":0,"reps":7,"lapses":1,"state":2,)"
+    R"("last_review":"2026-12-08T10:00:00.000Z"}')";
+constexpr const char* kReviewLog =
+    R"('{"rating":3,"state":2,"due":"2026-12-20T10:00:00.000Z","stability":12.3,)"
+    R"("difficulty":5.4,"elapsed_days":3,"last_elapsed_days":2,"scheduled_days":12,)"
+    R"("learning_steps":0,"review":"2026-12-08T10:00:00.000Z"}')";
+
+// {decks}, {cards}, {reviews}, {card_state} and {review_log} stand for the values above.
+constexpr const char* kFillSql = R"(
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < {decks} - 1)
+INSERT INTO decks (id, name, description, created_at, sort_order)
+SELECT printf('deck-%04d', i), 'Deck ' || i, '', '2025-01-01T00:00:00.000Z', i FROM n;
+CREATE TEMP TABLE card_rows AS
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < {cards} - 1)
+SELECT printf('card-%08d', i) AS id, printf('deck-%04d', i % {decks}) AS deck_id,
+  'What is the front side of card number ' || i || ', asked as a longer question?' AS front,
+  'The back side of card ' || i || ', with a short explanation of the answer.' AS back,
+  CASE WHEN i % 10 = 0 THEN NULL ELSE strftime('%Y-%m-%dT%H:%M:%fZ', 'now',
+    '+' || ((i * 7919) % 2000000 - 400000) || ' seconds') END AS next_review_at
+FROM n;
+INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at)
+SELECT 'note-' || id, deck_id, 'basic', json_object('front', front, 'back', back),
+  '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z' FROM card_rows;
+INSERT INTO cards (id, deck_id, front, back, created_at, next_review_at, fsrs_state, note_id,
+  template_key)
+SELECT id, deck_id, front, back, '2025-01-01T00:00:00.000Z', next_review_at,
+  CASE WHEN next_review_at IS NULL THEN NULL ELSE {card_state} END, 'note-' || id, 'basic'
+FROM card_rows;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < {reviews} - 1)
+INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, state_after,
+  log_json)
+SELECT printf('review-%08d', i), printf('card-%08d', (i * 7) % {cards}), 1 + i % 4,
+  strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || ((i * 104729) % (730 * 86400)) || ' seconds'),
+  '2026-12-20T10:00:00.000Z', 2, 2, {review_log}
+FROM n;
+UPDATE app_settings SET onboarding_completed = 1 WHERE id = 1;
+)";
+
+std::string filled_in(std::string sql) {
+  const std::pair<std::string, std::string> values[] = {{"{decks}", std::to_string(kDecks)},
+                                                        {"{cards}", std::to_string(kCards)},
+                                                        {"{reviews}", std::to_string(kReviews)},
+                                                        {"{card_state}", kCardState},
+                                                        {"{review_log}", kReviewLog}};
+  for (const auto& [name, value] : values) {
+    for (size_t at = sql.find(name); at != std::string::npos; at = sql.find(name, at)) {
+      sql.replace(at, name.size(), value);
+      at += value.size();
+    }
+  }
+  return sql;
+}
+
+// The indexes and triggers of cards and reviews go while the rows go in (kept during a million
+// inserts in random order, they take many minutes); the schema steps, run once more as every
+// start of the program runs them, make them again and fill what they derive from the reviews.
+void fill_collection(const fs::path& home) {
+  const fs::path file = home / ".config" / "app.korvan.dedod" / "korvan-learn.db";
+  fs::create_directories(file.parent_path());
+  bench::create_schema(file);
+  {
+    bench::Db db = bench::open(file);
+    std::string drops;
+    auto objects = bench::prepare(db.get(),
+                                  "SELECT type, name FROM sqlite_master WHERE tbl_name IN "
+                                  "('cards', 'reviews') AND type IN ('index', 'trigger') AND "
+                                  "sql IS NOT NULL");
+    while (sqlite3_step(objects.get()) == SQLITE_ROW) {
+      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0));
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 1));
+      drops += std::string("DROP ") + (std::string_view(type) == "index" ? "INDEX " : "TRIGGER ") +
+               name + ";\n";
+    }
+    bench::exec(db.get(), "BEGIN;\n" + drops + filled_in(kFillSql) + "COMMIT;");
+  }
+  bench::create_schema(file);
+}
+
 struct Medians {
-  double real_ms;
-  double bare_ms;
-  double real_screen_ms;
+  double real_screen_ms;   // the real page's first usable screen
+  double real_painted_ms;  // its first paint (the spinner)
+  double bare_ms;          // the bare page's first paint
 };
 
 // Alternates the two pages. A first start gets a new HOME every run; a returning start reuses
-// one HOME per page, after a warm-up start.
+// one HOME per page, after a warm-up start, the real page's holding the large collection.
 std::optional<Medians> measure(const fs::path& probe, const fs::path& base, int runs,
                                bool returning) {
   const char* names[] = {"real", "bare"};
-  std::vector<double> times[2];
-  std::vector<double> real_screen;
+  std::vector<double> screen[2];
+  std::vector<double> real_painted;
   for (int page = 0; page < 2 && returning; ++page) {
-    time_start(probe, names[page], make_home(base / names[page]));
+    const fs::path home = make_home(base / names[page]);
+    if (page == 0) fill_collection(home);
+    time_start(probe, names[page], home);
   }
   for (int i = 0; i < runs; ++i) {
     for (int page = 0; page < 2; ++page) {
@@ -205,11 +296,11 @@ std::optional<Medians> measure(const fs::path& probe, const fs::path& base, int 
                      names[page]);
         return std::nullopt;
       }
-      times[page].push_back(started->painted_ms);
-      if (page == 0) real_screen.push_back(started->screen_ms);
+      screen[page].push_back(started->screen_ms);
+      if (page == 0) real_painted.push_back(started->painted_ms);
     }
   }
-  return Medians{median(times[0]), median(times[1]), median(real_screen)};
+  return Medians{median(screen[0]), median(real_painted), median(screen[1])};
 }
 
 }  // namespace
@@ -230,18 +321,24 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("start-up to first paint of the mounted page, median of %d runs each\n", runs);
-  std::printf("  first start: real %7.1f ms, bare %7.1f ms, ratio %.2f (goal <= 1.3)\n",
-              first->real_ms, first->bare_ms, first->real_ms / first->bare_ms);
+  std::printf(
+      "start-up to the first usable screen painted (two frames after its content is in place) "
+      "against the bare page's first paint, median of %d runs each\n",
+      runs);
+  std::printf(
+      "  first start, onboarding:      real %7.1f ms, bare %7.1f ms, ratio %.2f (goal <= 1.3)\n",
+      first->real_screen_ms, first->bare_ms, first->real_screen_ms / first->bare_ms);
+  std::printf(
+      "  returning, dashboard figures: real %7.1f ms, bare %7.1f ms, ratio %.2f (goal <= 1.5; "
+      "%d cards, %d reviews)\n",
+      again->real_screen_ms, again->bare_ms, again->real_screen_ms / again->bare_ms, kCards,
+      kReviews);
   // A returning user sees the animated splash from the first frame until the root mounts.
   std::printf(
-      "  returning:   real %7.1f ms, bare %7.1f ms, ratio %.2f (goal <= 1.3, splash shown)\n",
-      again->real_ms, again->bare_ms, again->real_ms / again->bare_ms);
-  // Not a goal: shows that what the first paint leaves out does not come later for it.
-  std::printf(
-      "first screen (the onboarding, never completed here) painted: first start %.1f ms, "
-      "returning %.1f ms\n",
-      first->real_screen_ms, again->real_screen_ms);
+      "first paint of the mounted page (its spinner): first start %.1f ms (ratio %.2f), "
+      "returning %.1f ms (ratio %.2f)\n",
+      first->real_painted_ms, first->real_painted_ms / first->bare_ms, again->real_painted_ms,
+      again->real_painted_ms / again->bare_ms);
   std::printf("memory after the first paint of a first start (proportional set size)\n");
   for (const auto& [name, mb] : memory->processes)
     std::printf("  %-16s %6.1f MB\n", name.c_str(), mb);

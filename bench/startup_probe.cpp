@@ -18,8 +18,9 @@ namespace {
 
 // Runs when the document has been parsed: reports "painted" after the root has its first child
 // (at once for a page without a root) and two animation frames, so that frame has been painted;
-// then "screen" once the root shows a screen's heading (the onboarding's or the overview's) and
-// two more frames. A page without a root has no screen beyond its first paint.
+// then "screen" once the root shows a usable screen's heading and two more frames: the
+// onboarding's, or the dashboard's, which it renders together with its figures (while they load
+// it shows a line of text). A page without a root has no screen beyond its first paint.
 constexpr const char* kReportPaint = R"js(
 (() => {
   const post = (what) => window.webkit.messageHandlers.benchPainted.postMessage(what);

@@ -205,13 +205,26 @@ std::optional<FileScope::Placement> FileScope::place(const fs::path& resolved_pa
     return std::nullopt;
   }
   const fs::path path = resolved_path.lexically_normal();
-  std::lock_guard lock(mutex_);
-  if (std::ranges::any_of(denied_, [&](const Entry& entry) { return covers(entry, path); })) {
-    return std::nullopt;
+  std::vector<Entry> granted;
+  LiveEntries live;
+  {
+    std::lock_guard lock(mutex_);
+    if (std::ranges::any_of(denied_, [&](const Entry& entry) { return covers(entry, path); })) {
+      return std::nullopt;
+    }
+    granted = entries_;
+    live = live_;
+  }
+  // The entries asked for at every check (the storage root in force) place a path as the fixed
+  // ones do; asked outside the lock, as in matches().
+  if (live) {
+    for (const auto& entry : live()) {
+      if (auto admitted = admissible(entry)) granted.push_back(std::move(*admitted));
+    }
   }
   const Entry* folder = nullptr;
   bool named = false;
-  for (const auto& entry : entries_) {
+  for (const auto& entry : granted) {
     if (!covers(entry, path)) continue;
     if (!entry.recursive || entry.path == path) named = true;
     if (entry.recursive && entry.path != path &&

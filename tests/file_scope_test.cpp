@@ -195,7 +195,7 @@ TEST(FileScope, TheBootstrapTakesOnlyAFolderThatHoldsTheStorageLayout) {
     EXPECT_NE(stored.refused.find(c.refused), std::string::npos)
         << c.root << ": " << stored.refused;
     EXPECT_EQ(layout.database, korvan::access::default_layout(folders).database) << c.root;
-    for (const fs::path outside :
+    for (const fs::path& outside :
          {fs::path("/etc/hostname"), home.path() / "notes.txt", storage / "media/a.png",
           home.path() / "NoDatabase/media/a.png"}) {
       EXPECT_FALSE(harness.app().file_scope().allows(outside)) << c.root << ": " << outside;
@@ -319,6 +319,13 @@ class StorageMoveScope : public ::testing::Test {
     EXPECT_FALSE(scope().allows(chosen_)) << road;
     EXPECT_EQ(scope().allows(root_ / "media" / "a.png"), root_reached) << road;
     EXPECT_EQ(scope().allows(root_ / "korvan-learn.db"), root_reached) << road;
+    // The file plugin opens what it reaches from the folder that grants it: the root in force
+    // must be such a folder, not only an allowed path.
+    const auto placed = scope().place(fs::weakly_canonical(root_) / "deck-covers" / "c.png");
+    EXPECT_EQ(placed.has_value(), root_reached) << road;
+    if (placed) {
+      EXPECT_EQ(placed->below, fs::path("deck-covers/c.png")) << road;
+    }
   }
 
   std::string saved() {

@@ -232,7 +232,9 @@ TEST_F(FsPlugin, NothingCanBeSwappedBetweenTheCheckAndTheOpen) {
         ++inside;
       }
       const auto bytes = call("read_file", {{"path", path}});
-      if (bytes.ok) ASSERT_TRUE(bytes.body.starts_with(R"({"base64":"aW5za)")) << bytes.body;
+      if (bytes.ok) {
+        ASSERT_TRUE(bytes.body.starts_with(R"({"base64":"aW5za)")) << bytes.body;
+      }
       call("write_text_file", {{"path", path}, {"data", "w"}, {"options", {{"append", true}}}});
       if (call("copy_file", {{"fromPath", path}, {"toPath", (data() / "copy.txt").string()}}).ok) {
         ASSERT_TRUE(read_text(data() / "copy.txt").starts_with("inside"));

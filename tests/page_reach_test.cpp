@@ -331,7 +331,7 @@ TEST_F(PageReach, TextOnlyEntriesRefuseNulAndBrokenUtf8) {
 TEST_F(PageReach, ThePathTextCheckRefusesNulAndEveryIllFormedSequence) {
   const auto& scope = harness_->app().file_scope();
   const auto inside = root_.string() + "/";
-  for (const std::string bad :
+  for (const std::string& bad :
        {std::string("a\0b", 3), std::string("\xff"), std::string("\xc0\xaf"),
         std::string("\xed\xa0\x80"), std::string("\xe2\x82"), std::string("\xf4\x90\x80\x80"),
         std::string("\x80")}) {
@@ -356,7 +356,7 @@ TEST_F(PageReach, AnImageRowPathStaysBelowTheMediaFolder) {
             literal(relative) +
             R"(,"mimeType":"image/png","originalName":"a.png","sortOrder":0}})");
   };
-  for (const std::string relative :
+  for (const std::string& relative :
        {std::string("../secret.txt"), std::string("media/../../secret.txt"), std::string("/etc/x"),
         std::string(""), std::string("media/a.png\0x", 13), std::string("media/./a.png"),
         // Backslashes: a separator to the backup reader, a name character to the file system.

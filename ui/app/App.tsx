@@ -2,14 +2,14 @@ import { type CSSProperties, createElement, useCallback, useEffect, useRef, useS
 import { onDemand, useOnDemand } from '@/components/ui/onDemand';
 import { checkCollection, type CollectionDamage } from '@/data/collectionCheck';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
-import { getCachedSettings, loadSettings, saveSettings } from '@/settings/settings';
+import { getCachedSettings, saveSettings } from '@/settings/settings';
 import { useSettings } from '@/settings/useSettings';
 import type { SectionId } from './sections';
 import {
   announceMounted,
   applyDocumentSettings,
-  isOnboardingCompleted,
   markOnboardingCompleted,
+  readStart,
 } from './startup';
 
 // The onboarding, the workspace and the floating dialogs: one chunk, fetched as the root mounts
@@ -38,29 +38,6 @@ const BACKGROUND = {
   backgroundRepeat: 'no-repeat',
 } as CSSProperties;
 
-/** How long the parts behind the first frame wait for it at most (a hidden window has none). */
-const FIRST_FRAME_WAIT_MS = 250;
-
-/**
- * True once the first frame is on screen (two animation frames after mounting): the parts the
- * first frame does not show load after it, so their scripts do not hold it up.
- */
-function useFirstFramePainted(): boolean {
-  const [painted, setPainted] = useState(false);
-  useEffect(() => {
-    const done = () => setPainted(true);
-    let frame = requestAnimationFrame(() => {
-      frame = requestAnimationFrame(done);
-    });
-    const timer = window.setTimeout(done, FIRST_FRAME_WAIT_MS);
-    return () => {
-      cancelAnimationFrame(frame);
-      window.clearTimeout(timer);
-    };
-  }, []);
-  return painted;
-}
-
 /** The browser's preferred languages; the shell hands the page the desktop's whole list. */
 function preferredLanguages(): readonly string[] {
   if (navigator.languages.length > 0) return navigator.languages;
@@ -70,7 +47,7 @@ function preferredLanguages(): readonly string[] {
 /**
  * The root: loads the settings and the onboarding flag, applies theme and language to the
  * document, and shows the onboarding of a first start or the workspace. Its first frame is the
- * background and a spinner; what follows comes from a chunk loaded behind that frame.
+ * background and a spinner; what follows comes from a chunk fetched as it mounts.
  */
 export function App() {
   const settings = useSettings();
@@ -108,7 +85,7 @@ export function App() {
           document.documentElement.lang = shown;
           return;
         }
-        const [, completed] = await Promise.all([loadSettings(), isOnboardingCompleted()]);
+        const { onboardingCompleted: completed } = await readStart();
         if (!mounted) return;
         if (!completed) setOnboardingLanguage(detectLanguage(preferredLanguages()));
         setOnboardingCompleted(completed);
@@ -143,10 +120,10 @@ export function App() {
     setOnboardingLanguage(null);
   }, [language]);
 
-  const firstFramePainted = useFirstFramePainted();
-  // Each is the chunk's own component, the same object on every render once loaded.
-  const content = useOnDemand(appContent, firstFramePainted);
-  const dialogs = useOnDemand(appDialogs, firstFramePainted);
+  // Each is the chunk's own component, the same object on every render once loaded. The chunk
+  // is asked for at once: the first screen is in it.
+  const content = useOnDemand(appContent, true);
+  const dialogs = useOnDemand(appDialogs, true);
   const shownLanguage = normalizeLanguage(language);
 
   return (

@@ -2,6 +2,7 @@ import { Check, FileUp, Languages, LoaderCircle } from 'lucide-react';
 import { useState } from 'react';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
+import { useFirstScreenPainted } from '@/data/firstScreen';
 import { useI18n } from '@/i18n/I18nProvider';
 import { SUPPORTED_LANGUAGE_DEFINITIONS, type SupportedLanguage } from '@/i18n/languages';
 
@@ -60,6 +61,8 @@ export function OnboardingScreen({
   const { t } = useI18n();
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  // The first start's first screen: whole from its first render.
+  useFirstScreenPainted(true);
 
   const handleContinue = async () => {
     setBusy(true);

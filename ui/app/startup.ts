@@ -1,8 +1,50 @@
-// What the application root reads and writes around the start: the onboarding flag of the
-// settings row, and the theme and language of the document element.
+// What the application root reads and writes around the start: the start state (the settings
+// and the onboarding flag of their row), and the theme and language of the document element.
 import { getDatabase } from '@/data/database';
+import { holdUntilFirstScreen } from '@/data/firstScreen';
 import { fireWindowEvent, ROOT_MOUNTED } from '@/data/windowEvents';
-import type { AppSettings } from '@/settings/settings';
+import { dropOverviewAhead, loadOverviewAhead } from '@/overview/startOverview';
+import { loadSettings, type AppSettings } from '@/settings/settings';
+
+/** What the start reads before it shows anything: the settings and the onboarding flag. */
+export interface StartState {
+  settings: AppSettings;
+  onboardingCompleted: boolean;
+}
+
+let askedAhead: Promise<StartState> | null = null;
+
+async function readStartState(settings: Promise<AppSettings>): Promise<StartState> {
+  const [loaded, onboardingCompleted] = await Promise.all([settings, isOnboardingCompleted()]);
+  return { settings: loaded, onboardingCompleted };
+}
+
+/**
+ * Asks for the first screen's data before the page renders anything: the connection, the start
+ * state and, side by side with it, the dashboard's figures, which a returning start shows first
+ * (on a first start's empty collection they cost next to nothing and are dropped). What the
+ * window shows beside the first screen waits until it has painted.
+ */
+export function askForFirstScreen(): void {
+  holdUntilFirstScreen();
+  const settings = loadSettings();
+  const state = readStartState(settings);
+  askedAhead = state;
+  loadOverviewAhead(settings);
+  state.then(
+    ({ onboardingCompleted }) => {
+      if (!onboardingCompleted) dropOverviewAhead();
+    },
+    () => dropOverviewAhead(),
+  );
+}
+
+/** The start state: the one asked for ahead (once), else read now. */
+export function readStart(): Promise<StartState> {
+  const state = askedAhead ?? readStartState(loadSettings());
+  askedAhead = null;
+  return state;
+}
 
 /** True exactly when the settings row's flag is 1; a missing row or value counts as 0. */
 export async function isOnboardingCompleted(): Promise<boolean> {

@@ -106,7 +106,7 @@ async function runSchemaSteps(db: Database): Promise<void> {
     if (script.length === 0) return;
     const statements = script;
     script = [];
-    await db.execute(`${statements.join(';\n')};`);
+    await db.execute(asOneTransaction(statements));
   };
   for (const step of SCHEMA_STEPS) {
     if ('sql' in step) {
@@ -134,6 +134,20 @@ async function runSchemaSteps(db: Database): Promise<void> {
   if (version < SCHEMA_VERSION) script.push(`PRAGMA user_version = ${SCHEMA_VERSION}`);
   await flush();
 }
+
+/**
+ * The statements as one script that commits once: each statement on its own would commit (and
+ * wait for the disk) by itself, some forty times on a new file. A pragma has no effect inside a
+ * transaction, so the pragmas run in front of it. A failing statement rolls the script back.
+ */
+function asOneTransaction(statements: readonly string[]): string {
+  const pragmas = statements.filter((sql) => PRAGMA.test(sql));
+  const rest = statements.filter((sql) => !PRAGMA.test(sql));
+  const transaction = rest.length > 0 ? ['BEGIN', ...rest, 'COMMIT'] : [];
+  return `${[...pragmas, ...transaction].join(';\n')};`;
+}
+
+const PRAGMA = /^\s*PRAGMA\b/i;
 
 /**
  * Table and column names cannot be bound; they come from the fixed schema steps and are

@@ -101,7 +101,11 @@ async function getCustomStorageLayout(root: string): Promise<StorageLayout | nul
 }
 
 export async function resolveStorageLayout(): Promise<StorageLayout> {
-  const root = await getCustomDataRoot();
+  return layoutOf(await getCustomDataRoot());
+}
+
+/** The layout for the stored custom root `root` (null: none stored). */
+async function layoutOf(root: string | null): Promise<StorageLayout> {
   if (root === null) return getDefaultStorageLayout();
   const custom = await getCustomStorageLayout(root);
   if (custom) return custom;
@@ -124,7 +128,15 @@ export async function getDatabasePath(): Promise<string> {
  * and the backend commands (which get `databasePath`) open two different files.
  */
 export async function getDatabaseUrl(): Promise<string> {
-  const layout = await resolveStorageLayout();
+  const root = await getCustomDataRoot();
+  if (root === null) {
+    // The start waits for this: the default layout's media folders are made on the side, as the
+    // plugin makes the database's own folder, and every use of a media folder resolves the
+    // layout (and so waits for them) first.
+    getDefaultStorageLayout().catch(() => undefined);
+    return DEFAULT_DATABASE_URL;
+  }
+  const layout = await layoutOf(root);
   return layout.mode === 'custom' ? `sqlite:${layout.databasePath}` : DEFAULT_DATABASE_URL;
 }
 

@@ -396,16 +396,16 @@ describe('restore', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Backup wiederherstellen' }));
     expect(screen.getByText('Wiederherstellung wirklich starten?')).toBeTruthy();
     expect(screen.getByText(/^Alle aktuell vorhandenen Decks/)).toBeTruthy();
-    // When the success text appears and when the reload comes, taken as they happen: a busy
-    // machine may only notice the text after the reload, but it can never make the reload early.
+    // When the reload is scheduled (as the success text is set) and when it comes, taken as
+    // they happen: a busy machine may paint the text late, but it can never make a timer early.
     const success = 'Backup wurde erfolgreich wiederhergestellt. KORVAN Dedod wird aktualisiert.';
-    let shownAt: number | undefined;
-    const observer = new MutationObserver(() => {
-      if (shownAt === undefined && document.body.textContent?.includes(success)) {
-        shownAt = performance.now();
-      }
-    });
-    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+    let scheduledAt: number | undefined;
+    const originalSetTimeout = window.setTimeout.bind(window);
+    const setTimeoutSpy = vi.spyOn(window, 'setTimeout');
+    setTimeoutSpy.mockImplementation(((handler: TimerHandler, delay?: number) => {
+      if (handler === reloadWindow) scheduledAt = performance.now();
+      return originalSetTimeout(handler, delay);
+    }) as typeof window.setTimeout);
     let reloadedAt = Number.NaN;
     vi.mocked(reloadWindow).mockImplementationOnce(() => {
       reloadedAt = performance.now();
@@ -413,9 +413,10 @@ describe('restore', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Jetzt wiederherstellen' }));
     expect(await screen.findByText(success)).toBeTruthy();
     await waitFor(() => expect(reloadWindow).toHaveBeenCalledTimes(1));
-    observer.disconnect();
-    // The delay starts as the text is set, a render before it shows.
-    expect(reloadedAt - (shownAt ?? Number.NaN)).toBeGreaterThanOrEqual(RELOAD_DELAY_MS - 100);
+    expect(setTimeoutSpy).toHaveBeenCalledWith(reloadWindow, RELOAD_DELAY_MS);
+    setTimeoutSpy.mockRestore();
+    // Timers fire no earlier than asked; a millisecond of clock rounding is allowed.
+    expect(reloadedAt - (scheduledAt ?? Number.NaN)).toBeGreaterThanOrEqual(RELOAD_DELAY_MS - 1);
     expect(await count('decks')).toBe(1);
   });
 

@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { onDemand, OnDemandPart } from '@/components/ui/onDemand';
+import { useFirstScreenPainted } from '@/data/firstScreen';
 import { useI18n } from '@/i18n/I18nProvider';
 import { DashboardView } from './DashboardView';
 import type { DeckSummary } from './learningOverview';
@@ -25,6 +26,9 @@ export function DashboardPage({ onOpenLearn, onOpenDecks }: DashboardPageProps) 
     t('dashboard.error'),
     studyDeck !== null,
   );
+
+  // The start's first screen for a returning user: painted once the figures (or the error) show.
+  useFirstScreenPainted(overview !== null || !loading);
 
   if (studyDeck) {
     // A deck tile studies that one deck, scheduled.

@@ -1,4 +1,4 @@
-// The overview's read-only queries, one after another on the page's connection.
+// The overview's read-only queries, asked all at once on the page's connection.
 //
 // Review and due times are written by the program as ISO 8601 UTC texts
 // ("2026-12-17T09:30:00.000Z"), which sort as text in time order. Several queries lean on that
@@ -9,7 +9,7 @@
 // to ±14 hours still falls inside.
 import { accuracyPercent, dueByNowSql } from '@/data/reviewFigures';
 import { getDatabase } from '@/data/database';
-import { currentSettings } from '@/settings/settings';
+import { currentSettings, type AppSettings } from '@/settings/settings';
 import {
   buildActivity,
   computeStreakDays,
@@ -127,9 +127,12 @@ export async function queryLearningOverview(
   };
 }
 
-export async function loadLearningOverview(): Promise<LearningOverview> {
+/** `settings` is a read already under way (the start's), else the cached or a new one. */
+export async function loadLearningOverview(
+  settings: Promise<AppSettings> = currentSettings(),
+): Promise<LearningOverview> {
   const now = new Date();
-  const [figures, settings] = await Promise.all([queryLearningOverview(now), currentSettings()]);
+  const [figures, { dailyGoal }] = await Promise.all([queryLearningOverview(now), settings]);
   return {
     dueCards: figures.dueCards,
     reviewedToday: figures.reviewedToday,
@@ -138,7 +141,7 @@ export async function loadLearningOverview(): Promise<LearningOverview> {
       total: figures.totalReviews,
     }),
     streakDays: computeStreakDays(figures.streakDates, now),
-    dailyGoal: settings.dailyGoal,
+    dailyGoal,
     activity: buildActivity(figures.recentReviewTimes, now),
     decks: toDeckSummary(figures.decks),
   };

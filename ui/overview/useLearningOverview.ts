@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import type { LearningOverview } from './learningOverview';
 import { useRefreshWhenDue, useReloadOnChanges } from '@/data/liveFigures';
 import { loadLearningOverview } from './overviewQueries';
+import { takeOverviewAhead } from './startOverview';
 
 export interface LearningOverviewState {
   /** The last record loaded; kept during a reload and after a failed one. */
@@ -37,7 +38,7 @@ export function useLearningOverview(
     setLoading(true);
     setError(null);
     try {
-      setOverview(await loadLearningOverview());
+      setOverview(await (takeOverviewAhead() ?? loadLearningOverview()));
     } catch (caught) {
       console.error(caught);
       setError(errorMessage);

@@ -1,7 +1,9 @@
-// The right panel's state hooks: each card loads on mount, after every change the program
-// makes to the collection and when the window gains focus, and keeps what it had when a load
-// fails.
+// The right panel's state hooks: each card loads on mount (at the start, once the first screen
+// has painted: the panel's queries would queue on the one connection in front of that screen's),
+// after every change the program makes to the collection and when the window gains focus, and
+// keeps what it had when a load fails.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { afterFirstScreen } from '@/data/firstScreen';
 import { useReloadOnChanges } from '@/data/liveFigures';
 import { nextDueLabelChange } from './dueLabels';
 import {
@@ -50,6 +52,7 @@ function usePanelLoad<T>(
   const load = useCallback(async () => {
     const current = begin();
     try {
+      await afterFirstScreen();
       const value = await fetch();
       if (current()) keep(value);
     } catch (error) {
