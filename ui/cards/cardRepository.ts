@@ -22,7 +22,14 @@ import {
   type CardMediaInput,
   type SingleCardRecord,
 } from './noteCalls';
-import { DEFAULT_CARD_TYPE, isNoteType, isRecord, newId, type NoteType } from './noteTypes';
+import {
+  assertNever,
+  DEFAULT_CARD_TYPE,
+  isNoteType,
+  isRecord,
+  newId,
+  type NoteType,
+} from './noteTypes';
 import { normalizeTypedRecall } from './typedRecall';
 
 export type CardSide = 'front' | 'back';
@@ -368,13 +375,16 @@ export async function moveCards(cardIds: readonly string[], targetDeckId: string
 // ---- the card editor's requests
 
 export interface CardOfTypeOptions {
-  /** The note type; anything else is written as a basic card. Default "basic". */
+  /** The note type; default "basic", and a text that names no note type is written as basic. */
   type?: string;
   /** The chosen image of an image-occlusion note, if any. */
   imageFile?: File | null;
   /** Images already in the media folder, written onto the card with the note (other types). */
   cardMedia?: readonly CardMediaInput[];
 }
+
+const requestedType = (options: CardOfTypeOptions): NoteType =>
+  isNoteType(options.type) ? options.type : DEFAULT_CARD_TYPE;
 
 /** The editor's two draft texts as a new note of the requested type; its new cards. */
 export async function createCardOfType(
@@ -383,7 +393,8 @@ export async function createCardOfType(
   back: string,
   options: CardOfTypeOptions = {},
 ): Promise<NoteCard[]> {
-  switch (options.type ?? DEFAULT_CARD_TYPE) {
+  const type = requestedType(options);
+  switch (type) {
     case 'cloze': {
       const { records, content } = await createClozeNote(deckId, front, options.cardMedia);
       return records.map((record) => toNoteCard(record, 'cloze', record.templateKey, content));
@@ -420,10 +431,12 @@ export async function createCardOfType(
       const record = await createTypedRecallNote(deckId, input, options.cardMedia);
       return [toNoteCard(record, 'typed-recall', 'typed-recall', normalizeTypedRecall(input))];
     }
-    default: {
+    case 'basic': {
       const record = await createBasicCard(deckId, front, back, options.cardMedia);
       return [toNoteCard(record, 'basic', 'basic', { front: record.front, back: record.back })];
     }
+    default:
+      return assertNever(type);
   }
 }
 
@@ -451,7 +464,8 @@ export async function updateCardOfType(
   back: string,
   options: CardOfTypeOptions = {},
 ): Promise<void> {
-  switch (options.type ?? DEFAULT_CARD_TYPE) {
+  const type = requestedType(options);
+  switch (type) {
     case 'cloze':
       return updateClozeNote(cardId, front, options.cardMedia);
     case 'image-occlusion':
@@ -468,7 +482,9 @@ export async function updateCardOfType(
         options.cardMedia,
       );
     }
-    default:
+    case 'basic':
       return updateBasicCard(cardId, front, back, options.cardMedia);
+    default:
+      return assertNever(type);
   }
 }

@@ -1,5 +1,6 @@
 // Notes and cards: content of the six note types, the note writes, and the card repository.
 export * from './noteTypes';
+export * from './noteTypeRegistry';
 export * from './cloze';
 export * from './imageOcclusion';
 export * from './multipleChoice';

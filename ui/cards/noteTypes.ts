@@ -15,6 +15,29 @@ export type NoteType = (typeof CARD_TYPES)[number];
 
 export const DEFAULT_CARD_TYPE: NoteType = 'basic';
 
+/**
+ * Whether a CSV file carries notes of each type (its `type` column names them); the other types
+ * stay out of CSV files, which hold two sides per row.
+ */
+const IN_CSV_FILES = Object.freeze({
+  basic: true,
+  'typed-recall': true,
+  cloze: false,
+  'image-occlusion': false,
+  reverse: false,
+  'multiple-choice': false,
+} satisfies Record<NoteType, boolean>);
+
+/** The note types a CSV file carries, in the order of CARD_TYPES. */
+export const CSV_NOTE_TYPES: readonly NoteType[] = Object.freeze(
+  CARD_TYPES.filter((type) => IN_CSV_FILES[type]),
+);
+
+/** Ends a switch that must name every note type: the build fails when one is missing. */
+export function assertNever(value: never): never {
+  throw new Error(`Unhandled note type: ${String(value)}`);
+}
+
 export function isNoteType(value: unknown): value is NoteType {
   return typeof value === 'string' && (CARD_TYPES as readonly string[]).includes(value);
 }

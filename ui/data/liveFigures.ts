@@ -4,6 +4,7 @@
 // For the latter it sets one timer to that moment after each load, instead of polling.
 import { useEffect } from 'react';
 import { getDatabase } from '@/data/database';
+import { dueByNowSql } from '@/data/reviewFigures';
 import { listenCollectionChanged } from '@/data/windowEvents';
 
 const DAY_MS = 86_400_000;
@@ -17,7 +18,7 @@ const SLACK_MS = 100;
  * second. The two days' margin below now lets a time written with an offset still be seen.
  */
 const NEXT_DUE_SQL = `SELECT datetime(next_review_at) AS due FROM cards
-  WHERE next_review_at >= ? AND datetime(next_review_at) > datetime('now')
+  WHERE next_review_at >= ? AND NOT (${dueByNowSql()})
   ORDER BY next_review_at ASC LIMIT 1`;
 
 /** The moment (ms) the next card comes due, or null when none is waiting. */

@@ -1,6 +1,7 @@
 // The CSV export: the basic and typed-recall cards of the collection or of one deck, in the
 // layout the import reads back (";" between quoted fields, CR LF between rows).
 import { parseNoteContent } from '@/cards/cardRepository';
+import { CSV_NOTE_TYPES } from '@/cards/noteTypes';
 import { typedRecallSpec } from '@/cards/typedRecall';
 import { getDatabase } from '@/data/database';
 import { fitsUtf8, MAX_IMPORT_FILE_BYTES } from '@/data/textLimits';
@@ -66,7 +67,7 @@ const EXPORT_QUERY = `
   JOIN decks ON decks.id = cards.deck_id
   LEFT JOIN subject_areas ON subject_areas.id = decks.subject_area_id
   LEFT JOIN card_notes ON card_notes.id = cards.note_id
-  WHERE (card_notes.id IS NULL OR card_notes.type IN ('basic', 'typed-recall'))`;
+  WHERE (card_notes.id IS NULL OR card_notes.type IN (${CSV_NOTE_TYPES.map((type) => `'${type}'`).join(', ')}))`;
 
 const EXPORT_ORDER = `
   ORDER BY CASE WHEN subject_areas.id IS NULL THEN 1 ELSE 0 END ASC,

@@ -1,3 +1,4 @@
+import { accuracyPercent } from '@/data/reviewFigures';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 
 // Auckland is 13 hours ahead of UTC in December: for half of every day the local date is not
@@ -11,7 +12,6 @@ import { loadSettings, saveSettings } from '@/settings/settings';
 import {
   buildActivity,
   buildLast7Days,
-  computeAccuracy,
   computeGoalPercent,
   computeStreakDays,
   toLocalDateKey,
@@ -53,7 +53,7 @@ describe('overview arithmetic', () => {
     [8, 1, 13], // 12.5 rounds up
     [4, 4, 100],
   ])('accuracy of %i reviews with %i successful is %i', (total, successful, percent) => {
-    expect(computeAccuracy(total, successful)).toBe(percent);
+    expect(accuracyPercent({ successful, total })).toBe(percent);
   });
 
   it.each([

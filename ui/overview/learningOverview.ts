@@ -76,14 +76,6 @@ export function buildLast7Days(now: Date = new Date()): ActivityDay[] {
   return days;
 }
 
-/** Rounds halves up, as the figures are shown ("12.5 %" is 13). */
-const roundHalfUp = (value: number): number => Math.floor(value + 0.5);
-
-export function computeAccuracy(total: number, successful: number): number {
-  if (total <= 0) return 0;
-  return roundHalfUp((successful / total) * 100);
-}
-
 /**
  * Consecutive local days with reviews, ending today, or yesterday while today has none yet
  * (so a streak survives until the day ends without study).

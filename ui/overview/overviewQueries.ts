@@ -7,11 +7,11 @@
 // local day takes far longer than the screen may. Each shortcut only narrows the rows that the
 // exact check then sees, with a margin of two days so that a text written with an offset of up
 // to ±14 hours still falls inside.
+import { accuracyPercent, dueByNowSql } from '@/data/reviewFigures';
 import { getDatabase } from '@/data/database';
 import { currentSettings, type AppSettings } from '@/settings/settings';
 import {
   buildActivity,
-  computeAccuracy,
   computeStreakDays,
   toDeckSummary,
   type DeckSummaryRow,
@@ -46,7 +46,7 @@ const utcDayText = (now: Date, days: number): string =>
 const DUE_CARDS_SQL = `SELECT
   (SELECT COUNT(*) FROM cards WHERE next_review_at IS NULL)
   + (SELECT COUNT(*) FROM cards WHERE next_review_at < ?
-     AND datetime(next_review_at) <= datetime('now')) AS count`;
+     AND ${dueByNowSql()}) AS count`;
 
 const REVIEWED_TODAY_SQL = `SELECT COUNT(*) AS count FROM reviews
   WHERE reviewed_at >= ? AND date(reviewed_at, 'localtime') = date('now', 'localtime')`;
@@ -68,7 +68,7 @@ const DECKS_SQL = `SELECT decks.id, decks.name, decks.description, decks.created
   FROM decks JOIN (
     SELECT deck_id, COUNT(*) AS card_count,
       SUM(CASE WHEN next_review_at IS NULL THEN 1
-        WHEN next_review_at < ? AND datetime(next_review_at) <= datetime('now') THEN 1
+        WHEN next_review_at < ? AND ${dueByNowSql()} THEN 1
         ELSE 0 END) AS due_count,
       MIN(COALESCE(next_review_at, created_at)) AS next_due_at
     FROM cards GROUP BY deck_id
@@ -136,7 +136,10 @@ export async function loadLearningOverview(
   return {
     dueCards: figures.dueCards,
     reviewedToday: figures.reviewedToday,
-    accuracy: computeAccuracy(figures.totalReviews, figures.successfulReviews),
+    accuracy: accuracyPercent({
+      successful: figures.successfulReviews,
+      total: figures.totalReviews,
+    }),
     streakDays: computeStreakDays(figures.streakDates, now),
     dailyGoal,
     activity: buildActivity(figures.recentReviewTimes, now),

@@ -4,11 +4,6 @@ import { createScheduler, State, type FsrsCard } from '@/study/scheduling';
 import { addLocalDays, toLocalDateKey } from '@/data/reviewDays';
 import { shortWeekday } from './panelQueries';
 
-/** Whole percent of reviews rated Good or Easy; 0 without reviews. */
-export function computeAccuracy(successful: number, total: number): number {
-  return total === 0 ? 0 : Math.round((successful / total) * 100);
-}
-
 let scheduler: FSRS | null = null;
 
 /**
@@ -147,11 +142,6 @@ export interface ForecastDay {
   key: string;
   label: string;
   count: number;
-}
-
-/** Due: never scheduled, or due at or before now. */
-export function isDueAt(dueAt: string | null, now: Date): boolean {
-  return dueAt === null || new Date(dueAt).getTime() <= now.getTime();
 }
 
 /** The seven days from today, without cards; today carries the today label. */

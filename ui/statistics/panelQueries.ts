@@ -5,6 +5,7 @@
 // reviews: the counts per local day come from the reviews' quarter hours (data/reviewCounts.ts),
 // a range two days wider on each side than the local days asked for, each day then checked
 // exactly.
+import { accuracyPercent, dueByNowSql } from '@/data/reviewFigures';
 import { getDatabase } from '@/data/database';
 import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
 import { DAILY_REVIEWS_BETWEEN_SQL, DAILY_REVIEWS_SINCE_SQL } from '@/data/reviewCounts';
@@ -86,7 +87,7 @@ export async function loadWeeklyProgress(): Promise<ProgressDay[]> {
     return {
       ...day,
       reviews: total,
-      accuracy: Math.round((Number(row.successful) / total) * 100),
+      accuracy: accuracyPercent({ successful: Number(row.successful), total }),
     };
   });
 }
@@ -116,14 +117,14 @@ const UPCOMING_SQL = `SELECT id, deck_id, deck_name, front, next_review_at FROM 
     SELECT * FROM (SELECT 1, cards.next_review_at, cards.id, cards.deck_id, decks.name,
         cards.front, cards.next_review_at
       FROM cards CROSS JOIN decks ON decks.id = cards.deck_id
-      WHERE cards.next_review_at < $2 AND datetime(cards.next_review_at) <= datetime('now')
+      WHERE cards.next_review_at < $2 AND ${dueByNowSql('cards.next_review_at')}
       ORDER BY cards.next_review_at LIMIT $1)
     UNION ALL
     SELECT * FROM (SELECT 2, cards.next_review_at, cards.id, cards.deck_id, decks.name,
         cards.front, cards.next_review_at
       FROM cards CROSS JOIN decks ON decks.id = cards.deck_id
       WHERE cards.next_review_at >= $3
-        AND NOT coalesce(datetime(cards.next_review_at) <= datetime('now'), 0)
+        AND NOT coalesce(${dueByNowSql('cards.next_review_at')}, 0)
       ORDER BY cards.next_review_at LIMIT $1)
   )
   ORDER BY bucket, sort_key

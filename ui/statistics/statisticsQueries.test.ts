@@ -1,3 +1,4 @@
+import { accuracyPercent } from '@/data/reviewFigures';
 import './testZone';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -11,7 +12,6 @@ import {
 } from './cardStateSql';
 import {
   buildForecast,
-  computeAccuracy,
   selectProblemCards,
   trackCard,
   type InsightCardRow,
@@ -101,7 +101,7 @@ async function readEveryCard(now: Date, locale: string, todayLabel: string): Pro
       totalDecks: totals.decks,
       totalCards: totals.cards,
       totalReviews: totals.reviews,
-      accuracy: computeAccuracy(totals.successful, totals.reviews),
+      accuracy: accuracyPercent({ successful: totals.successful, total: totals.reviews }),
       currentStreak: streaks.current,
       longestStreak: streaks.longest,
       ratings: {
@@ -116,7 +116,7 @@ async function readEveryCard(now: Date, locale: string, todayLabel: string): Pro
         cardCount: deck.card_count,
         reviewCount: deck.review_count,
         dueCount: deck.due_count,
-        accuracy: computeAccuracy(deck.successful, deck.review_count),
+        accuracy: accuracyPercent({ successful: deck.successful, total: deck.review_count }),
       })),
     },
     insights: {

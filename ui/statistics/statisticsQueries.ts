@@ -3,6 +3,7 @@
 // the cards that may be among the problem cards or whose stored values JavaScript must read
 // itself (see cardStateSql.ts). The cards are walked in id order where they are joined with their
 // review summaries, which lie in that order, and along the deck indexes for everything else.
+import { accuracyPercent, dueByNowSql, isDueAt } from '@/data/reviewFigures';
 import { getDatabase, type Database } from '@/data/database';
 import { REVIEW_DAYS_SQL } from '@/data/reviewDays';
 import { RATING_TOTALS_SQL } from '@/data/reviewCounts';
@@ -20,10 +21,8 @@ import {
   ODD_DUE,
 } from './cardStateSql';
 import {
-  computeAccuracy,
   forecastDays,
   forecastPosition,
-  isDueAt,
   problemRetrievabilityBound,
   selectProblemCards,
   trackCard,
@@ -122,7 +121,7 @@ export const CARDS_BY_DECK_SQL = `WITH by_deck AS MATERIALIZED (    SELECT d.id,
       ${deckCards(
         CARD_DECK_DUE_INDEX,
         `${DUE} = '${ODD_DUE}'`,
-        "total(datetime(next_review_at) <= datetime('now'))",
+        `total(${dueByNowSql()})`,
       )} AS odd_due_now,
       (SELECT json_group_array(id) FROM (
         SELECT rowid, id FROM cards INDEXED BY ${CARD_DECK_CLASS_INDEX}
@@ -286,7 +285,7 @@ function toDeckPerformance(row: DeckRow): DeckPerformance {
     cardCount: Number(row.card_count),
     reviewCount,
     dueCount: Number(row.due_count),
-    accuracy: computeAccuracy(Number(row.successful), reviewCount),
+    accuracy: accuracyPercent({ successful: Number(row.successful), total: reviewCount }),
   };
 }
 
@@ -310,7 +309,7 @@ function buildOverview(
     totalDecks: Number(totals.decks),
     totalCards: Number(totals.cards),
     totalReviews: reviews,
-    accuracy: computeAccuracy(successful, reviews),
+    accuracy: accuracyPercent({ successful, total: reviews }),
     currentStreak: streaks.current,
     longestStreak: streaks.longest,
     ratings: {

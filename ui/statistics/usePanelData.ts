@@ -37,26 +37,45 @@ function useLatestLoad(): () => () => boolean {
   }, []);
 }
 
-export function useWeeklyProgress(): { data: ProgressDay[]; loading: boolean } {
-  const [data, setData] = useState<ProgressDay[]>([]);
+/**
+ * Loads with `fetch` on mount, again whenever `fetch` changes (loading meanwhile) and after
+ * every change or focus (silently); `keep` takes the result of the latest load. A failed load
+ * is logged with `failure` and keeps what was shown.
+ */
+function usePanelLoad<T>(
+  fetch: () => Promise<T>,
+  keep: (value: T) => void,
+  failure: string,
+): boolean {
   const [loading, setLoading] = useState(true);
   const begin = useLatestLoad();
   const load = useCallback(async () => {
     const current = begin();
     try {
       await afterFirstScreen();
-      const days = await loadWeeklyProgress();
-      if (current()) setData(days);
+      const value = await fetch();
+      if (current()) keep(value);
     } catch (error) {
-      console.error('[KORVAN Dedod] Weekly learning progress could not be loaded:', error);
+      console.error(`[KORVAN Dedod] ${failure}`, error);
     } finally {
       if (current()) setLoading(false);
     }
-  }, [begin]);
+  }, [begin, fetch, keep, failure]);
   useEffect(() => {
+    setLoading(true);
     void load();
   }, [load]);
   useReloadOnChanges(load);
+  return loading;
+}
+
+export function useWeeklyProgress(): { data: ProgressDay[]; loading: boolean } {
+  const [data, setData] = useState<ProgressDay[]>([]);
+  const loading = usePanelLoad(
+    loadWeeklyProgress,
+    setData,
+    'Weekly learning progress could not be loaded:',
+  );
   return { data, loading };
 }
 
@@ -68,30 +87,16 @@ export interface UpcomingCardsState {
 }
 
 const PANEL_CARD_LIMIT = 4;
+const loadUpcoming = () => loadUpcomingCards(PANEL_CARD_LIMIT);
 
 export function useUpcomingCards(): UpcomingCardsState {
   const [cards, setCards] = useState<UpcomingCard[]>([]);
-  const [loading, setLoading] = useState(true);
   const [now, setNow] = useState(() => Date.now());
-  const begin = useLatestLoad();
-  const load = useCallback(async () => {
-    const current = begin();
-    try {
-      await afterFirstScreen();
-      const next = await loadUpcomingCards(PANEL_CARD_LIMIT);
-      if (!current()) return;
-      setCards(next);
-      setNow(Date.now());
-    } catch (error) {
-      console.error('[KORVAN Dedod] Could not load due cards:', error);
-    } finally {
-      if (current()) setLoading(false);
-    }
-  }, [begin]);
-  useEffect(() => {
-    void load();
-  }, [load]);
-  useReloadOnChanges(load);
+  const keep = useCallback((next: UpcomingCard[]) => {
+    setCards(next);
+    setNow(Date.now());
+  }, []);
+  const loading = usePanelLoad(loadUpcoming, keep, 'Could not load due cards:');
 
   // One timer to the next minute at which a dot or a text changes; a card coming due keeps its
   // place in the list, so the clock moves on without a reload.
@@ -127,30 +132,13 @@ export function useStudyCalendar(): StudyCalendarState {
   const today = new Date();
   const [shown, setShown] = useState(() => new Date(today.getFullYear(), today.getMonth(), 1));
   const [month, setMonth] = useState<CalendarMonth>(EMPTY_MONTH);
-  const [loading, setLoading] = useState(true);
   const year = shown.getFullYear();
   const monthIndex = shown.getMonth();
 
-  // Only the latest load may fill the month (a change of month can overtake a reload).
-  const begin = useLatestLoad();
-  const load = useCallback(async () => {
-    const current = begin();
-    try {
-      await afterFirstScreen();
-      const next = await loadCalendarMonth(year, monthIndex);
-      if (current()) setMonth(next);
-    } catch (error) {
-      console.error('[KORVAN Dedod] Study calendar could not be loaded:', error);
-    } finally {
-      if (current()) setLoading(false);
-    }
-  }, [begin, year, monthIndex]);
-  // Dimmed while another month loads; a reload of the same month (a rating, focus) is silent.
-  useEffect(() => {
-    setLoading(true);
-    void load();
-  }, [load]);
-  useReloadOnChanges(load);
+  // Only the latest load may fill the month (a change of month can overtake a reload); dimmed
+  // while another month loads, while a reload of the same month (a rating, focus) is silent.
+  const fetchMonth = useCallback(() => loadCalendarMonth(year, monthIndex), [year, monthIndex]);
+  const loading = usePanelLoad(fetchMonth, setMonth, 'Study calendar could not be loaded:');
 
   const changeMonth = useCallback((delta: number) => {
     setShown((current) => new Date(current.getFullYear(), current.getMonth() + delta, 1));

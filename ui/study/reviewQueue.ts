@@ -1,6 +1,7 @@
 // The order of one study session as plain data: the cards still to show, the learning cards
 // waiting for their next step, and how a rating, a practice answer, an edit or a delete changes
 // them. Every change answers a new queue.
+import { isDueBy } from '@/data/reviewFigures';
 import { State, type FsrsCard } from './scheduling';
 import type { StudyCard } from './studyCards';
 
@@ -90,7 +91,7 @@ export function applyScheduledOutcome(
   const due = nextCard.due.getTime();
   const learning = nextCard.state === State.Learning || nextCard.state === State.Relearning;
   if (learning && due <= now.getTime() + LEARNING_WINDOW_MS) {
-    if (due <= now.getTime()) ready.push(rated);
+    if (isDueBy(nextCard.due, now)) ready.push(rated);
     else waiting.push(rated);
   }
   return { ...queue, ready, waiting, reviewedIds };
@@ -105,12 +106,12 @@ export function applyPracticeOutcome(queue: ReviewQueue, again: boolean): Review
 
 /** Waiting cards due by `now` move to the end of `ready`, in their waiting order. */
 export function releaseDueCards(queue: ReviewQueue, now: Date): ReviewQueue {
-  const due = queue.waiting.filter((card) => card.fsrsCard.due.getTime() <= now.getTime());
+  const due = queue.waiting.filter((card) => isDueBy(card.fsrsCard.due, now));
   if (due.length === 0) return queue;
   return {
     ...queue,
     ready: [...queue.ready, ...due],
-    waiting: queue.waiting.filter((card) => card.fsrsCard.due.getTime() > now.getTime()),
+    waiting: queue.waiting.filter((card) => !isDueBy(card.fsrsCard.due, now)),
   };
 }
 

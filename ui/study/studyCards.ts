@@ -1,5 +1,6 @@
 // The cards of a study session, read from one or several decks with their display fields and
 // their parsed FSRS state.
+import { isDueBy } from '@/data/reviewFigures';
 import {
   buildNoteCards,
   loadDeckCardMedia,
@@ -45,9 +46,7 @@ export async function loadDeckStudyCards(deckId: string, dueOnly: boolean): Prom
   const [rows, media] = await Promise.all([loadStudyCardRows(deckId), loadDeckCardMedia(deckId)]);
   const now = new Date();
   const cards = buildStudyCards(deckId, rows, media, now);
-  const kept = dueOnly
-    ? cards.filter((card) => card.fsrsCard.due.getTime() <= now.getTime())
-    : cards;
+  const kept = dueOnly ? cards.filter((card) => isDueBy(card.fsrsCard.due, now)) : cards;
   // Array sort is stable: equal due times keep the creation order.
   return kept.sort((a, b) => a.fsrsCard.due.getTime() - b.fsrsCard.due.getTime());
 }

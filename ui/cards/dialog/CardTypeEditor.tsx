@@ -1,34 +1,18 @@
-// From a note type to its editor. A type joins the dialog by its entry here: the picker offers
-// exactly the types that have one.
-import type { ComponentType } from 'react';
-import type { NoteType } from '../noteTypes';
-import { BasicCardEditor } from '../editors/BasicCardEditor';
-import { ClozeEditor } from '../editors/ClozeEditor';
+// From a note type to its editor (noteTypeRegistry.ts). The picker offers exactly the types that
+// have one.
 import type { CardEditorProps } from '../editors/editorProps';
-import { MultipleChoiceEditor } from '../editors/MultipleChoiceEditor';
-import { ReverseEditor } from '../editors/ReverseEditor';
-import { ImageOcclusionEditor } from '../occlusion/ImageOcclusionEditor';
-
-export const TYPE_EDITORS: Readonly<Partial<Record<NoteType, ComponentType<CardEditorProps>>>> =
-  Object.freeze({
-    basic: BasicCardEditor,
-    'typed-recall': BasicCardEditor,
-    cloze: ClozeEditor,
-    'image-occlusion': ImageOcclusionEditor,
-    reverse: ReverseEditor,
-    'multiple-choice': MultipleChoiceEditor,
-  });
+import { NOTE_TYPE_REGISTRY, noteTypeEntry } from '../noteTypeRegistry';
 
 export function hasTypeEditor(type: string): boolean {
-  return Object.hasOwn(TYPE_EDITORS, type);
+  return noteTypeEntry(type) !== null;
 }
 
 export interface CardTypeEditorProps extends CardEditorProps {
   type: string;
 }
 
-/** The editor of `type`; the basic editor for any type without one of its own. */
+/** The editor of `type`; the basic type's editor for a text that names no note type. */
 export function CardTypeEditor({ type, ...props }: CardTypeEditorProps) {
-  const Editor = hasTypeEditor(type) ? TYPE_EDITORS[type as NoteType]! : BasicCardEditor;
+  const Editor = (noteTypeEntry(type) ?? NOTE_TYPE_REGISTRY.basic).editor;
   return <Editor {...props} />;
 }

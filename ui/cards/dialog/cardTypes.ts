@@ -1,6 +1,7 @@
-// The card type registry: which note types exist, in the picker's order, with their texts.
+// The picker's texts of every note type, in the picker's order; what each type brings to the screens is
+// in noteTypeRegistry.ts.
 import type { TranslationKey } from '@/i18n/translate';
-import type { NoteType } from '../noteTypes';
+import { CARD_TYPES, type NoteType } from '../noteTypes';
 
 export interface CardTypeDefinition {
   id: NoteType;
@@ -12,54 +13,51 @@ export interface CardTypeDefinition {
   available: boolean;
 }
 
-export const cardTypeDefinitions: readonly CardTypeDefinition[] = Object.freeze([
-  {
-    id: 'basic',
+const CARD_TYPE_DEFINITIONS = Object.freeze({
+  basic: {
     label: 'Question & Answer',
     description: 'Classic card with a question and answer.',
     capabilities: ['text', 'media'],
     available: true,
   },
-  {
-    id: 'typed-recall',
+  'typed-recall': {
     label: 'Typed Recall',
     description: 'Type the answer and compare it afterwards.',
     capabilities: ['text', 'media', 'typed-answer'],
     available: true,
   },
-  {
-    id: 'cloze',
+  cloze: {
     label: 'Cloze',
     description: 'Hide one or more parts of the text for recall.',
     capabilities: ['text', 'multi-card'],
     available: true,
   },
-  {
-    id: 'image-occlusion',
+  'image-occlusion': {
     label: 'Image Occlusion',
     description: 'Hide marked areas of an image while studying.',
     capabilities: ['media', 'image-mask', 'multi-card'],
     available: true,
   },
-  {
-    id: 'reverse',
+  reverse: {
     label: 'Bidirectional',
     description: 'Create cards for both directions from one knowledge entry.',
     capabilities: ['text', 'multi-card'],
     available: true,
   },
-  {
-    id: 'multiple-choice',
+  'multiple-choice': {
     label: 'Multiple Choice',
     description: 'Choose one or more answers from predefined options.',
     capabilities: ['text', 'choices'],
     available: true,
   },
-]);
+} satisfies Record<NoteType, Omit<CardTypeDefinition, 'id'>>);
 
-export const CARD_TYPE_TEXT_KEYS: Readonly<
-  Record<NoteType, { label: TranslationKey; description: TranslationKey }>
-> = Object.freeze({
+/** Every note type in the picker's order (the order of CARD_TYPES). */
+export const cardTypeDefinitions: readonly CardTypeDefinition[] = Object.freeze(
+  CARD_TYPES.map((id) => ({ id, ...CARD_TYPE_DEFINITIONS[id] })),
+);
+
+export const CARD_TYPE_TEXT_KEYS = Object.freeze({
   basic: { label: 'cardTypes.basic.label', description: 'cardTypes.basic.description' },
   'typed-recall': {
     label: 'cardTypes.typedRecall.label',
@@ -75,4 +73,4 @@ export const CARD_TYPE_TEXT_KEYS: Readonly<
     label: 'cardTypes.multipleChoice.label',
     description: 'cardTypes.multipleChoice.description',
   },
-});
+} satisfies Record<NoteType, { label: TranslationKey; description: TranslationKey }>);

@@ -13,7 +13,7 @@ import {
   parseMultipleChoice,
   serializeMultipleChoice,
 } from '../multipleChoice';
-import { DEFAULT_CARD_TYPE, isNoteType, type NoteType } from '../noteTypes';
+import { assertNever, DEFAULT_CARD_TYPE, isNoteType, type NoteType } from '../noteTypes';
 import { readReverseContent } from '../reverse';
 
 export type EditorMode = 'edit' | 'preview';
@@ -33,15 +33,44 @@ export interface CardEditorDraft {
 
 export const CARD_TYPE_NOT_EDITABLE = 'Card type is not editable yet.';
 
-/** Types whose two draft texts are one content text. */
-const CONTENT_TEXT_TYPES: ReadonlySet<string> = new Set([
-  'cloze',
-  'image-occlusion',
-  'multiple-choice',
-]);
+/**
+ * How a type's content sits in the two draft texts: as two sides, or as one content text in
+ * both (a cloze text, or the JSON of an occlusion or a multiple-choice content).
+ */
+export type DraftForm = 'sides' | 'cloze' | 'occlusion' | 'choices';
 
+interface DraftShape {
+  form: DraftForm;
+  /** The editor shows picked images on both sides. */
+  imageSides: boolean;
+}
+
+const DRAFT_SHAPES = Object.freeze({
+  basic: { form: 'sides', imageSides: true },
+  'typed-recall': { form: 'sides', imageSides: true },
+  reverse: { form: 'sides', imageSides: false },
+  cloze: { form: 'cloze', imageSides: false },
+  'image-occlusion': { form: 'occlusion', imageSides: false },
+  'multiple-choice': { form: 'choices', imageSides: false },
+} satisfies Record<NoteType, DraftShape>);
+
+/** The shape of a draft of `type`; a text that names no note type (refused when saved) has two sides. */
+function draftShape(type: string): DraftShape {
+  return isNoteType(type) ? DRAFT_SHAPES[type] : { form: 'sides', imageSides: false };
+}
+
+export function draftForm(type: string): DraftForm {
+  return draftShape(type).form;
+}
+
+/** Whether the editor of `type` shows picked images on both sides. */
+export function hasImageSides(type: string): boolean {
+  return draftShape(type).imageSides;
+}
+
+/** Types whose two draft texts are one content text. */
 export function usesContentText(type: string): boolean {
-  return CONTENT_TEXT_TYPES.has(type);
+  return draftForm(type) !== 'sides';
 }
 
 /** The two draft texts a card opens with; both empty without a card. */
@@ -64,14 +93,17 @@ export function initialEditorDraft(card: NoteCard | null): { front: string; back
       const json = serializeMultipleChoice(normalizeMultipleChoice(card.noteContent, card.front));
       return { front: json, back: json };
     }
-    default:
+    case 'basic':
+    case 'typed-recall':
       return { front: card.front, back: card.back };
+    default:
+      return assertNever(card.type);
   }
 }
 
 /** The texts of an empty draft of `type` (the next draft after a create). */
 export function emptyDraftTexts(type: string): { front: string; back: string } {
-  if (type !== 'image-occlusion') return { front: '', back: '' };
+  if (draftForm(type) !== 'occlusion') return { front: '', back: '' };
   const json = serializeOcclusionContent(defaultOcclusionContent());
   return { front: json, back: json };
 }
@@ -89,14 +121,15 @@ export interface DraftSides {
 /** Whether each side may be saved; both must hold to save or preview. */
 export function draftValidity(draft: DraftSides): { validFront: boolean; validBack: boolean } {
   const both = (valid: boolean) => ({ validFront: valid, validBack: valid });
-  switch (draft.type) {
+  const form = draftForm(draft.type);
+  switch (form) {
     case 'cloze':
       return both(isValidClozeText(draft.front));
-    case 'image-occlusion':
+    case 'occlusion':
       return both(isValidOcclusion(draft.front, draft.frontFiles.length > 0));
-    case 'multiple-choice':
+    case 'choices':
       return both(isValidMultipleChoice(parseMultipleChoice(draft.front)));
-    default: {
+    case 'sides': {
       // A side needs text, a picked image or a kept stored image.
       const side = (text: string, files: readonly File[], stored: readonly CardMedia[]) =>
         text.trim() !== '' || files.length > 0 || stored.length > 0;
@@ -105,6 +138,8 @@ export function draftValidity(draft: DraftSides): { validFront: boolean; validBa
         validBack: side(draft.back, draft.backFiles, draft.existingBack),
       };
     }
+    default:
+      return assertNever(form);
   }
 }
 

@@ -14,6 +14,8 @@ import {
   serializeMultipleChoice,
   type MultipleChoiceOption,
 } from '../multipleChoice';
+import { assertNever } from '../noteTypes';
+import { draftForm, hasImageSides } from './editorDraft';
 
 /** The part of a draft a type switch touches. */
 export interface SwitchableDraft {
@@ -34,8 +36,9 @@ interface ReadableDraft {
 const nonBlank = (text: string) => text.trim() !== '';
 
 function readableDraft(type: string, front: string, back: string): ReadableDraft {
-  switch (type) {
-    case 'multiple-choice': {
+  const form = draftForm(type);
+  switch (form) {
+    case 'choices': {
       const content = parseMultipleChoice(front);
       return {
         question: content.prompt,
@@ -49,7 +52,7 @@ function readableDraft(type: string, front: string, back: string): ReadableDraft
         ],
       };
     }
-    case 'image-occlusion': {
+    case 'occlusion': {
       const content = parseOcclusionContent(front);
       return {
         question: content.prompt,
@@ -62,8 +65,10 @@ function readableDraft(type: string, front: string, back: string): ReadableDraft
     }
     case 'cloze':
       return { question: front, answer: '', rest: [] };
-    default:
+    case 'sides':
       return { question: front, answer: back, rest: [] };
+    default:
+      return assertNever(form);
   }
 }
 
@@ -91,16 +96,13 @@ function seededChoices(answer: string): { options: MultipleChoiceOption[]; multi
   return { options, multiple: answers.length > 1 };
 }
 
-const TEXT_TYPES: ReadonlySet<string> = new Set(['basic', 'typed-recall', 'reverse']);
-/** Types whose editor shows images of both sides. */
-const IMAGE_SIDES_TYPES: ReadonlySet<string> = new Set(['basic', 'typed-recall']);
-
 function textsFor(from: string, to: string, front: string, back: string) {
   const { question, answer } = readableDraft(from, front, back);
-  switch (to) {
+  const form = draftForm(to);
+  switch (form) {
     case 'cloze':
       return { front: question, back: question };
-    case 'multiple-choice': {
+    case 'choices': {
       const { options, multiple } = seededChoices(answer);
       const json = serializeMultipleChoice({
         ...defaultMultipleChoice(),
@@ -110,14 +112,18 @@ function textsFor(from: string, to: string, front: string, back: string) {
       });
       return { front: json, back: json };
     }
-    case 'image-occlusion': {
+    case 'occlusion': {
       const json = serializeOcclusionContent({ ...defaultOcclusionContent(), prompt: question });
       return { front: json, back: json };
     }
-    default:
+    case 'sides': {
       // Between the text types, and from a cloze text, both texts stay as they are.
-      if (TEXT_TYPES.has(from) || from === 'cloze') return { front, back };
+      const fromForm = draftForm(from);
+      if (fromForm === 'sides' || fromForm === 'cloze') return { front, back };
       return { front: question, back: answer };
+    }
+    default:
+      return assertNever(form);
   }
 }
 
@@ -126,13 +132,13 @@ function textsFor(from: string, to: string, front: string, back: string) {
  * question's last image as the occlusion image and back again.
  */
 function filesFor(from: string, to: string, draft: SwitchableDraft) {
-  if (IMAGE_SIDES_TYPES.has(to) && IMAGE_SIDES_TYPES.has(from)) {
+  if (hasImageSides(to) && hasImageSides(from)) {
     return { frontFiles: [...draft.frontFiles], backFiles: [...draft.backFiles] };
   }
-  if (IMAGE_SIDES_TYPES.has(to) && from === 'image-occlusion') {
+  if (hasImageSides(to) && draftForm(from) === 'occlusion') {
     return { frontFiles: draft.frontFiles.slice(-1), backFiles: [] };
   }
-  if (to === 'image-occlusion' && IMAGE_SIDES_TYPES.has(from)) {
+  if (draftForm(to) === 'occlusion' && hasImageSides(from)) {
     return { frontFiles: draft.frontFiles.slice(-1), backFiles: [] };
   }
   return { frontFiles: [], backFiles: [] };
@@ -161,14 +167,17 @@ export function switchDraft(
 
 /** A comparable form of a draft's content; equal keys mean nothing was changed. */
 export function draftContentKey(type: string, front: string, back: string): string {
-  switch (type) {
-    case 'multiple-choice':
+  const form = draftForm(type);
+  switch (form) {
+    case 'choices':
       return serializeMultipleChoice(parseMultipleChoice(front));
-    case 'image-occlusion':
+    case 'occlusion':
       return serializeOcclusionContent(parseOcclusionContent(front));
     case 'cloze':
       return front;
-    default:
+    case 'sides':
       return JSON.stringify([front, back]);
+    default:
+      return assertNever(form);
   }
 }

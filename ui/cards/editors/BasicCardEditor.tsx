@@ -61,14 +61,11 @@ export function SideEditor({
   );
 }
 
-export interface BasicCardPreviewProps {
-  front: string;
-  back: string;
-  existingFront: readonly CardMedia[];
-  existingBack: readonly CardMedia[];
-  pendingFront: readonly File[];
-  pendingBack: readonly File[];
-}
+/** The two sides with their stored and picked images, as the editor holds them. */
+export type BasicCardPreviewProps = Pick<
+  CardEditorProps,
+  'front' | 'back' | 'existingFront' | 'existingBack' | 'pendingFront' | 'pendingBack'
+>;
 
 export function BasicCardPreview({
   front,

@@ -1,37 +1,19 @@
 // One card of a study session, drawn by the view of its note type.
 import type { ComponentType } from 'react';
 import { useI18n } from '@/i18n/I18nProvider';
-import type { NoteType } from '../noteTypes';
-import { BasicCardView } from './BasicCardView';
+import { NOTE_TYPE_REGISTRY, noteTypeEntry } from '../noteTypeRegistry';
+import { isNoteType } from '../noteTypes';
 import type { CardViewProps } from './cardViewProps';
-import { ClozeCardView } from './ClozeCardView';
-import { MultipleChoiceCardView } from './MultipleChoiceCardView';
-import { OcclusionCardView } from './OcclusionCardView';
-import { TypedRecallCardView } from './TypedRecallCardView';
 
-export const CARD_RENDERERS: Readonly<Record<NoteType, ComponentType<CardViewProps>>> =
-  Object.freeze({
-    basic: BasicCardView,
-    'typed-recall': TypedRecallCardView,
-    cloze: ClozeCardView,
-    'image-occlusion': OcclusionCardView,
-    // A reverse card's front and back already are its direction's sides.
-    reverse: BasicCardView,
-    'multiple-choice': MultipleChoiceCardView,
-  });
-
-function hasRenderer(type: string): boolean {
-  return Object.hasOwn(CARD_RENDERERS, type);
-}
-
+/** The view of `type` (noteTypeRegistry.ts); null for a text that names no note type. */
 export function rendererFor(type: string): ComponentType<CardViewProps> | null {
-  return hasRenderer(type) ? CARD_RENDERERS[type as NoteType] : null;
+  return noteTypeEntry(type)?.renderer ?? null;
 }
 
 export function StudyCardView({ card, revealed }: CardViewProps) {
-  // Looked up in the table itself, so that each type keeps one stable component.
-  if (!hasRenderer(card.type)) return <UnsupportedCard type={card.type} />;
-  const View = CARD_RENDERERS[card.type as NoteType];
+  // Looked up in the registry itself, so that each type keeps one stable component.
+  if (!isNoteType(card.type)) return <UnsupportedCard type={card.type} />;
+  const View = NOTE_TYPE_REGISTRY[card.type].renderer;
   return <View card={card} revealed={revealed} />;
 }
 

@@ -7,6 +7,7 @@ import { useI18n } from '@/i18n/I18nProvider';
 import type { Translate } from '@/i18n/translate';
 import { itemHasImages, learningItemSearchText, type LearningItem } from './learningItems';
 import { markdownToPlainText } from '@/cards/markdown/plainText';
+import { assertNever } from '@/cards/noteTypes';
 
 export interface LearningItemRowProps {
   item: LearningItem;
@@ -28,17 +29,23 @@ export function learningItemTitle(item: LearningItem, t: Translate): string {
 
 export function learningItemSubtitle(item: LearningItem, t: Translate): string {
   const count = item.cards.length;
-  if (item.type === 'cloze') {
-    return count === 1
-      ? t('decks.learningItem.clozeOne')
-      : t('decks.learningItem.clozeMany', { count });
+  switch (item.type) {
+    case 'cloze':
+      return count === 1
+        ? t('decks.learningItem.clozeOne')
+        : t('decks.learningItem.clozeMany', { count });
+    case 'image-occlusion':
+      return count === 1
+        ? t('decks.learningItem.imageOcclusionOne')
+        : t('decks.learningItem.imageOcclusionMany', { count });
+    case 'basic':
+    case 'typed-recall':
+    case 'reverse':
+    case 'multiple-choice':
+      return markdownToPlainText(item.representative.back) || t('decks.cards.imageAnswer');
+    default:
+      return assertNever(item.type);
   }
-  if (item.type === 'image-occlusion') {
-    return count === 1
-      ? t('decks.learningItem.imageOcclusionOne')
-      : t('decks.learningItem.imageOcclusionMany', { count });
-  }
-  return markdownToPlainText(item.representative.back) || t('decks.cards.imageAnswer');
 }
 
 export const LearningItemRow = memo(function LearningItemRow({

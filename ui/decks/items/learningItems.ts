@@ -1,5 +1,11 @@
 // A deck's cards as learning items: one item per note with all of its cards, newest note first.
-import { isRecord, parseClozeTemplateKey, type NoteCard, type NoteType } from '@/cards';
+import {
+  assertNever,
+  isRecord,
+  parseClozeTemplateKey,
+  type NoteCard,
+  type NoteType,
+} from '@/cards';
 import { siblingKey } from '@/study';
 
 export interface LearningItem {
@@ -84,19 +90,28 @@ export function cardIdsOfItems(items: readonly LearningItem[]): string[] {
 /** The item's main text: the cloze text, the occlusion prompt and labels, or the first front. */
 export function learningItemSearchText(item: LearningItem): string {
   const content = item.representative.noteContent;
-  if (item.type === 'cloze' && isRecord(content) && typeof content.text === 'string') {
-    return content.text;
+  const front = item.representative.front;
+  switch (item.type) {
+    case 'cloze':
+      return isRecord(content) && typeof content.text === 'string' ? content.text : front;
+    case 'image-occlusion': {
+      if (!isRecord(content)) return front;
+      const prompt = typeof content.prompt === 'string' ? content.prompt : '';
+      const labels = Array.isArray(content.masks)
+        ? content.masks.map((mask: unknown) =>
+            isRecord(mask) && typeof mask.label === 'string' ? mask.label : '',
+          )
+        : [];
+      return [prompt, ...labels].filter((part) => part !== '').join(' ');
+    }
+    case 'basic':
+    case 'typed-recall':
+    case 'reverse':
+    case 'multiple-choice':
+      return front;
+    default:
+      return assertNever(item.type);
   }
-  if (item.type === 'image-occlusion' && isRecord(content)) {
-    const prompt = typeof content.prompt === 'string' ? content.prompt : '';
-    const labels = Array.isArray(content.masks)
-      ? content.masks.map((mask: unknown) =>
-          isRecord(mask) && typeof mask.label === 'string' ? mask.label : '',
-        )
-      : [];
-    return [prompt, ...labels].filter((part) => part !== '').join(' ');
-  }
-  return item.representative.front;
 }
 
 export function itemHasImages(item: LearningItem): boolean {

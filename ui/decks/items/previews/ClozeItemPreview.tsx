@@ -25,16 +25,11 @@ export function ClozeItemPreview({ item, ...frame }: LearningItemPreviewProps) {
   const number = parseClozeTemplateKey(chosen.templateKey) ?? 1;
   const text = readClozeText(item.representative.noteContent, item.representative.back);
   const answers = clozeAnswers(text, number);
-  const count = item.cards.length;
 
   return (
     <VariantsFrame
       {...frame}
-      badge={
-        count === 1
-          ? t('decks.learningItem.clozeOne')
-          : t('decks.learningItem.clozeMany', { count })
-      }
+      badge={{ one: 'decks.learningItem.clozeOne', many: 'decks.learningItem.clozeMany' }}
       hint={t('decks.learningItem.variantHint')}
       variants={ordered.map((card) => {
         const cardNumber = parseClozeTemplateKey(card.templateKey);

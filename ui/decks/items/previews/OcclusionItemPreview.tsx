@@ -24,16 +24,14 @@ export function OcclusionItemPreview({ item, ...frame }: LearningItemPreviewProp
     content.masks[0]?.id ?? null,
   );
   const shown = content.masks.find((mask) => mask.id === chosenMaskId) ?? content.masks[0];
-  const count = item.cards.length;
 
   return (
     <VariantsFrame
       {...frame}
-      badge={
-        count === 1
-          ? t('decks.learningItem.imageOcclusionOne')
-          : t('decks.learningItem.imageOcclusionMany', { count })
-      }
+      badge={{
+        one: 'decks.learningItem.imageOcclusionOne',
+        many: 'decks.learningItem.imageOcclusionMany',
+      }}
       hint={t('decks.learningItem.imageOcclusionVariantHint')}
       variants={item.cards.map((card, index) => {
         const maskId = parseMaskTemplateKey(card.templateKey);

@@ -4,6 +4,7 @@ import { Layers, type LucideIcon } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
 import { cn } from '@/components/ui/cn';
 import { useI18n } from '@/i18n/I18nProvider';
+import type { TranslationKey } from '@/i18n/translate';
 import type { LearningItem } from '../learningItems';
 import { LearningItemActions, type LearningItemActionsProps } from './LearningItemActions';
 
@@ -121,8 +122,8 @@ export function VariantButton({
 }
 
 export interface VariantsFrameProps extends ItemPreviewProps {
-  /** How many cards the note makes, as the badge says it. */
-  badge: string;
+  /** The badge's texts for one card and for several ({{count}}: one per variant). */
+  badge: { one: TranslationKey; many: TranslationKey };
   /** What a variant button picks. */
   hint: string;
   /** One button per card, in the order shown. */
@@ -134,8 +135,10 @@ export interface VariantsFrameProps extends ItemPreviewProps {
 /** The frame of a note with several cards: the count badge and a button per card to show it. */
 export function VariantsFrame({ badge, hint, variants, children, ...frame }: VariantsFrameProps) {
   const { t } = useI18n();
+  const count = variants.length;
+  const badgeText = count === 1 ? t(badge.one) : t(badge.many, { count });
   return (
-    <PreviewFrame {...frame} badge={<TypeBadge icon={Layers}>{badge}</TypeBadge>}>
+    <PreviewFrame {...frame} badge={<TypeBadge icon={Layers}>{badgeText}</TypeBadge>}>
       <PreviewBox label={t('decks.learningItem.variants')} hint={hint}>
         <div className="flex flex-wrap gap-1.5">
           {variants.map((variant) => (
