@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <system_error>
 
 #include "access/path_checks.h"
 #include "shell/file_scope.h"
@@ -24,6 +25,13 @@ class StorageRoot {
     std::filesystem::create_directories(folders_.data);
     std::ofstream(folders_.data / korvan::access::kStorageBootstrapFile)
         << nlohmann::json{{"dataRoot", root.string()}}.dump();
+  }
+  StorageRoot(const StorageRoot&) = delete;
+  StorageRoot& operator=(const StorageRoot&) = delete;
+  // The folders beside the root are the benchmark's own: none is left in the temp folder.
+  ~StorageRoot() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folders_.home, ignored);
   }
 
  private:

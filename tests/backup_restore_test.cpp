@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -408,6 +409,36 @@ TEST_F(BackupRestore, ManyRecordsRoundTrip) {
   EXPECT_EQ(state(), expected);
   // The trigger is back.
   exec("INSERT INTO reviews VALUES ('bz', 'bc7', 1, '2024-04-01', '2024-04-02', 2, 2, '{}')");
+  EXPECT_EQ(review_summary_differences(db_path_), "");
+}
+
+// The restore reads the notes, cards and reviews again as it writes them, while a card needs its
+// note and a review its card: a data.json that names its lists in another order (here the
+// reverse, each list longer than a batch) restores the same collection.
+TEST_F(BackupRestore, ListsInAnyOrderRestoreTheSameCollection) {
+  const auto fixture = BackupFixture::large();
+  fixture.write(archive_);
+  const auto usual = restore(archive_);
+  ASSERT_TRUE(usual.ok) << usual.body;
+  const std::string expected = database_dump(db_path_);
+  fs::remove(safety_path());
+
+  auto entries = fixture.entries();
+  ASSERT_EQ(entries[1].name, "data.json");
+  const auto data = nlohmann::ordered_json::parse(entries[1].data);
+  nlohmann::ordered_json reversed = nlohmann::ordered_json::object();
+  std::vector<std::string> keys;
+  for (const auto& list : data.items()) keys.push_back(list.key());
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) reversed[*key] = data[*key];
+  ASSERT_EQ(reversed.begin().key(), "noteMedia");
+  entries[1] = {"data.json", reversed.dump()};
+  korvan::testing::write_zip(archive_, entries);
+  change_collection();
+
+  const auto reply = restore(archive_);
+  ASSERT_TRUE(reply.ok) << reply.body;
+  EXPECT_EQ(reply.body, usual.body);
+  EXPECT_EQ(database_dump(db_path_), expected);
   EXPECT_EQ(review_summary_differences(db_path_), "");
 }
 

@@ -235,6 +235,14 @@ Result<RawBackupArchive> read_backup_archive(const std::string& path) {
 
   RawBackupArchive raw;
   BackupDataSinks sinks = sinks_into(raw.data);
+  sinks.notes.take = [&](BackupNote&& note) -> Result<void> {
+    raw.notes.add(note);
+    return {};
+  };
+  sinks.cards.take = [&](BackupCard&& card) -> Result<void> {
+    raw.cards.add(card);
+    return {};
+  };
   sinks.reviews.take = [&](BackupReview&& review) -> Result<void> {
     raw.reviews.add(review);
     return {};
@@ -255,9 +263,8 @@ Result<RawBackupArchive> read_backup_archive(const std::string& path) {
   return raw;
 }
 
-Result<void> read_backup_reviews(const std::string& path, std::uint64_t data_size,
-                                 std::uint32_t data_crc,
-                                 const std::function<Result<void>(BackupReview&&)>& take) {
+Result<void> read_backup_records(const std::string& path, std::uint64_t data_size,
+                                 std::uint32_t data_crc, BackupDataSinks& sinks) {
   auto screened = screen_archive(path);
   if (!screened) return screened.error();
   const auto found = screened.value().entries.find("data.json");
@@ -265,12 +272,18 @@ Result<void> read_backup_reviews(const std::string& path, std::uint64_t data_siz
       found->second.crc != data_crc) {
     return message("Backup-Datei wurde waehrend des Restores veraendert.");
   }
-  BackupDataSinks sinks;
-  sinks.reviews.take = take;
   auto data_read = read_data(screened.value(), sinks);
   if (!data_read) return data_read.error();
   if (!data_read.value()) return data_read.value().error();
   return {};
+}
+
+Result<void> read_backup_reviews(const std::string& path, std::uint64_t data_size,
+                                 std::uint32_t data_crc,
+                                 const std::function<Result<void>(BackupReview&&)>& take) {
+  BackupDataSinks sinks;
+  sinks.reviews.take = take;
+  return read_backup_records(path, data_size, data_crc, sinks);
 }
 
 }  // namespace korvan::backup

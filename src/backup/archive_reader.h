@@ -15,6 +15,7 @@
 #include "backup/archive_rules.h"
 #include "backup/entry_buffer.h"
 #include "backup/manifest.h"
+#include "backup/record_digest.h"
 #include "backup/records.h"
 #include "backup/review_digest.h"
 #include "backup/zip_input.h"
@@ -24,8 +25,11 @@ namespace korvan::backup {
 
 struct RawBackupArchive {
   BackupManifestFile manifest;
-  BackupData data;                    // every list but the reviews
-  ReviewDigest reviews;               // what the checks need of them
+  BackupData data;  // every list but the notes, cards and reviews
+  // What the checks need of those three.
+  NoteDigest notes;
+  CardDigest cards;
+  ReviewDigest reviews;
   std::set<std::string> entry_names;  // every entry, the two JSON entries included
   // data.json as read, so that the reviews read again are known to be the same.
   std::uint64_t data_size = 0;
@@ -63,10 +67,15 @@ Result<void> stream_entry_limited(ScreenedArchive& archive, const std::string& n
 Result<EntryBuffer> read_entry_limited(ScreenedArchive& archive, const std::string& name,
                                        std::uint64_t limit);
 
-// The archive read: data.json as it inflates, its reviews gathered into a digest.
+// The archive read: data.json as it inflates, its notes, cards and reviews gathered into
+// digests.
 Result<RawBackupArchive> read_backup_archive(const std::string& path);
-// The reviews of an archive read before, again, each handed to `take` in file order; fails
-// when data.json is no longer the one read (its size and checksum).
+// The records of an archive read before, again, each handed to its list's sink in file order
+// (lists without a sink are skipped); fails when data.json is no longer the one read (its size
+// and checksum).
+Result<void> read_backup_records(const std::string& path, std::uint64_t data_size,
+                                 std::uint32_t data_crc, BackupDataSinks& sinks);
+// The same for the reviews alone.
 Result<void> read_backup_reviews(const std::string& path, std::uint64_t data_size,
                                  std::uint32_t data_crc,
                                  const std::function<Result<void>(BackupReview&&)>& take);

@@ -31,8 +31,8 @@ BackupPreview preview_of(const ValidatedBackup& backup) {
                         manifest.scope,
                         manifest.includes_learning_progress,
                         data.decks.size(),
-                        data.notes.size(),
-                        data.cards.size(),
+                        backup.note_count,
+                        backup.card_count,
                         backup.review_count,
                         manifest.counts.media_count,
                         std::nullopt};

@@ -296,8 +296,8 @@ Result<BackupRestoreResult> restore_backup(const RestoreRequest& request,
 
   const BackupData& data = backup.data;
   return BackupRestoreResult{data.decks.size(),
-                             data.notes.size(),
-                             data.cards.size(),
+                             backup.note_count,
+                             backup.card_count,
                              backup.review_count,
                              backup.manifest.counts.media_count,
                              std::move(safety_path).value(),

@@ -1,8 +1,10 @@
 #include "backup/restore_database.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "backup/archive_reader.h"
 #include "backup/manifest.h"
@@ -22,10 +24,10 @@ Value text_or_null(const std::optional<std::string>& value) {
 // Records go in by many rows per INSERT: each statement run has a fixed cost (cursors on every
 // index, the trigger program) that one row alone would pay in full.
 constexpr std::size_t kRowsPerInsert = 64;
-// Reviews read back from the archive go in by batches of this many, or fewer when their logs
+// Records read back from the archive go in by batches of this many, or fewer when their texts
 // are long.
-constexpr std::size_t kReviewBatch = 4096;
-constexpr std::size_t kReviewBatchBytes = 8 * 1024 * 1024;
+constexpr std::size_t kBatch = 4096;
+constexpr std::size_t kBatchBytes = 8 * 1024 * 1024;
 
 // "<head>(?, ?), (?, ?)" for `rows` rows of `columns` values.
 std::string insert_sql(std::string_view head, std::size_t columns, std::size_t rows) {
@@ -82,6 +84,154 @@ Result<void> insert_all(database::Connection& connection, std::string_view head,
   return {};
 }
 
+using database::Statement;
+
+Result<void> insert_notes(database::Connection& connection, const std::vector<BackupNote>& notes) {
+  return insert_all(
+      connection,
+      "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) VALUES ", 6,
+      "Kartennotiz ", notes, [&](Statement& statement, int first, const BackupNote& note) {
+        return statement.bind_borrowed(
+            first, {note.id, note.deck_id, note.card_type, note.content_json, note.created_at,
+                    note.updated_at});
+      });
+}
+
+Result<void> insert_cards(database::Connection& connection, const std::vector<BackupCard>& cards) {
+  return insert_all(
+      connection,
+      "INSERT INTO cards (id, deck_id, front, back, created_at, fsrs_state, next_review_at, "
+      "last_review_at, note_id, template_key) VALUES ",
+      10, "Karte ", cards, [&](Statement& statement, int first, const BackupCard& card) {
+        const std::string_view template_key =
+            card.template_key ? std::string_view(*card.template_key) : "basic";
+        return statement.bind_borrowed(
+            first, {card.id, card.deck_id, card.front, card.back, card.created_at,
+                    text_or_null(card.fsrs_state), text_or_null(card.next_review_at),
+                    text_or_null(card.last_review_at), text_or_null(card.note_id), template_key});
+      });
+}
+
+Result<void> insert_reviews(database::Connection& connection,
+                            const std::vector<BackupReview>& reviews) {
+  return insert_all(
+      connection,
+      "INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, "
+      "state_after, log_json) VALUES ",
+      8, "Wiederholung ", reviews, [&](Statement& statement, int first, const BackupReview& r) {
+        return statement.bind_borrowed(
+            first, {r.id, r.card_id, r.rating, r.reviewed_at, r.scheduled_at, r.state_before,
+                    r.state_after, r.log_json});
+      });
+}
+
+std::size_t text_bytes(const BackupNote& note) { return note.content_json.size(); }
+std::size_t text_bytes(const BackupCard& card) {
+  return card.front.size() + card.back.size() + (card.fsrs_state ? card.fsrs_state->size() : 0);
+}
+std::size_t text_bytes(const BackupReview& review) { return review.log_json.size(); }
+
+// The records read as they come, not held.
+template <typename Record>
+struct StreamedList {
+  std::vector<Record> batch;
+  std::size_t batch_bytes = 0;
+  std::uint64_t read = 0;
+  std::uint64_t expected = 0;
+  bool complete() const { return read == expected; }
+};
+
+// Notes, cards and reviews read from the archive again (the validation kept only what its
+// checks need of them) and written a batch at a time. A list goes in only once the lists
+// before it are complete, since a card needs its note and a review its card: a data.json that
+// names them in another order has the early list held until then.
+class ReadAgain {
+ public:
+  ReadAgain(database::Connection& connection, const ValidatedBackup& backup)
+      : connection_(connection) {
+    notes_.expected = backup.note_count;
+    cards_.expected = backup.card_count;
+    reviews_.expected = backup.review_count;
+  }
+
+  BackupDataSinks sinks() {
+    BackupDataSinks sinks;
+    sinks.notes.take = [this](BackupNote&& note) { return take(notes_, std::move(note)); };
+    sinks.cards.take = [this](BackupCard&& card) { return take(cards_, std::move(card)); };
+    sinks.reviews.take = [this](BackupReview&& review) {
+      return take(reviews_, std::move(review));
+    };
+    return sinks;
+  }
+
+  // What is still held goes in; every list must have come whole.
+  Result<void> finish() {
+    if (auto flushed = flush_ready(); !flushed) return flushed;
+    if (!notes_.complete() || !cards_.complete() || !reviews_.complete()) return changed();
+    return {};
+  }
+
+ private:
+  static Error changed() { return message("Backup-Datei wurde waehrend des Restores veraendert."); }
+
+  bool ready(const StreamedList<BackupNote>&) const { return true; }
+  bool ready(const StreamedList<BackupCard>&) const { return notes_.complete(); }
+  bool ready(const StreamedList<BackupReview>&) const {
+    return notes_.complete() && cards_.complete();
+  }
+
+  Result<void> insert(std::vector<BackupNote>& batch) { return insert_notes(connection_, batch); }
+  Result<void> insert(std::vector<BackupCard>& batch) { return insert_cards(connection_, batch); }
+  Result<void> insert(std::vector<BackupReview>& batch) {
+    return insert_reviews(connection_, batch);
+  }
+
+  template <typename Record>
+  Result<void> flush(StreamedList<Record>& list) {
+    if (list.batch.empty()) return {};
+    auto inserted = insert(list.batch);
+    list.batch.clear();
+    list.batch_bytes = 0;
+    return inserted;
+  }
+
+  Result<void> flush_ready() {
+    if (auto flushed = flush(notes_); !flushed) return flushed;
+    if (ready(cards_)) {
+      if (auto flushed = flush(cards_); !flushed) return flushed;
+    }
+    if (ready(reviews_)) return flush(reviews_);
+    return {};
+  }
+
+  template <typename Record>
+  Result<void> take(StreamedList<Record>& list, Record&& record) {
+    if (list.complete()) return changed();  // more than were checked
+    ++list.read;
+    list.batch_bytes += text_bytes(record);
+    list.batch.push_back(std::move(record));
+    if (!ready(list)) return {};
+    if (list.complete()) return flush_ready();  // the lists held behind it follow
+    if (list.batch.size() < kBatch && list.batch_bytes < kBatchBytes) return {};
+    return flush(list);
+  }
+
+  database::Connection& connection_;
+  StreamedList<BackupNote> notes_;
+  StreamedList<BackupCard> cards_;
+  StreamedList<BackupReview> reviews_;
+};
+
+Result<void> insert_read_again(database::Connection& connection, const ValidatedBackup& backup) {
+  ReadAgain again(connection, backup);
+  BackupDataSinks sinks = again.sinks();
+  if (auto read = read_backup_records(backup.source_path, backup.data_size, backup.data_crc, sinks);
+      !read) {
+    return read;
+  }
+  return again.finish();
+}
+
 // The review summaries (card_review_summary per card, deck_review_summary per deck,
 // review_quarter_hours per UTC quarter hour) are derived from the reviews and kept by triggers
 // that update a row per review or card, which would cost a restore more than writing the records
@@ -120,7 +270,7 @@ constexpr std::string_view kQuarterHour =
     "THEN unixepoch(reviewed_at) / 900 ELSE -1 END";
 
 // Added up row by row into the table's own rows, not grouped: a GROUP BY over millions of
-// reviews sorts them first, and the restore keeps its sorts in memory (temp_store).
+// reviews sorts them first.
 std::string build_quarter_hours_sql() {
   return "INSERT INTO review_quarter_hours (quarter_hour, review_count, successful_count, "
          "again_count, hard_count, good_count, easy_count) SELECT " +
@@ -287,7 +437,6 @@ Result<AreaMap> restore_subject_areas(database::Connection& connection, std::str
 
 Result<void> insert_backup_data(database::Connection& connection, const ValidatedBackup& backup,
                                 const AreaMap& areas) {
-  using database::Statement;
   const BackupData& data = backup.data;
   auto decks = insert_all(
       connection,
@@ -310,64 +459,7 @@ Result<void> insert_backup_data(database::Connection& connection, const Validate
       });
   if (!decks) return decks;
 
-  auto notes = insert_all(
-      connection,
-      "INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at) VALUES ", 6,
-      "Kartennotiz ", data.notes, [&](Statement& statement, int first, const BackupNote& note) {
-        return statement.bind_borrowed(
-            first, {note.id, note.deck_id, note.card_type, note.content_json, note.created_at,
-                    note.updated_at});
-      });
-  if (!notes) return notes;
-  auto cards = insert_all(
-      connection,
-      "INSERT INTO cards (id, deck_id, front, back, created_at, fsrs_state, next_review_at, "
-      "last_review_at, note_id, template_key) VALUES ",
-      10, "Karte ", data.cards, [&](Statement& statement, int first, const BackupCard& card) {
-        const std::string_view template_key =
-            card.template_key ? std::string_view(*card.template_key) : "basic";
-        return statement.bind_borrowed(
-            first, {card.id, card.deck_id, card.front, card.back, card.created_at,
-                    text_or_null(card.fsrs_state), text_or_null(card.next_review_at),
-                    text_or_null(card.last_review_at), text_or_null(card.note_id), template_key});
-      });
-  if (!cards) return cards;
-  // The reviews are read from the archive a second time, a batch at a time: the validation
-  // kept only what its checks need of them.
-  std::vector<BackupReview> batch;
-  batch.reserve(kReviewBatch);
-  std::size_t batch_bytes = 0;
-  const auto flush = [&] {
-    auto inserted = insert_all(
-        connection,
-        "INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, "
-        "state_after, log_json) VALUES ",
-        8, "Wiederholung ", batch, [&](Statement& statement, int first, const BackupReview& r) {
-          return statement.bind_borrowed(
-              first, {r.id, r.card_id, r.rating, r.reviewed_at, r.scheduled_at, r.state_before,
-                      r.state_after, r.log_json});
-        });
-    batch.clear();
-    batch_bytes = 0;
-    return inserted;
-  };
-  std::uint64_t read = 0;
-  auto reviews =
-      read_backup_reviews(backup.source_path, backup.data_size, backup.data_crc,
-                          [&](BackupReview&& review) -> Result<void> {
-                            ++read;
-                            batch_bytes += review.log_json.size();
-                            batch.push_back(std::move(review));
-                            if (batch.size() < kReviewBatch && batch_bytes < kReviewBatchBytes) {
-                              return {};
-                            }
-                            return flush();
-                          });
-  if (reviews) reviews = flush();
-  if (reviews && read != backup.review_count) {
-    reviews = message("Backup-Datei wurde waehrend des Restores veraendert.");
-  }
-  if (!reviews) return reviews;
+  if (auto streamed = insert_read_again(connection, backup); !streamed) return streamed;
   auto card_media = insert_all(
       connection,
       "INSERT INTO card_media (id, card_id, side, relative_path, mime_type, original_name, "
@@ -415,6 +507,10 @@ Result<void> write_restore_transaction(database::Connection& connection,
   if (auto inserted = insert_backup_data(connection, backup, areas.value()); !inserted) {
     return inserted;
   }
+  // The summaries are built by sorting every review: those sorts may spill into temporary
+  // files instead of holding millions of rows in memory (the statement journals of the
+  // INSERTs, which wanted memory, are done).
+  (void)connection.execute("PRAGMA temp_store = FILE");
   if (auto summarized = resume_summaries(connection, summaries.value()); !summarized) {
     return message("Wiederholungen konnten nicht zusammengefasst werden: " +
                    summarized.error().text);

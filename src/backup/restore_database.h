@@ -36,7 +36,8 @@ Result<void> clear_single_deck(database::Connection& connection,
                                const std::vector<BackupDeck>& decks);
 Result<AreaMap> restore_subject_areas(database::Connection& connection, std::string_view scope,
                                       const std::vector<BackupSubjectArea>& areas);
-// Every record but the subject areas; the reviews are read from the archive again.
+// Every record but the subject areas; the notes, cards and reviews are read from the archive
+// again as they are written.
 Result<void> insert_backup_data(database::Connection& connection, const ValidatedBackup& backup,
                                 const AreaMap& areas);
 Result<void> verify_foreign_keys(database::Connection& connection);

@@ -8,10 +8,8 @@
 
 #include "backup/archive_reader.h"
 #include "backup/archive_rules.h"
-#include "card_persistence/note_types.h"
 #include "card_persistence/unicode_trim.h"
 #include "json/reader.h"
-#include "text_limits.h"
 
 namespace korvan::backup {
 namespace {
@@ -36,38 +34,30 @@ class ExpectedEntries {
 };
 
 // The ids of one list, each non-blank and once, as a set.
+Result<std::unordered_set<std::string_view>> unique_ids(std::string_view label,
+                                                        const std::vector<std::string_view>& ids) {
+  std::unordered_set<std::string_view> set;
+  set.reserve(ids.size());
+  for (const auto id : ids) {
+    if (is_blank(id)) return message(std::string(label) + " enthaelt eine leere ID.");
+    if (!set.insert(id).second) {
+      return message(std::string(label) + " enthaelt eine doppelte ID: " + std::string(id));
+    }
+  }
+  return set;
+}
+
 template <typename Record>
 Result<std::unordered_set<std::string_view>> unique_ids(std::string_view label,
                                                         const std::vector<Record>& records) {
-  std::unordered_set<std::string_view> ids;
+  std::vector<std::string_view> ids;
   ids.reserve(records.size());
-  for (const auto& record : records) {
-    if (is_blank(record.id)) return message(std::string(label) + " enthaelt eine leere ID.");
-    if (!ids.insert(record.id).second) {
-      return message(std::string(label) + " enthaelt eine doppelte ID: " + record.id);
-    }
-  }
-  return ids;
+  for (const auto& record : records) ids.emplace_back(record.id);
+  return unique_ids(label, ids);
 }
 
-// From this many notes, cards and reviews on, their checks run side by side.
+// From this many notes and cards on, their id sets are built side by side.
 constexpr std::size_t kParallelRecords = 10'000;
-
-bool is_json(std::string_view text) {
-  json::Reader reader(text, json::Form::document);
-  return reader.skip_value().ok() && reader.finish().ok();
-}
-
-// The index of the first record whose JSON text (`text` points to it, or is null for none) is
-// not exactly one JSON value; the list's size when every one is.
-template <typename Record, typename Text>
-std::size_t first_invalid_json(const std::vector<Record>& records, Text text) {
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::string* json = text(records[i]);
-    if (json != nullptr && !is_json(*json)) return i;
-  }
-  return records.size();
-}
 
 }  // namespace
 
@@ -82,6 +72,7 @@ Result<void> validate_json(std::string_view label, std::string_view text) {
 }
 
 Result<void> validate_counts(const BackupManifestFile& manifest, const BackupData& data,
+                             std::uint64_t note_count, std::uint64_t card_count,
                              std::uint64_t review_count) {
   const auto& counts = manifest.counts;
   if (counts.subject_area_count != data.subject_areas.size()) {
@@ -90,10 +81,10 @@ Result<void> validate_counts(const BackupManifestFile& manifest, const BackupDat
   if (counts.deck_count != data.decks.size()) {
     return message("Deck-Anzahl im Backup-Manifest stimmt nicht.");
   }
-  if (counts.note_count != data.notes.size()) {
+  if (counts.note_count != note_count) {
     return message("Notiz-Anzahl im Backup-Manifest stimmt nicht.");
   }
-  if (counts.card_count != data.cards.size()) {
+  if (counts.card_count != card_count) {
     return message("Karten-Anzahl im Backup-Manifest stimmt nicht.");
   }
   if (counts.review_count != review_count) {
@@ -102,7 +93,8 @@ Result<void> validate_counts(const BackupManifestFile& manifest, const BackupDat
   return {};
 }
 
-Result<void> validate_relations(const BackupData& data, const ReviewDigest& reviews,
+Result<void> validate_relations(const BackupData& data, const NoteDigest& notes,
+                                const CardDigest& cards, const ReviewDigest& reviews,
                                 std::uint64_t media_count,
                                 const std::set<std::string>& entry_names) {
   auto deck_ids = unique_ids("Decks", data.decks);
@@ -130,29 +122,14 @@ Result<void> validate_relations(const BackupData& data, const ReviewDigest& revi
     }
   }
 
-  // The work on the three large lists runs side by side for a large backup (where threads are
-  // to be had); every answer is still taken in the order below, so the first failing check
+  // The sets of the two large lists are built side by side for a large backup (where threads
+  // are to be had); every answer is still taken in the order below, so the first failing check
   // stays the answer.
-  const auto policy = data.notes.size() + data.cards.size() >= kParallelRecords
+  const auto policy = notes.size() + cards.size() >= kParallelRecords
                           ? std::launch::async | std::launch::deferred
                           : std::launch::deferred;
-  auto note_ids_ahead = std::async(policy, [&] { return unique_ids("Notizen", data.notes); });
-  auto card_ids_ahead = std::async(policy, [&] { return unique_ids("Karten", data.cards); });
-  auto note_decks_ahead = std::async(policy, [&] {
-    std::unordered_map<std::string_view, std::string_view> note_decks;
-    note_decks.reserve(data.notes.size());
-    for (const auto& note : data.notes) note_decks.emplace(note.id, note.deck_id);
-    return note_decks;
-  });
-  auto bad_note_ahead = std::async(policy, [&] {
-    return first_invalid_json(data.notes,
-                              [](const BackupNote& note) { return &note.content_json; });
-  });
-  auto bad_card_ahead = std::async(policy, [&] {
-    return first_invalid_json(data.cards, [](const BackupCard& card) {
-      return card.fsrs_state ? &*card.fsrs_state : nullptr;
-    });
-  });
+  auto note_ids_ahead = std::async(policy, [&] { return unique_ids("Notizen", notes.ids()); });
+  auto card_ids_ahead = std::async(policy, [&] { return unique_ids("Karten", cards.ids()); });
 
   auto note_ids = note_ids_ahead.get();
   if (!note_ids) return note_ids.error();
@@ -162,44 +139,36 @@ Result<void> validate_relations(const BackupData& data, const ReviewDigest& revi
   if (auto ids = unique_ids("Kartenmedien", data.card_media); !ids) return ids.error();
   if (auto ids = unique_ids("Notizmedien", data.note_media); !ids) return ids.error();
 
-  const auto note_decks = note_decks_ahead.get();
-  const std::size_t bad_note = bad_note_ahead.get();
-  for (std::size_t i = 0; i < data.notes.size(); ++i) {
-    const auto& note = data.notes[i];
-    if (!deck_ids.value().contains(note.deck_id)) {
-      return message("Notiz " + note.id + " verweist auf ein unbekanntes Deck.");
+  const auto& note_fault = notes.fault();
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (!deck_ids.value().contains(notes.deck_ids()[i])) {
+      return message("Notiz " + std::string(notes.ids()[i]) +
+                     " verweist auf ein unbekanntes Deck.");
     }
-    if (!card_persistence::find_note_type(note.card_type)) {
-      return message("Nicht unterstuetzter Kartentyp im Backup: " + note.card_type);
-    }
-    if (note.content_json.size() > kMaxNoteContentBytes) {
-      return message("Notiz " + note.id + " besitzt einen Inhalt ueber 4 MB.");
-    }
-    if (i == bad_note) return validate_json("Notizinhalt", note.content_json);
+    if (note_fault && note_fault->index == i) return message(note_fault->text);
   }
-  const std::size_t bad_card = bad_card_ahead.get();
-  for (std::size_t i = 0; i < data.cards.size(); ++i) {
-    const auto& card = data.cards[i];
-    if (!deck_ids.value().contains(card.deck_id)) {
-      return message("Karte " + card.id + " verweist auf ein unbekanntes Deck.");
+  // Each note's deck, by the note's place in its list (the ids are unique by now).
+  std::unordered_map<std::string_view, std::size_t> note_places;
+  note_places.reserve(notes.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) note_places.emplace(notes.ids()[i], i);
+  const auto& card_fault = cards.fault();
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const std::string_view deck_id = cards.deck_ids()[i];
+    const auto card = [&] { return std::string(cards.ids()[i]); };
+    if (!deck_ids.value().contains(deck_id)) {
+      return message("Karte " + card() + " verweist auf ein unbekanntes Deck.");
     }
-    if (card.note_id) {
-      const auto note = note_decks.find(*card.note_id);
-      if (note == note_decks.end()) {
-        return message("Karte " + card.id + " verweist auf eine unbekannte Notiz.");
+    if (const std::string_view note_id = cards.note_ids()[i]; note_id.data() != nullptr) {
+      const auto note = note_places.find(note_id);
+      if (note == note_places.end()) {
+        return message("Karte " + card() + " verweist auf eine unbekannte Notiz.");
       }
-      if (note->second != card.deck_id) {
-        return message("Karte " + card.id +
+      if (notes.deck_ids()[note->second] != deck_id) {
+        return message("Karte " + card() +
                        " und zugehoerige Notiz liegen in unterschiedlichen Decks.");
       }
     }
-    if (card.front.size() > kMaxCardSideBytes) {
-      return message("Karte " + card.id + " besitzt eine Vorderseite ueber 1 MB.");
-    }
-    if (card.back.size() > kMaxCardSideBytes) {
-      return message("Karte " + card.id + " besitzt eine Rueckseite ueber 1 MB.");
-    }
-    if (i == bad_card) return validate_json("FSRS-Lernstand", *card.fsrs_state);
+    if (card_fault && card_fault->index == i) return message(card_fault->text);
   }
   if (auto checked = reviews.cards_and_logs(card_ids.value()); !checked) return checked;
 
@@ -247,17 +216,25 @@ Result<ValidatedBackup> read_validated_backup(const std::string& path) {
     return checked.error();
   }
   const ReviewDigest& reviews = raw.value().reviews;
-  if (auto counted = validate_counts(manifest, data, reviews.count()); !counted) {
+  const NoteDigest& notes = raw.value().notes;
+  const CardDigest& cards = raw.value().cards;
+  if (auto counted = validate_counts(manifest, data, notes.size(), cards.size(), reviews.count());
+      !counted) {
     return counted.error();
   }
-  if (auto related =
-          validate_relations(data, reviews, manifest.counts.media_count, raw.value().entry_names);
+  if (auto related = validate_relations(data, notes, cards, reviews, manifest.counts.media_count,
+                                        raw.value().entry_names);
       !related) {
     return related.error();
   }
-  return ValidatedBackup{
-      std::move(raw.value().manifest), std::move(raw.value().data), reviews.count(), path,
-      raw.value().data_size,           raw.value().data_crc};
+  return ValidatedBackup{std::move(raw.value().manifest),
+                         std::move(raw.value().data),
+                         notes.size(),
+                         cards.size(),
+                         reviews.count(),
+                         path,
+                         raw.value().data_size,
+                         raw.value().data_crc};
 }
 
 }  // namespace korvan::backup

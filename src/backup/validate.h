@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "backup/manifest.h"
+#include "backup/record_digest.h"
 #include "backup/records.h"
 #include "backup/review_digest.h"
 #include "result.h"
@@ -17,9 +18,12 @@ namespace korvan::backup {
 
 struct ValidatedBackup {
   BackupManifestFile manifest;
-  BackupData data;  // every list but the reviews, which stay in the archive
+  // Every list but the notes, cards and reviews, which stay in the archive.
+  BackupData data;
+  std::uint64_t note_count = 0;
+  std::uint64_t card_count = 0;
   std::uint64_t review_count = 0;
-  // Where the reviews are read again from (read_backup_reviews).
+  // Where the notes, cards and reviews are read again from (read_backup_records).
   std::string source_path;
   std::uint64_t data_size = 0;
   std::uint32_t data_crc = 0;
@@ -29,8 +33,10 @@ struct ValidatedBackup {
 Result<ValidatedBackup> read_validated_backup(const std::string& path);
 
 Result<void> validate_counts(const BackupManifestFile& manifest, const BackupData& data,
+                             std::uint64_t note_count, std::uint64_t card_count,
                              std::uint64_t review_count);
-Result<void> validate_relations(const BackupData& data, const ReviewDigest& reviews,
+Result<void> validate_relations(const BackupData& data, const NoteDigest& notes,
+                                const CardDigest& cards, const ReviewDigest& reviews,
                                 std::uint64_t media_count,
                                 const std::set<std::string>& entry_names);
 // "<label> enthaelt ungueltiges JSON: <error>" unless `text` is exactly one JSON value.
