@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,38 +199,11 @@ constexpr const char* kReviewLog =
     R"("difficulty":5.4,"elapsed_days":3,"last_elapsed_days":2,"scheduled_days":12,)"
     R"("learning_steps":0,"review":"2026-12-08T10:00:00.000Z"}')";
 
-// {decks}, {cards}, {reviews}, {card_state} and {review_log} stand for the values above.
-constexpr const char* kFillSql = R"(
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < {decks} - 1)
-INSERT INTO decks (id, name, description, created_at, sort_order)
-SELECT printf('deck-%04d', i), 'Deck ' || i, '', '2025-01-01T00:00:00.000Z', i FROM n;
-CREATE TEMP TABLE card_rows AS
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < {cards} - 1)
-SELECT printf('card-%08d', i) AS id, printf('deck-%04d', i % {decks}) AS deck_id,
-  'What is the front side of card number ' || i || ', asked as a longer question?' AS front,
-  'The back side of card ' || i || ', with a short explanation of the answer.' AS back,
-  CASE WHEN i % 10 = 0 THEN NULL ELSE strftime('%Y-%m-%dT%H:%M:%fZ', 'now',
-    '+' || ((i * 7919) % 2000000 - 400000) || ' seconds') END AS next_review_at
-FROM n;
-INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at)
-SELECT 'note-' || id, deck_id, 'basic', json_object('front', front, 'back', back),
-  '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z' FROM card_rows;
-INSERT INTO cards (id, deck_id, front, back, created_at, next_review_at, fsrs_state, note_id,
-  template_key)
-SELECT id, deck_id, front, back, '2025-01-01T00:00:00.000Z', next_review_at,
-  CASE WHEN next_review_at IS NULL THEN NULL ELSE {card_state} END, 'note-' || id, 'basic'
-FROM card_rows;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < {reviews} - 1)
-INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, state_after,
-  log_json)
-SELECT printf('review-%08d', i), printf('card-%08d', (i * 7) % {cards}), 1 + i % 4,
-  strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || ((i * 104729) % (730 * 86400)) || ' seconds'),
-  '2026-12-20T10:00:00.000Z', 2, 2, {review_log}
-FROM n;
-UPDATE app_settings SET onboarding_completed = 1 WHERE id = 1;
-)";
-
-std::string filled_in(std::string sql) {
+// bench/large_collection.sql with the values above in place of its names.
+std::string collection_sql() {
+  std::ifstream file(KORVAN_COLLECTION_SQL, std::ios::binary);
+  std::string sql((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (sql.empty()) throw std::runtime_error("cannot read " KORVAN_COLLECTION_SQL);
   const std::pair<std::string, std::string> values[] = {{"{decks}", std::to_string(kDecks)},
                                                         {"{cards}", std::to_string(kCards)},
                                                         {"{reviews}", std::to_string(kReviews)},
@@ -263,7 +238,9 @@ void fill_collection(const fs::path& home) {
       drops += std::string("DROP ") + (std::string_view(type) == "index" ? "INDEX " : "TRIGGER ") +
                name + ";\n";
     }
-    bench::exec(db.get(), "BEGIN;\n" + drops + filled_in(kFillSql) + "COMMIT;");
+    bench::exec(db.get(), "BEGIN;\n" + drops + collection_sql() +
+                              "UPDATE app_settings SET onboarding_completed = 1 WHERE id = 1;\n"
+                              "COMMIT;");
   }
   bench::create_schema(file);
 }

@@ -71,36 +71,20 @@ async function fillCollection(file, { cards: CARDS, reviews: REVIEWS }) {
   const dropped = objects.filter(
     (object) => object.type === 'index' || object.name.startsWith('trg_reviews_'),
   );
+  const values = {
+    decks: DECKS,
+    cards: CARDS,
+    reviews: REVIEWS,
+    card_state: sqlText(STATE),
+    review_log: sqlText(LOG),
+  };
+  const collection = (
+    await readFile(new URL('./large_collection.sql', import.meta.url), 'utf8')
+  ).replace(/\{(\w+)\}/g, (whole, name) => String(values[name] ?? whole));
   shell(`PRAGMA foreign_keys = OFF;
 BEGIN;
 ${dropped.map((object) => `DROP ${object.type.toUpperCase()} ${object.name};`).join('\n')}
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${DECKS - 1})
-INSERT INTO decks (id, name, description, created_at, sort_order)
-SELECT printf('deck-%04d', i), 'Deck ' || i, '', '2025-01-01T00:00:00.000Z', i FROM n;
-CREATE TEMP TABLE card_rows AS
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${CARDS - 1})
-SELECT printf('card-%08d', i) AS id, printf('deck-%04d', i % ${DECKS}) AS deck_id,
-  'What is the front side of card number ' || i || ', asked as a longer question?' AS front,
-  'The back side of card ' || i || ', with a short explanation of the answer.' AS back,
-  CASE WHEN i % 10 = 0 THEN NULL ELSE strftime('%Y-%m-%dT%H:%M:%fZ', 'now',
-    '+' || ((i * 7919) % 2000000 - 400000) || ' seconds') END AS next_review_at
-FROM n;
-INSERT INTO card_notes (id, deck_id, type, content_json, created_at, updated_at)
-SELECT 'note-' || id, deck_id, 'basic', json_object('front', front, 'back', back),
-  '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z' FROM card_rows;
-INSERT INTO cards (id, deck_id, front, back, created_at, next_review_at, fsrs_state, note_id,
-  template_key)
-SELECT id, deck_id, front, back, '2025-01-01T00:00:00.000Z', next_review_at,
-  CASE WHEN next_review_at IS NULL THEN NULL ELSE ${sqlText(STATE)} END, 'note-' || id, 'basic'
-FROM card_rows;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${REVIEWS - 1})
-INSERT INTO reviews (id, card_id, rating, reviewed_at, scheduled_at, state_before, state_after,
-  log_json)
-SELECT printf('review-%08d', i), printf('card-%08d', (i * 7) % ${CARDS}), 1 + i % 4,
-  strftime('%Y-%m-%dT%H:%M:%fZ', 'now',
-    '-' || ((${REVIEWS - 1} - i) * ${730 * 86400} / ${REVIEWS}) || ' seconds'),
-  '2026-12-20T10:00:00.000Z', 2, 2, ${sqlText(LOG)}
-FROM n;
+${collection}
 ${dropped.map((object) => `${object.sql};`).join('\n')}
 ${summaryFills.map((step) => `${step.sql};`).join('\n')}
 UPDATE app_settings SET onboarding_completed = 1, language = 'en', theme = 'dark' WHERE id = 1;
