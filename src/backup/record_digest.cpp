@@ -9,8 +9,6 @@
 namespace korvan::backup {
 namespace {
 
-constexpr std::size_t kBlockBytes = 1024 * 1024;
-
 // Cards and notes come deck by deck: a deck id like the one before shares its text.
 std::string_view keep_deck(TextBlocks& texts, const std::vector<std::string_view>& kept,
                            std::string_view deck_id) {
@@ -19,16 +17,6 @@ std::string_view keep_deck(TextBlocks& texts, const std::vector<std::string_view
 }
 
 }  // namespace
-
-std::string_view TextBlocks::keep(std::string_view text) {
-  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
-    blocks_.emplace_back().reserve(std::max(kBlockBytes, text.size()));
-  }
-  std::string& block = blocks_.back();
-  const std::size_t at = block.size();
-  block.append(text);  // within its capacity: the block never moves
-  return std::string_view(block).substr(at, text.size());
-}
 
 void NoteDigest::add(const BackupNote& note) {
   const std::size_t index = ids_.size();

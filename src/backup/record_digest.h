@@ -12,17 +12,9 @@
 #include <vector>
 
 #include "backup/records.h"
+#include "backup/text_blocks.h"
 
 namespace korvan::backup {
-
-// Texts kept one after another in large blocks that never move.
-class TextBlocks {
- public:
-  std::string_view keep(std::string_view text);
-
- private:
-  std::deque<std::string> blocks_;
-};
 
 // The first record of a list whose own fields fail a check, and the answer.
 struct FirstFault {

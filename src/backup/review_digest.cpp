@@ -10,24 +10,12 @@
 namespace korvan::backup {
 namespace {
 
-constexpr std::size_t kBlockBytes = 1024 * 1024;
-
 bool is_json(std::string_view text) {
   json::Reader reader(text, json::Form::document);
   return reader.skip_value().ok() && reader.finish().ok();
 }
 
 }  // namespace
-
-std::string_view ReviewDigest::keep(std::string_view text) {
-  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
-    blocks_.emplace_back().reserve(std::max(kBlockBytes, text.size()));
-  }
-  std::string& block = blocks_.back();
-  const std::size_t at = block.size();
-  block.append(text);  // within its capacity: the block never moves
-  return std::string_view(block).substr(at, text.size());
-}
 
 std::string_view ReviewDigest::id(std::size_t index) const {
   constexpr std::uint64_t kOffset = 0xffff'ffffU;
@@ -44,7 +32,7 @@ void ReviewDigest::add(const BackupReview& review) {
   const std::size_t index = id_starts_.size();
   if (id_blocks_.empty() ||
       id_blocks_.back().capacity() - id_blocks_.back().size() < review.id.size()) {
-    id_blocks_.emplace_back().reserve(std::max(kBlockBytes, review.id.size()));
+    id_blocks_.emplace_back().reserve(std::max(kTextBlockBytes, review.id.size()));
   }
   std::string& block = id_blocks_.back();
   id_starts_.push_back((static_cast<std::uint64_t>(id_blocks_.size() - 1) << 32) | block.size());
@@ -53,7 +41,7 @@ void ReviewDigest::add(const BackupReview& review) {
   auto card = card_numbers_.find(review.card_id);
   if (card == card_numbers_.end()) {
     const auto number = static_cast<std::uint32_t>(cards_.size());
-    cards_.push_back(keep(review.card_id));
+    cards_.push_back(texts_.keep(review.card_id));
     card = card_numbers_.emplace(cards_.back(), number).first;
   }
   review_cards_.push_back(card->second);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backup/records.h"
+#include "backup/text_blocks.h"
 #include "result.h"
 
 namespace korvan::backup {
@@ -36,11 +37,10 @@ class ReviewDigest {
   Result<void> cards_and_logs(const std::unordered_set<std::string_view>& card_ids) const;
 
  private:
-  std::string_view keep(std::string_view text);
   // The id of review `index`: it ends where the next one begins in its block, or with the block.
   std::string_view id(std::size_t index) const;
 
-  std::deque<std::string> blocks_;
+  TextBlocks texts_;
   // The ids one after another in blocks of their own, each found by where it begins (its block
   // in the high 32 bits, its offset in the low): half a view's size for millions of ids.
   std::deque<std::string> id_blocks_;
