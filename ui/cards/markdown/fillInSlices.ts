@@ -3,7 +3,9 @@
 // insertion into a shown table makes the window lay out the whole table again (inserting a slice
 // per frame laid a 250-row table out once per slice, seconds in all). Parsed a slice per frame
 // into detached elements, the formulas cost no layout until they are moved in, at once; those
-// far from the screen are then left out of style and layout (see layOutNearScreen).
+// far from the screen are left out of style and layout (see layOutNearScreen), so they are
+// filled in place.
+import { FAR_CLASS } from './layOutNearScreen';
 
 /** Milliseconds of HTML parsing in a frame. */
 export const SLICE_MS = 12;
@@ -18,13 +20,20 @@ export function fillInSlices(
   jobs: readonly (readonly [HTMLElement, string])[],
   done: () => void,
 ): () => void {
-  const parsed: HTMLElement[] = [];
+  // Detached formulas, by their index; one far from the screen is filled in place, at no cost.
+  const parsed: (HTMLElement | null)[] = [];
   let frame = 0;
   const slice = () => {
     const start = performance.now();
     while (parsed.length < jobs.length && performance.now() - start < SLICE_MS) {
+      const [element, html] = jobs[parsed.length]!;
+      if (element.classList.contains(FAR_CLASS)) {
+        if (!element.firstChild) element.innerHTML = html;
+        parsed.push(null);
+        continue;
+      }
       const holder = document.createElement('span');
-      holder.innerHTML = jobs[parsed.length]![1];
+      holder.innerHTML = html;
       parsed.push(holder);
     }
     if (parsed.length < jobs.length) {
@@ -32,8 +41,9 @@ export function fillInSlices(
       return;
     }
     jobs.forEach(([element], index) => {
+      const holder = parsed[index];
       // An element drawn again keeps what it was filled with.
-      if (!element.firstChild) element.append(...parsed[index]!.childNodes);
+      if (holder && !element.firstChild) element.append(...holder.childNodes);
     });
     done();
   };
