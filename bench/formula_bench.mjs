@@ -3,7 +3,8 @@
 // against the same card with the formulas as plain text. Prints, as medians over visits (each
 // visit a card of its own, so that no cache of an earlier visit helps), the time from the reveal
 // click to the answer typeset in the DOM and painted, and the longest frame while it renders
-// (the longest gap between animation frames from the click until painted). Goals: ≤ 2× the
+// (the longest gap between animation frames from the click until painted; formulas far from the
+// screen are laid out as they come near it, those on the screen count). Goals: ≤ 2× the
 // plain card at 500 formulas, no frame longer than 100 ms.
 // Run: node bench/formula_bench.mjs [visits] (after a build).
 import { execFileSync } from 'node:child_process';
@@ -65,6 +66,12 @@ const ready = () => {
   if (!shown || shown.querySelector('[aria-busy=true]')) return false;
   if (shown.querySelector('[role=note]')) return 'plain';
   if (shown.querySelectorAll('tbody tr').length !== rows) return false;
+  // Formulas far from the screen wait unlaid out; those on it must be laid out.
+  const onScreen = (element) => {
+    const box = element.getBoundingClientRect();
+    return box.bottom > 0 && box.top < window.innerHeight;
+  };
+  if ([...shown.querySelectorAll('.korvan-learn-math-far')].some(onScreen)) return false;
   return shown.querySelectorAll('.katex').length === formulas;
 };
 const reveal = document.querySelector('main button:has(svg.lucide-eye)');

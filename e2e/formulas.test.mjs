@@ -66,5 +66,23 @@ describe('formula sheets', { timeout: 240_000 }, () => {
        };`,
     );
     assert.deepEqual(answer, { formulas: 500, errors: 0, notice: null });
+
+    // Formulas far from the screen wait unlaid out: those on it, and the last row's once it is
+    // scrolled to, are laid out (guards against formulas left as empty boxes).
+    const onScreenWaiting = `[...${ANSWER}.querySelectorAll('.korvan-learn-math-far')].some((element) => {
+      const box = element.getBoundingClientRect();
+      return box.bottom > 0 && box.top < window.innerHeight;
+    })`;
+    await driver.waitFor(`!(${onScreenWaiting})`, {
+      timeout: 30_000,
+      message: 'the formulas on the screen laid out',
+    });
+    await driver.execute(`${ANSWER}.querySelector('tbody tr:last-child').scrollIntoView();`);
+    const lastRow = `${ANSWER}.querySelector('tbody tr:last-child')`;
+    await driver.waitFor(
+      `!(${onScreenWaiting}) && ${lastRow}.querySelectorAll('.korvan-learn-math-far').length === 0 &&
+       ${lastRow}.querySelector('.katex').getBoundingClientRect().width > 0`,
+      { timeout: 30_000, message: 'the last row laid out once scrolled to' },
+    );
   });
 });

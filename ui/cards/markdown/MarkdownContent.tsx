@@ -15,6 +15,7 @@ import { useDocumentLanguage } from '@/i18n/documentLanguage';
 import { translate } from '@/i18n/translate';
 import { CodeBlock } from './CodeBlock';
 import { fillInSlices } from './fillInSlices';
+import { layOutNearScreen } from './layOutNearScreen';
 import { PLAIN_TEXT_LIMIT } from './renderBudget';
 import { useFootnoteLabel, useMarkdownOutcome } from './useMarkdownOutcome';
 // KaTeX's style sheet and fonts travel with the markdown view's chunk, not the first paint.
@@ -73,6 +74,9 @@ function Code({
     </code>
   );
 }
+
+/** How KaTeX's HTML of a display formula begins. */
+const DISPLAY_FORMULA = '<span class="katex-display"';
 
 /** Takes each drawn formula's element and HTML, for filling after the commit. */
 const FormulaSink = createContext<(element: HTMLElement, html: string) => void>(() => undefined);
@@ -173,7 +177,15 @@ const TypesetTree = memo(function TypesetTree({
   useLayoutEffect(() => {
     const jobs = formulas.current;
     formulas.current = [];
-    return fillInSlices(jobs, () => onTypeset(tree));
+    // Far ones are marked before they are filled, so that filling them costs no layout.
+    const stopWatching = layOutNearScreen(
+      jobs.filter(([, html]) => !html.startsWith(DISPLAY_FORMULA)).map(([element]) => element),
+    );
+    const stopFilling = fillInSlices(jobs, () => onTypeset(tree));
+    return () => {
+      stopFilling();
+      stopWatching();
+    };
   }, [tree, onTypeset]);
   return (
     <FormulaSink.Provider value={sink}>

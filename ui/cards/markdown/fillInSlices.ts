@@ -1,40 +1,51 @@
-// Typeset formulas enter the page a slice per frame: a sheet of 2,000 holds 6 MB of KaTeX's
-// HTML, which parsed and laid out in one go would hold the window for seconds.
+// Typeset formulas enter the page in one go, parsed beforehand off the document: a sheet of
+// 2,000 holds 6 MB of KaTeX's HTML, whose parsing would hold the window for long, and each
+// insertion into a shown table makes the window lay out the whole table again (inserting a slice
+// per frame laid a 250-row table out once per slice, seconds in all). Parsed a slice per frame
+// into detached elements, the formulas cost no layout until they are moved in, at once; those
+// far from the screen are left out of style and layout (see layOutNearScreen), so they are
+// filled in place.
+import { FAR_CLASS } from './layOutNearScreen';
 
-/** Milliseconds of HTML parsing in a frame: at least the first, at most the last. */
-export const SLICE_MS = { least: 8, most: 40 } as const;
+/** Milliseconds of HTML parsing in a frame. */
+export const SLICE_MS = 12;
 
 /**
- * Sets each element's HTML, the first slice at once (a card with a few formulas shows them in
- * its first paint) and the rest one slice per animation frame; `done` follows the last. Each
- * frame lays the whole text out again, so a slice takes about as long as that layout took: the
- * frames then split their time between parsing and layout, and stay short. The returned
- * function stops the filling.
+ * Sets each element's content to its HTML: parses it a slice per animation frame into detached
+ * elements (the first slice at once, so that a card with a few formulas shows them in its first
+ * paint) and, when all are parsed, moves every formula into its element in one go; `done`
+ * follows. The returned function stops the filling.
  */
 export function fillInSlices(
   jobs: readonly (readonly [HTMLElement, string])[],
   done: () => void,
 ): () => void {
-  let index = 0;
+  // Detached formulas, by their index; one far from the screen is filled in place, at no cost.
+  const parsed: (HTMLElement | null)[] = [];
   let frame = 0;
-  let budget: number = SLICE_MS.least;
-  let sliceEnd = 0;
-  const slice = (now?: number) => {
-    // The time since the last slice ended: the layout and paint of what it added.
-    if (now !== undefined) {
-      const layout = performance.now() - sliceEnd;
-      budget = Math.min(SLICE_MS.most, Math.max(SLICE_MS.least, layout));
-    }
+  const slice = () => {
     const start = performance.now();
-    while (index < jobs.length && performance.now() - start < budget) {
-      const [element, html] = jobs[index]!;
-      index += 1;
-      // An element drawn again keeps what it was filled with.
-      if (!element.firstChild) element.innerHTML = html;
+    while (parsed.length < jobs.length && performance.now() - start < SLICE_MS) {
+      const [element, html] = jobs[parsed.length]!;
+      if (element.classList.contains(FAR_CLASS)) {
+        if (!element.firstChild) element.innerHTML = html;
+        parsed.push(null);
+        continue;
+      }
+      const holder = document.createElement('span');
+      holder.innerHTML = html;
+      parsed.push(holder);
     }
-    sliceEnd = performance.now();
-    if (index < jobs.length) frame = requestAnimationFrame(slice);
-    else done();
+    if (parsed.length < jobs.length) {
+      frame = requestAnimationFrame(slice);
+      return;
+    }
+    jobs.forEach(([element], index) => {
+      const holder = parsed[index];
+      // An element drawn again keeps what it was filled with.
+      if (holder && !element.firstChild) element.append(...holder.childNodes);
+    });
+    done();
   };
   slice();
   return () => cancelAnimationFrame(frame);
