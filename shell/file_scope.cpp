@@ -200,29 +200,13 @@ std::optional<FileScope::Entry> FileScope::admissible(const Entry& entry) const 
   return resolved_entry;
 }
 
-std::optional<FileScope::Placement> FileScope::place(const fs::path& resolved_path) const {
-  if (!resolved_path.is_absolute() || unusable_path_text(resolved_path.native())) {
-    return std::nullopt;
-  }
-  const fs::path path = resolved_path.lexically_normal();
-  std::vector<Entry> granted;
-  LiveEntries live;
-  {
-    std::lock_guard lock(mutex_);
-    if (std::ranges::any_of(denied_, [&](const Entry& entry) { return covers(entry, path); })) {
-      return std::nullopt;
-    }
-    granted = entries_;
-    live = live_;
-  }
-  // The entries asked for at every check (the storage root in force) place a path as the fixed
-  // ones do; asked outside the lock, as in matches().
-  if (live) {
-    for (const auto& entry : live()) {
-      if (auto admitted = admissible(entry)) granted.push_back(std::move(*admitted));
-    }
-  }
-  const Entry* folder = nullptr;
+namespace {
+
+// Where `path` lies among `granted`: the deepest folder granted as a whole that holds it, else
+// the entry that names it.
+std::optional<FileScope::Placement> placement_among(const std::vector<FileScope::Entry>& granted,
+                                                    const fs::path& path) {
+  const FileScope::Entry* folder = nullptr;
   bool named = false;
   for (const auto& entry : granted) {
     if (!covers(entry, path)) continue;
@@ -234,10 +218,36 @@ std::optional<FileScope::Placement> FileScope::place(const fs::path& resolved_pa
     }
   }
   if (folder != nullptr) {
-    return Placement{folder->path, path.lexically_relative(folder->path), true};
+    return FileScope::Placement{folder->path, path.lexically_relative(folder->path), true};
   }
-  if (named) return Placement{path.parent_path(), path.filename(), false};
+  if (named) return FileScope::Placement{path.parent_path(), path.filename(), false};
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FileScope::Placement> FileScope::place(const fs::path& resolved_path) const {
+  if (!resolved_path.is_absolute() || unusable_path_text(resolved_path.native())) {
+    return std::nullopt;
+  }
+  const fs::path path = resolved_path.lexically_normal();
+  LiveEntries live;
+  {
+    std::lock_guard lock(mutex_);
+    if (std::ranges::any_of(denied_, [&](const Entry& entry) { return covers(entry, path); })) {
+      return std::nullopt;
+    }
+    if (auto placed = placement_among(entries_, path)) return placed;
+    live = live_;
+  }
+  // Only then the entries asked for at every check (the storage root in force, which reads the
+  // settings): as in matches(), outside the lock, and not for the program's own folders.
+  if (!live) return std::nullopt;
+  std::vector<Entry> granted;
+  for (const auto& entry : live()) {
+    if (auto admitted = admissible(entry)) granted.push_back(std::move(*admitted));
+  }
+  return placement_among(granted, path);
 }
 
 void FileScope::allow(const Entry& entry) {
