@@ -12,8 +12,7 @@ import path from 'node:path';
 
 import { createAppEnv, IDENTIFIER } from '../e2e/harness/app-env.mjs';
 import { startDisplay } from '../e2e/harness/display.mjs';
-import { Driver } from '../e2e/harness/webdriver.mjs';
-import { MOUNTED, DIALOG_ANSWERS_VARIABLE } from '../e2e/harness/session.mjs';
+import { median, startProgram } from './program_session.mjs';
 import { integralSheet, writeSheetDecks } from '../e2e/harness/formulaSheets.mjs';
 
 const VISITS = Math.max(1, Number(process.argv[2] ?? 3));
@@ -112,25 +111,6 @@ setTimeout(() => {
 }, 55000);
 `;
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const n = sorted.length;
-  return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-};
-
-async function startProgram(appEnv) {
-  const driver = await Driver.start({ ...appEnv.env, [DIALOG_ANSWERS_VARIABLE]: '[]' });
-  try {
-    await driver.newSession();
-    await driver.setTimeouts({ script: 60_000 });
-    await driver.waitFor(MOUNTED, { timeout: 120_000, message: 'the page to mount' });
-  } catch (error) {
-    await driver.stop();
-    throw error;
-  }
-  return driver;
-}
-
 const buttonNamed = (text) =>
   `[...document.querySelectorAll('main button')].filter((b) => b.textContent.trim() === ${JSON.stringify(text)} && !b.disabled)`;
 
@@ -198,10 +178,10 @@ async function main() {
   const out = (line) => process.stdout.write(`${line}\n`);
   let driver;
   try {
-    driver = await startProgram(appEnv);
+    driver = await startProgram(appEnv.env);
     await driver.stop();
     fillCollection(file);
-    driver = await startProgram(appEnv);
+    driver = await startProgram(appEnv.env);
 
     const results = new Map();
     for (let visit = 0; visit < VISITS + 1; visit += 1) {

@@ -14,8 +14,7 @@ import path from 'node:path';
 
 import { createAppEnv, IDENTIFIER, REPO } from '../e2e/harness/app-env.mjs';
 import { startDisplay } from '../e2e/harness/display.mjs';
-import { Driver } from '../e2e/harness/webdriver.mjs';
-import { MOUNTED, DIALOG_ANSWERS_VARIABLE } from '../e2e/harness/session.mjs';
+import { median, startProgram } from './program_session.mjs';
 
 const VISITS = Math.max(1, Number(process.argv[2] ?? 7));
 const RATINGS = 200;
@@ -91,12 +90,6 @@ UPDATE app_settings SET onboarding_completed = 1, language = 'en', theme = 'dark
 COMMIT;
 `);
 }
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const n = sorted.length;
-  return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-};
 
 /** The value that `share` (0 to 1) of the values do not exceed (nearest rank). */
 const percentile = (values, share) => {
@@ -314,23 +307,8 @@ const total = (rows, key) => rows.reduce((sum, row) => sum + row[key], 0);
 
 // ---- the run ----
 
-async function startProgram(appEnv) {
-  const driver = await Driver.start({
-    ...appEnv.env,
-    [DIALOG_ANSWERS_VARIABLE]: '[]',
-    // Each time the page gives its memory back, the log says so.
-    G_MESSAGES_DEBUG: 'shell-page-memory',
-  });
-  try {
-    await driver.newSession();
-    await driver.setTimeouts({ script: 60_000 });
-    await driver.waitFor(MOUNTED, { timeout: 120_000, message: 'the page to mount' });
-  } catch (error) {
-    await driver.stop();
-    throw error;
-  }
-  return driver;
-}
+// Each time the page gives its memory back, the log says so.
+const PAGE_MEMORY_LOG = { G_MESSAGES_DEBUG: 'shell-page-memory' };
 
 async function main() {
   for (const size of SIZES) await benchSize(size);
@@ -345,7 +323,7 @@ async function benchSize(size) {
   let driver;
   try {
     // The program makes its database on a first start; the rows go into that file.
-    driver = await startProgram(appEnv);
+    driver = await startProgram(appEnv.env, PAGE_MEMORY_LOG);
     await driver.stop();
     const filling = performance.now();
     await fillCollection(file, size);
@@ -354,7 +332,7 @@ async function benchSize(size) {
         `(filled in ${((performance.now() - filling) / 1000).toFixed(0)} s); load ${loadAverage()}`,
     );
 
-    driver = await startProgram(appEnv);
+    driver = await startProgram(appEnv.env, PAGE_MEMORY_LOG);
     await driver.waitFor(`document.querySelector('main [data-slot=deck-tile]') !== null`, {
       timeout: 120_000,
       message: 'the dashboard on the large collection',
@@ -523,7 +501,11 @@ async function benchSize(size) {
         `(in the DOM at ${median(ratings.map((result) => result.dom)).toFixed(0)}; goal ≤ 100 ms)`,
     );
     // The slow tail: a rating whose write waits behind other queries shows here first.
-    const tail = (key) => percentile(ratings.map((result) => result[key]), 0.9).toFixed(0);
+    const tail = (key) =>
+      percentile(
+        ratings.map((result) => result[key]),
+        0.9,
+      ).toFixed(0);
     out(`  90th percentile: painted ${tail('painted')} ms (in the DOM at ${tail('dom')})`);
     const paused = pausedRatings.map((result) => result.painted);
     out(
