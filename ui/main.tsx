@@ -1,7 +1,7 @@
 import { StrictMode } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
-import { App } from '@/app/App';
+import { App, loadFirstScreenAhead } from '@/app/App';
 import { preloadScreensAfterStart } from '@/app/screens';
 import { askForFirstScreen } from '@/app/startup';
 import './styles.css';
@@ -9,6 +9,7 @@ import './styles.css';
 // Before anything renders: the bridge opens the collection and runs the first screen's queries
 // while the page builds its first frame.
 askForFirstScreen();
+loadFirstScreenAhead();
 
 const container = document.getElementById('root');
 if (!container) {

@@ -12,7 +12,7 @@ import {
   readStart,
 } from './startup';
 
-// The onboarding, the workspace and the floating dialogs: one chunk, fetched as the root mounts
+// The onboarding, the workspace and the floating dialogs: one chunk, fetched as the page starts
 // and read by both parts, so it loads while the start reads the settings.
 const appContent = onDemand(() => import('./AppFrame').then((module) => module.AppContent));
 const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.AppDialogs));
@@ -38,6 +38,14 @@ const BACKGROUND = {
   backgroundRepeat: 'no-repeat',
 } as CSSProperties;
 
+/**
+ * Starts fetching the first screen's chunk at once, before the root renders: the root would ask
+ * for it only once mounted, a first render later.
+ */
+export function loadFirstScreenAhead(): void {
+  appContent.load().catch(() => undefined);
+}
+
 /** The browser's preferred languages; the shell hands the page the desktop's whole list. */
 function preferredLanguages(): readonly string[] {
   if (navigator.languages.length > 0) return navigator.languages;
@@ -47,7 +55,7 @@ function preferredLanguages(): readonly string[] {
 /**
  * The root: loads the settings and the onboarding flag, applies theme and language to the
  * document, and shows the onboarding of a first start or the workspace. Its first frame is the
- * background and a spinner; what follows comes from a chunk fetched as it mounts.
+ * background and a spinner; what follows comes from a chunk fetched as the page starts (or, in a test, as it mounts).
  */
 export function App() {
   const settings = useSettings();

@@ -81,9 +81,13 @@ function closeAllDatabases(): Promise<boolean> {
 
 async function openDatabase(): Promise<Database> {
   const url = await getDatabaseUrl();
-  const db = await Database.load(url);
+  const { db: ahead, loaded } = Database.loadAhead(url);
+  // The file's tables are read right behind the open; a failed open is the error to report.
+  const tables = readAllColumns(ahead);
+  tables.catch(() => undefined);
+  const db = await loaded;
   try {
-    await runSchemaSteps(db);
+    await runSchemaSteps(db, await tables);
   } catch (error) {
     // Let go of the file, or it stays held by the plugin behind a connection nobody can reach.
     await db.close().catch((closeError: unknown) => {
@@ -96,11 +100,17 @@ async function openDatabase(): Promise<Database> {
 
 /**
  * The steps in their order, in as few calls as the bridge allows: the columns of every table
- * are read once, and the statements between two reads run as one script. An added column is
- * decided from that read; a table the script creates is read after its creation has run.
+ * are read once (`tables`), and the statements between two reads run as one script. An added
+ * column is decided from that read; a table the script creates takes the columns of its
+ * statement, or, where they cannot be told from it, is read after its creation has run. On a new
+ * file all steps go out as one script.
  */
-async function runSchemaSteps(db: Database): Promise<void> {
-  const { columns, version } = await readAllColumns(db);
+async function runSchemaSteps(db: Database, tables: FileTables): Promise<void> {
+  const { columns, version } = tables;
+  // Tables missing from the file when it was read: a step that creates one gives it exactly the
+  // columns of its statement, so they need not be read back (on a new file, none is).
+  const absent = (table: string) => !columns.has(table);
+  const createdHere = new Set<string>();
   let script: string[] = [];
   const flush = async () => {
     if (script.length === 0) return;
@@ -110,6 +120,11 @@ async function runSchemaSteps(db: Database): Promise<void> {
   };
   for (const step of SCHEMA_STEPS) {
     if ('sql' in step) {
+      const created = createdTable(step.sql);
+      if (created && absent(created.table)) {
+        columns.set(created.table, created.columns);
+        createdHere.add(created.table);
+      }
       script.push(step.sql);
     } else if ('addColumn' in step) {
       const { table, column, type } = step.addColumn;
@@ -126,7 +141,8 @@ async function runSchemaSteps(db: Database): Promise<void> {
       if (known.has(column)) continue;
       script.push(`ALTER TABLE ${table} ADD COLUMN ${column} ${type}`);
       known.add(column);
-    } else {
+    } else if (!createdHere.has('cards')) {
+      // Cards made by this very script are none, so none is without a note.
       await flush();
       await migrateLegacyCards(db);
     }
@@ -149,6 +165,50 @@ function asOneTransaction(statements: readonly string[]): string {
 
 const PRAGMA = /^\s*PRAGMA\b/i;
 
+const CREATE_TABLE = /^\s*CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+([A-Za-z_][A-Za-z0-9_]*)\s*\(/i;
+const TABLE_CONSTRAINT = /^(CONSTRAINT|PRIMARY|FOREIGN|UNIQUE|CHECK)\b/i;
+
+/**
+ * The table a `CREATE TABLE IF NOT EXISTS` statement makes and its column names, read from the
+ * statement's definitions (split at the commas outside parentheses and quotes); null for any
+ * other statement, or one whose definitions are not plain enough to be sure of.
+ */
+function createdTable(sql: string): { table: string; columns: Set<string> } | null {
+  const head = CREATE_TABLE.exec(sql);
+  if (!head?.[1]) return null;
+  const definitions: string[] = [];
+  let depth = 0;
+  let quote: string | null = null;
+  let start = head[0].length;
+  for (let at = start; at < sql.length; at += 1) {
+    const char = sql[at];
+    if (quote) {
+      if (char === quote) quote = null;
+    } else if (char === "'" || char === '"' || char === '`') {
+      quote = char;
+    } else if (char === '(') {
+      depth += 1;
+    } else if (char === ')' && depth > 0) {
+      depth -= 1;
+    } else if (char === ',' && depth === 0) {
+      definitions.push(sql.slice(start, at));
+      start = at + 1;
+    } else if (char === ')') {
+      definitions.push(sql.slice(start, at));
+      const columns = new Set<string>();
+      for (const definition of definitions) {
+        const text = definition.trim();
+        if (TABLE_CONSTRAINT.test(text)) continue;
+        const name = /^[A-Za-z_][A-Za-z0-9_]*(?=\s|$)/.exec(text)?.[0];
+        if (!name) return null;
+        columns.add(name);
+      }
+      return columns.size > 0 ? { table: head[1], columns } : null;
+    }
+  }
+  return null;
+}
+
 /**
  * Table and column names cannot be bound; they come from the fixed schema steps and are
  * checked to be plain identifiers before they go into a statement.
@@ -156,9 +216,12 @@ const PRAGMA = /^\s*PRAGMA\b/i;
 const IDENTIFIER = /^[A-Za-z_][A-Za-z0-9_]*$/;
 
 /** Table → its column names, for every table the file has; and the file's schema version. */
-async function readAllColumns(
-  db: Database,
-): Promise<{ columns: Map<string, Set<string>>; version: number }> {
+interface FileTables {
+  columns: Map<string, Set<string>>;
+  version: number;
+}
+
+async function readAllColumns(db: Database): Promise<FileTables> {
   const rows = await db.select<
     Array<{ table_name: string; column_name: string; schema_version: number }>
   >(

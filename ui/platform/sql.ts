@@ -21,6 +21,15 @@ export class Database {
     return new Database(await invoke<string>('plugin:sql|load', { db: path }));
   }
 
+  /**
+   * Sends the open and answers at once a handle whose calls go out right behind it: the plugin
+   * runs a file's calls in the order they came, so a first query waits for the open without a
+   * round trip of its own. `loaded` settles as `load` does; a call behind a failed open fails.
+   */
+  static loadAhead(path: string): { db: Database; loaded: Promise<Database> } {
+    return { db: new Database(path), loaded: Database.load(path) };
+  }
+
   /** Runs a statement; values bind to `$1`, `$2`, … by number and to `?` in order. */
   execute(query: string, bindValues: unknown[] = []): Promise<QueryResult> {
     return invoke<QueryResult>('plugin:sql|execute', { db: this.path, query, values: bindValues });
