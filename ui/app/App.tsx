@@ -1,6 +1,6 @@
 import { type CSSProperties, createElement, useCallback, useEffect, useRef, useState } from 'react';
 import { onDemand, useOnDemand } from '@/components/ui/onDemand';
-import { checkCollection, type CollectionDamage } from '@/data/collectionCheck';
+import type { CollectionDamage } from '@/data/collectionCheck';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
 import { getCachedSettings, saveSettings } from '@/settings/settings';
 import { useSettings } from '@/settings/useSettings';
@@ -9,6 +9,7 @@ import {
   announceMounted,
   applyDocumentSettings,
   markOnboardingCompleted,
+  readCollectionCheck,
   readStart,
 } from './startup';
 
@@ -84,7 +85,7 @@ export function App() {
     let mounted = true;
     const start = async () => {
       try {
-        const damaged = await checkCollection();
+        const damaged = await readCollectionCheck();
         if (damaged) {
           if (!mounted) return;
           const shown = detectLanguage(preferredLanguages());

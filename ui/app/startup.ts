@@ -1,5 +1,7 @@
-// What the application root reads and writes around the start: the start state (the settings
-// and the onboarding flag of their row), and the theme and language of the document element.
+// What the application root reads and writes around the start: the check of the collection's
+// file, the start state (the settings and the onboarding flag of their row), and the theme and
+// language of the document element.
+import { checkCollection, type CollectionDamage } from '@/data/collectionCheck';
 import { getDatabase } from '@/data/database';
 import { holdUntilFirstScreen } from '@/data/firstScreen';
 import { fireWindowEvent, ROOT_MOUNTED } from '@/data/windowEvents';
@@ -13,6 +15,7 @@ export interface StartState {
 }
 
 let askedAhead: Promise<StartState> | null = null;
+let checkedAhead: Promise<CollectionDamage | null> | null = null;
 
 async function readStartState(settings: Promise<AppSettings>): Promise<StartState> {
   const [loaded, onboardingCompleted] = await Promise.all([settings, isOnboardingCompleted()]);
@@ -20,13 +23,18 @@ async function readStartState(settings: Promise<AppSettings>): Promise<StartStat
 }
 
 /**
- * Asks for the first screen's data before the page renders anything: the connection, the start
- * state and, side by side with it, the dashboard's figures, which a returning start shows first
- * (on a first start's empty collection they cost next to nothing and are dropped). What the
- * window shows beside the first screen waits until it has painted.
+ * Asks for the first screen's data before the page renders anything: the check of the
+ * collection's file, the connection, the start state and, side by side with it, the dashboard's
+ * figures, which a returning start shows first (on a first start's empty collection they cost
+ * next to nothing and are dropped). What the window shows beside the first screen waits until
+ * it has painted.
  */
 export function askForFirstScreen(): void {
   holdUntilFirstScreen();
+  const checked = checkCollection();
+  // Untaken (the root never mounted), a failure is nobody's to report.
+  checked.catch(() => undefined);
+  checkedAhead = checked;
   const settings = loadSettings();
   const state = readStartState(settings);
   askedAhead = state;
@@ -37,6 +45,13 @@ export function askForFirstScreen(): void {
     },
     () => dropOverviewAhead(),
   );
+}
+
+/** What is wrong with the collection's file: the check asked for ahead (once), else made now. */
+export function readCollectionCheck(): Promise<CollectionDamage | null> {
+  const checked = checkedAhead ?? checkCollection();
+  checkedAhead = null;
+  return checked;
 }
 
 /** The start state: the one asked for ahead (once), else read now. */

@@ -2,7 +2,7 @@
 // a database, cut short, unreadable, read-only, or written by a later program) gets its own
 // screen, and nothing opens it for writing (the backend refuses the page's open as well).
 import { invoke } from '@/platform/core';
-import { getDatabasePath } from './storageLayout';
+import { getDatabaseFilePath } from './storageLayout';
 
 export type CollectionProblem =
   'notDatabase' | 'truncated' | 'unreadable' | 'readOnly' | 'newerSchema';
@@ -23,7 +23,7 @@ interface CollectionReport {
 
 /** What is wrong with the collection's database file, or null when nothing is. */
 export async function checkCollection(): Promise<CollectionDamage | null> {
-  const databasePath = await getDatabasePath();
+  const databasePath = await getDatabaseFilePath();
   const report = await invoke<CollectionReport>('check_collection', { databasePath });
   return report.problem === null
     ? null

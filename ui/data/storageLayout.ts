@@ -54,20 +54,42 @@ export async function setCustomDataRoot(root: string | null): Promise<void> {
   await store.save();
 }
 
+let defaultPaths: Promise<StorageLayout> | null = null;
 let defaultLayout: Promise<StorageLayout> | null = null;
 
-async function buildDefaultStorageLayout(): Promise<StorageLayout> {
+/**
+ * The default layout's paths, before its media folders are made (the database's own path needs
+ * none of them). Built once per page; a failed build is forgotten so that the next call tries
+ * again.
+ */
+function getDefaultPaths(): Promise<StorageLayout> {
+  if (!defaultPaths) {
+    const building = buildDefaultPaths();
+    defaultPaths = building;
+    building.catch(() => {
+      if (defaultPaths === building) defaultPaths = null;
+    });
+  }
+  return defaultPaths;
+}
+
+async function buildDefaultPaths(): Promise<StorageLayout> {
   const [configDir, localDataDir] = await Promise.all([appConfigDir(), appLocalDataDir()]);
   const [databasePath, cardMediaPath, deckCoverPath] = await Promise.all([
     join(configDir, DATABASE_FILE_NAME),
     join(localDataDir, MEDIA_FOLDER),
     join(localDataDir, DECK_COVER_FOLDER),
   ]);
-  await Promise.all([
-    mkdir(cardMediaPath, { recursive: true }),
-    mkdir(deckCoverPath, { recursive: true }),
-  ]);
   return { mode: 'default', rootPath: null, databasePath, cardMediaPath, deckCoverPath };
+}
+
+async function buildDefaultStorageLayout(): Promise<StorageLayout> {
+  const layout = await getDefaultPaths();
+  await Promise.all([
+    mkdir(layout.cardMediaPath, { recursive: true }),
+    mkdir(layout.deckCoverPath, { recursive: true }),
+  ]);
+  return layout;
 }
 
 /** Built once per page; a failed build is forgotten so that the next call tries again. */
@@ -120,6 +142,16 @@ async function layoutOf(root: string | null): Promise<StorageLayout> {
 /** What the note commands receive as `databasePath`. */
 export async function getDatabasePath(): Promise<string> {
   return (await resolveStorageLayout()).databasePath;
+}
+
+/**
+ * The database file alone, for a look at it before anything opens it: in the default layout
+ * without waiting for the media folders to be made.
+ */
+export async function getDatabaseFilePath(): Promise<string> {
+  const root = await getCustomDataRoot();
+  if (root === null) return (await getDefaultPaths()).databasePath;
+  return (await layoutOf(root)).databasePath;
 }
 
 /**
