@@ -1,6 +1,7 @@
 import { type CSSProperties, createElement, useCallback, useEffect, useRef, useState } from 'react';
 import { onDemand, useOnDemand } from '@/components/ui/onDemand';
 import type { CollectionDamage } from '@/data/collectionCheck';
+import { afterFirstScreen } from '@/data/firstScreen';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
 import { getCachedSettings, saveSettings } from '@/settings/settings';
 import { useSettings } from '@/settings/useSettings';
@@ -13,10 +14,12 @@ import {
   readStart,
 } from './startup';
 
-// The onboarding, the workspace and the floating dialogs: one chunk, fetched as the page starts
-// and read by both parts, so it loads while the start reads the settings.
+// The onboarding, the damaged collection's screen and the floating dialogs: one chunk, fetched as
+// the page starts and read by both parts, so it loads while the start reads the settings.
 const appContent = onDemand(() => import('./AppFrame').then((module) => module.AppContent));
 const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.AppDialogs));
+// The workspace, a chunk of its own: a first start shows the onboarding without it.
+const workspacePart = onDemand(() => import('./Workspace').then((module) => module.Workspace));
 
 // The window's backdrop: a faint sheen over the top 28 % and two glows, over the theme's colour.
 // Each glow fades out at a share of the distance from its centre to the farthest corner (the
@@ -40,11 +43,21 @@ const BACKGROUND = {
 } as CSSProperties;
 
 /**
- * Starts fetching the first screen's chunk at once, before the root renders: the root would ask
- * for it only once mounted, a first render later.
+ * Starts fetching the first screen's chunks at once, before the root renders: the root would ask
+ * for them only once mounted, a first render later. The workspace comes at once for a start the
+ * page has seen before (index.html marks it), else once the first screen has painted, ready for
+ * the end of the onboarding; the root asks for it in any case when it shows it.
  */
 export function loadFirstScreenAhead(): void {
   appContent.load().catch(() => undefined);
+  const loadWorkspace = () => {
+    workspacePart.load().catch(() => undefined);
+  };
+  if (document.documentElement.getAttribute('data-korvan-returning') === 'true') {
+    loadWorkspace();
+  } else {
+    void afterFirstScreen().then(loadWorkspace);
+  }
 }
 
 /** The browser's preferred languages; the shell hands the page the desktop's whole list. */
@@ -133,6 +146,9 @@ export function App() {
   // is asked for at once: the first screen is in it.
   const content = useOnDemand(appContent, true);
   const dialogs = useOnDemand(appDialogs, true);
+  const workspace = useOnDemand(workspacePart, ready && onboardingCompleted && !damage);
+  // The spinner stays until the screen to show has its code.
+  const shown = ready && content && (workspace || !onboardingCompleted || damage);
   const shownLanguage = normalizeLanguage(language);
 
   return (
@@ -141,7 +157,7 @@ export function App() {
       style={BACKGROUND}
     >
       <div className="relative h-full">
-        {ready && content ? (
+        {shown ? (
           createElement(content, {
             language: shownLanguage,
             onboardingCompleted,
@@ -150,6 +166,7 @@ export function App() {
             onContinue: completeOnboarding,
             activeSection,
             onSectionChange: setActiveSection,
+            workspace,
           })
         ) : (
           <div className="grid h-full place-items-center">

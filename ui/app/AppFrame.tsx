@@ -1,23 +1,19 @@
-// What the root shows once the start has been read: the onboarding or the workspace, and the
-// dialogs that float over both. A chunk of its own: the first paint is the root's spinner, and
-// this loads while the start reads the settings.
-import { useCallback } from 'react';
-import { OnDemandPart } from '@/components/ui/onDemand';
+// What the root shows once the start has been read: the onboarding or the workspace (whose code
+// the root hands in), and the dialogs that float over both. A chunk of its own: the first paint
+// is the root's spinner, and this loads while the start reads the settings.
+import type { ComponentType } from 'react';
 import { ErrorBoundary } from '@/components/ui/errorBoundary';
 import { openImportOnly } from '@/data/windowEvents';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import { ImportExportHost } from '@/import-export/ImportExportHost';
 import type { SupportedLanguage } from '@/i18n/languages';
-import { DashboardPage } from '@/overview/DashboardPage';
-import { RightPanel } from '@/statistics/RightPanel';
 import { CardTransferDialog } from '@/transfer/CardTransferDialog';
-import { AppSidebar } from './AppSidebar';
 import { CollectionBusyLayer } from './CollectionBusyLayer';
 import type { CollectionDamage } from '@/data/collectionCheck';
 import { DamagedCollectionScreen } from './DamagedCollectionScreen';
 import { OnboardingScreen } from './OnboardingScreen';
-import { decksScreen, learnScreen, settingsScreen, statisticsScreen } from './screens';
 import type { SectionId } from './sections';
+import type { WorkspaceProps } from './Workspace';
 
 export interface AppContentProps {
   language: SupportedLanguage;
@@ -28,6 +24,8 @@ export interface AppContentProps {
   onContinue: () => Promise<void>;
   activeSection: SectionId;
   onSectionChange: (section: SectionId) => void;
+  /** The workspace's component, from a chunk of its own; the root waits for it when it is due. */
+  workspace: ComponentType<WorkspaceProps> | null;
 }
 
 /** The onboarding of a first start, or the workspace; or what is wrong with the collection. */
@@ -39,6 +37,7 @@ export function AppContent({
   onContinue,
   activeSection,
   onSectionChange,
+  workspace: Workspace,
 }: AppContentProps) {
   return (
     <I18nProvider language={language}>
@@ -46,7 +45,7 @@ export function AppContent({
         {damage ? (
           <DamagedCollectionScreen damage={damage} />
         ) : onboardingCompleted ? (
-          <Workspace activeSection={activeSection} onSectionChange={onSectionChange} />
+          Workspace && <Workspace activeSection={activeSection} onSectionChange={onSectionChange} />
         ) : (
           <OnboardingScreen
             language={language}
@@ -78,68 +77,4 @@ export function AppDialogs({ language }: { language: SupportedLanguage }) {
       </ErrorBoundary>
     </I18nProvider>
   );
-}
-
-interface WorkspaceProps {
-  activeSection: SectionId;
-  onSectionChange: (section: SectionId) => void;
-}
-
-/** Sidebar, section and, from 1280 px, the right panel (below that mounted but hidden). */
-function Workspace({ activeSection, onSectionChange }: WorkspaceProps) {
-  const openLearn = useCallback(() => onSectionChange('learn'), [onSectionChange]);
-  const openOverview = useCallback(() => onSectionChange('overview'), [onSectionChange]);
-  return (
-    <div className="grid h-full grid-cols-[250px_minmax(0,1fr)] xl:grid-cols-[260px_minmax(0,1fr)_320px]">
-      <ErrorBoundary region="sidebar">
-        <AppSidebar activeSection={activeSection} onSectionChange={onSectionChange} />
-      </ErrorBoundary>
-      {/* The one page margin: every screen, the deck detail and the study session included,
-          keeps this distance from the sidebar, the right panel and the window's edges.
-          Its size comes from the grid alone (size and layout containment), so a change inside
-          lays out and repaints this column only, not the window: without acceleration each
-          repaint of the right panel's cards beside it costs tens of milliseconds. */}
-      <main className="min-h-0 min-w-0 overflow-y-auto bg-transparent p-6 contain-size contain-layout lg:p-8">
-        {/* Keyed, so that switching sections starts the screen, and its boundary, afresh. */}
-        <ErrorBoundary key={activeSection} region={activeSection} onLeave={openOverview}>
-          <SectionScreen
-            section={activeSection}
-            onSectionChange={onSectionChange}
-            onOpenLearn={openLearn}
-          />
-        </ErrorBoundary>
-      </main>
-      <div data-slot="right-column" className="hidden min-h-0 border-l xl:block">
-        <ErrorBoundary region="right-panel">
-          <RightPanel onOpenLearn={openLearn} />
-        </ErrorBoundary>
-      </div>
-    </div>
-  );
-}
-
-/** The screen of the active section. */
-function SectionScreen({
-  section,
-  onSectionChange,
-  onOpenLearn,
-}: {
-  section: SectionId;
-  onSectionChange: (section: SectionId) => void;
-  onOpenLearn: () => void;
-}) {
-  switch (section) {
-    case 'overview':
-      return (
-        <DashboardPage onOpenLearn={onOpenLearn} onOpenDecks={() => onSectionChange('decks')} />
-      );
-    case 'learn':
-      return <OnDemandPart part={learnScreen} props={{}} />;
-    case 'decks':
-      return <OnDemandPart part={decksScreen} props={{}} />;
-    case 'statistics':
-      return <OnDemandPart part={statisticsScreen} props={{ onOpenLearn }} />;
-    case 'settings':
-      return <OnDemandPart part={settingsScreen} props={{}} />;
-  }
 }
