@@ -9,6 +9,7 @@ import type { SectionId } from './sections';
 import {
   announceMounted,
   applyDocumentSettings,
+  isReturningStart,
   markOnboardingCompleted,
   readCollectionCheck,
   readStart,
@@ -43,21 +44,15 @@ const BACKGROUND = {
 } as CSSProperties;
 
 /**
- * Starts fetching the first screen's chunks at once, before the root renders: the root would ask
- * for them only once mounted, a first render later. The workspace comes at once for a start the
- * page has seen before (index.html marks it), else once the first screen has painted, ready for
- * the end of the onboarding; the root asks for it in any case when it shows it.
+ * A first start fetches the onboarding's chunk at once, before the root renders (the root would
+ * ask for it only once mounted, a first render later), and the workspace once the onboarding
+ * has painted, ready for its end. A returning start leaves both to the root: its splash and root
+ * paint first, and its dashboard waits for its figures anyway.
  */
 export function loadFirstScreenAhead(): void {
+  if (isReturningStart()) return;
   appContent.load().catch(() => undefined);
-  const loadWorkspace = () => {
-    workspacePart.load().catch(() => undefined);
-  };
-  if (document.documentElement.getAttribute('data-korvan-returning') === 'true') {
-    loadWorkspace();
-  } else {
-    void afterFirstScreen().then(loadWorkspace);
-  }
+  void afterFirstScreen().then(() => workspacePart.load().catch(() => undefined));
 }
 
 /** The browser's preferred languages; the shell hands the page the desktop's whole list. */
@@ -146,7 +141,13 @@ export function App() {
   // is asked for at once: the first screen is in it.
   const content = useOnDemand(appContent, true);
   const dialogs = useOnDemand(appDialogs, true);
-  const workspace = useOnDemand(workspacePart, ready && onboardingCompleted && !damage);
+  // A returning start asks for the workspace as the root mounts, beside the chunk above.
+  const [workspaceAhead] = useState(isReturningStart);
+  const workspace = useOnDemand(
+    workspacePart,
+    ready && onboardingCompleted && !damage,
+    workspaceAhead,
+  );
   // The spinner stays until the screen to show has its code.
   const shown = ready && content && (workspace || !onboardingCompleted || damage);
   const shownLanguage = normalizeLanguage(language);

@@ -22,12 +22,17 @@ async function readStartState(settings: Promise<AppSettings>): Promise<StartStat
   return { settings: loaded, onboardingCompleted };
 }
 
+/** A start the page has seen before: index.html marks it, and shows the splash. */
+export function isReturningStart(): boolean {
+  return document.documentElement.getAttribute('data-korvan-returning') === 'true';
+}
+
 /**
  * Asks for the first screen's data before the page renders anything: the check of the
  * collection's file, the connection, the start state and, side by side with it, the dashboard's
- * figures, which a returning start shows first (on a first start's empty collection they cost
- * next to nothing and are dropped). What the window shows beside the first screen waits until
- * it has painted.
+ * figures, which a returning start shows first (a first start, which shows the onboarding, sends
+ * none: their answers would only hold up the page). What the window shows beside the first
+ * screen waits until it has painted.
  */
 export function askForFirstScreen(): void {
   holdUntilFirstScreen();
@@ -38,7 +43,7 @@ export function askForFirstScreen(): void {
   const settings = loadSettings();
   const state = readStartState(settings);
   askedAhead = state;
-  loadOverviewAhead(settings);
+  if (isReturningStart()) loadOverviewAhead(settings);
   state.then(
     ({ onboardingCompleted }) => {
       if (!onboardingCompleted) dropOverviewAhead();
