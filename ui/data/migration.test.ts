@@ -45,6 +45,16 @@ describe('opening files of older versions', () => {
       'note_id',
       'template_key',
     ]);
+    // Guards: a table the open itself creates (the settings) missing the columns added to it
+    // afterwards, or getting them twice.
+    expect(await columnNames(db, 'app_settings')).toEqual([
+      'id',
+      'daily_goal',
+      'request_retention',
+      'language',
+      'theme',
+      'onboarding_completed',
+    ]);
     // Guards: notes with another id, type, deck, time or content shape.
     expect(await db.select('SELECT id, note_id, template_key FROM cards ORDER BY id')).toEqual([
       { id: 'c1', note_id: 'legacy:c1', template_key: 'basic' },
