@@ -46,7 +46,12 @@ export interface PreparedFormulas {
 
 // One tree at a time: the answer of the card shown. Its holders live until they are taken or
 // another tree is prepared.
-let prepared: { tree: Root; holders: Map<Element, HTMLElement[]>; stop: () => void } | null = null;
+let prepared: {
+  tree: Root;
+  holders: Map<Element, HTMLElement[]>;
+  stop: () => void;
+  settled: Promise<void>;
+} | null = null;
 
 /** Runs `task` soon as a task of its own (after input waiting for the window). */
 function soon(task: () => void): () => void {
@@ -65,20 +70,22 @@ function soon(task: () => void): () => void {
 
 /**
  * Starts parsing the formulas of `tree` into detached elements, a short task at a time; a tree
- * prepared earlier and not yet drawn is dropped. Does nothing outside a document.
+ * prepared earlier and not yet drawn is dropped. Does nothing outside a document. The promise
+ * settles when all are parsed or preparing stopped.
  */
-export function prepareFormulaDom(tree: Root): void {
-  if (prepared?.tree === tree || typeof document === 'undefined') return;
+export function prepareFormulaDom(tree: Root): Promise<void> {
+  if (prepared?.tree === tree) return prepared.settled;
   prepared?.stop();
-  const nodes = formulaNodes(tree);
-  if (nodes.length === 0) {
-    prepared = null;
-    return;
-  }
+  prepared = null;
+  const nodes = typeof document === 'undefined' ? [] : formulaNodes(tree);
+  if (nodes.length === 0) return Promise.resolve();
   const holders = new Map<Element, HTMLElement[]>();
   let next = 0;
   let cancel = () => undefined as void;
-  const entry = { tree, holders, stop: () => cancel() };
+  let settle = () => undefined as void;
+  const settled = new Promise<void>((resolve) => {
+    settle = resolve;
+  });
   const task = () => {
     const start = performance.now();
     while (next < nodes.length && performance.now() - start < TASK_MS) {
@@ -90,9 +97,15 @@ export function prepareFormulaDom(tree: Root): void {
       next += 1;
     }
     if (next < nodes.length) cancel = soon(task);
+    else settle();
   };
-  prepared = entry;
+  const stop = () => {
+    cancel();
+    settle();
+  };
+  prepared = { tree, holders, stop, settled };
   cancel = soon(task);
+  return settled;
 }
 
 /**
