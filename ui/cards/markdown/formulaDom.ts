@@ -1,4 +1,5 @@
 import type { Element, Root, RootContent } from 'hast';
+import { soon } from './soon';
 
 // Typeset formulas as detached DOM, parsed from KaTeX's HTML ahead of being shown: parsing is
 // most of what a formula costs the page before layout (500 formulas: ~80 ms), so the answer's
@@ -52,21 +53,6 @@ let prepared: {
   stop: () => void;
   settled: Promise<void>;
 } | null = null;
-
-/** Runs `task` soon as a task of its own (after input waiting for the window). */
-function soon(task: () => void): () => void {
-  if (typeof MessageChannel === 'undefined') {
-    const timer = setTimeout(task, 0);
-    return () => clearTimeout(timer);
-  }
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => task();
-  channel.port2.postMessage(null);
-  return () => {
-    channel.port1.onmessage = null;
-    channel.port1.close();
-  };
-}
 
 /**
  * Starts parsing the formulas of `tree` into detached elements, a short task at a time; a tree
