@@ -102,8 +102,8 @@ let running: Running | null = null;
 
 /**
  * Workers typesetting a share of a long text's formulas beside the one that parsed it: half the
- * cores but that one, at most three (a 500-formula sheet typesets in about a quarter of the
- * time), none on two cores.
+ * cores but that one, at most three (on eight cores a sheet is typeset four ways), none on two
+ * cores, where they would only compete with the window.
  */
 const HELPERS = Math.max(
   0,
