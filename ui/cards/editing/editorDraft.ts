@@ -215,11 +215,6 @@ export function draftValidity(sides: DraftSides): { validFront: boolean; validBa
   }
 }
 
-/** The type of a card in the editor; "basic" while creating. */
-export function draftTypeOf(card: NoteCard | null): NoteType {
-  return card?.type ?? DEFAULT_CARD_TYPE;
-}
-
 /** What goes with a create or update; an image-occlusion note takes the last picked file. */
 export function editorSaveOptions(draft: CardEditorDraft): CardOfTypeOptions {
   // The draft's type is typed, but a draft may have been put together outside the form.
