@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "database/schema_step_sql.h"
 #include "shell/sqlite_handle.h"
 
 namespace bench {
@@ -47,7 +48,7 @@ inline void create_schema(const fs::path& path) {
   Db db = open(path);
   for (const auto& step : steps) {
     if (step.contains("sql")) {
-      exec(db.get(), step["sql"].get<std::string>());
+      exec(db.get(), korvan::database::schema_step_sql(step["sql"].get<std::string>()));
     } else if (step.contains("addColumn")) {
       const auto& add = step["addColumn"];
       const auto table = add["table"].get<std::string>();

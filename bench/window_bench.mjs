@@ -5,11 +5,15 @@
 // rating to the next card painted; a search keystroke against a bare input in the same page;
 // and the memory (PSS and USS) of the program and its WebKit processes after the screens, after
 // the deck detail and the keystrokes (before the ratings) and after 200 ratings; and the first
-// rating and screen after an idle spell, once the page has given its memory back. Goals: screens
-// ≤ 300 ms, next card ≤ 100 ms, keystroke ≤ 2× the bare input, memory ≤ 300 MB.
+// rating and screen after an idle spell, once the page has given its memory back. On the first
+// collection size a second program, started with the page's own release switched off
+// (KORVAN_DEDOD_NO_PAGE_RELEASE=1), runs the same road: its memory and first steps after idle
+// are printed beside the first program's, showing what WebKit's public memory-pressure settings
+// reach alone. Goals: screens ≤ 300 ms, next card ≤ 100 ms, keystroke ≤ 2× the bare input,
+// memory ≤ 300 MB.
 // Run: node bench/window_bench.mjs [visits] (after a build).
 import { execFileSync } from 'node:child_process';
-import { readFile, readdir, writeFile } from 'node:fs/promises';
+import { copyFile, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 
 import { createAppEnv, IDENTIFIER, REPO } from '../e2e/harness/app-env.mjs';
@@ -307,32 +311,75 @@ const total = (rows, key) => rows.reduce((sum, row) => sum + row[key], 0);
 
 // ---- the run ----
 
+// The points at which the memory is read, each under its key in a run's figures.
+const MEMORY_POINTS = [
+  ['after the screens', 'afterScreens'],
+  ['before the ratings', 'beforeRatings'],
+  [`after ${RATINGS} ratings`, 'afterRatings'],
+];
+
+// The page's own release (the call into WebKit after an idle spell) switched off: WebKit's public
+// memory-pressure settings alone act. A second program runs so on the first collection size,
+// on every size with KORVAN_WINDOW_BENCH_COMPARE=all.
+const NO_PAGE_RELEASE_VARIABLE = 'KORVAN_DEDOD_NO_PAGE_RELEASE';
+const NO_PAGE_RELEASE = { [NO_PAGE_RELEASE_VARIABLE]: '1' };
+const COMPARED_ON_EVERY_SIZE = process.env.KORVAN_WINDOW_BENCH_COMPARE === 'all';
+
+const out = (line) => process.stdout.write(`${line}\n`);
+
 // Each time the page gives its memory back, the log says so.
 const PAGE_MEMORY_LOG = { G_MESSAGES_DEBUG: 'shell-page-memory' };
 
 async function main() {
-  for (const size of SIZES) await benchSize(size);
+  for (const [index, size] of SIZES.entries()) {
+    await benchSize(size, COMPARED_ON_EVERY_SIZE || index === 0);
+  }
 }
 
-async function benchSize(size) {
+async function benchSize(size, compared) {
   const { cards: CARDS, reviews: REVIEWS } = size;
   const display = await startDisplay();
   const appEnv = await createAppEnv(display);
   const file = path.join(appEnv.configHome, IDENTIFIER, 'korvan-learn.db');
-  const out = (line) => process.stdout.write(`${line}\n`);
+  const filled = `${file}.filled`;
   let driver;
   try {
     // The program makes its database on a first start; the rows go into that file.
     driver = await startProgram(appEnv.env, PAGE_MEMORY_LOG);
     await driver.stop();
+    driver = undefined;
     const filling = performance.now();
     await fillCollection(file, size);
     out(
       `[window bench] ${CARDS} cards, ${REVIEWS} reviews, ${DECKS} decks ` +
         `(filled in ${((performance.now() - filling) / 1000).toFixed(0)} s); load ${loadAverage()}`,
     );
+    // The second program starts from the same rows, not from the first one's ratings.
+    if (compared) await copyFile(file, filled);
 
-    driver = await startProgram(appEnv.env, PAGE_MEMORY_LOG);
+    const withRelease = await driveProgram(appEnv.env, PAGE_MEMORY_LOG);
+    await report(withRelease, size, file, appEnv.home);
+    if (compared) {
+      await copyFile(filled, file);
+      await Promise.all(['-wal', '-shm'].map((suffix) => rm(`${file}${suffix}`, { force: true })));
+      const publicOnly = await driveProgram(appEnv.env, { ...PAGE_MEMORY_LOG, ...NO_PAGE_RELEASE });
+      reportModes(size, withRelease, publicOnly);
+    }
+    out(`load ${loadAverage()}`);
+  } finally {
+    await driver?.stop();
+    await appEnv.cleanup();
+    await display.stop();
+  }
+}
+
+/**
+ * One program on the filled collection, started with `extraEnv`, driven through the screens,
+ * the searches, the deck detail, the ratings and the idle spells; its figures.
+ */
+async function driveProgram(env, extraEnv) {
+  const driver = await startProgram(env, extraEnv);
+  try {
     await driver.waitFor(`document.querySelector('main [data-slot=deck-tile]') !== null`, {
       timeout: 120_000,
       message: 'the dashboard on the large collection',
@@ -463,116 +510,173 @@ async function benchSize(size) {
       await idleStep(screen.name, () => measure(driver, clickNav(screen.label), screen.ready));
     }
     const releases = releasesIn(driver);
-    await driver.stop();
-    driver = undefined;
-
-    // The same SQL in the shell, on the same file.
-    const scratch = appEnv.home;
-    out(`screens, click to content painted, median of ${VISITS} visits (goal ≤ 300 ms)`);
-    for (const screen of SCREENS) {
-      const results = times.get(screen.name);
-      const painted = median(results.map((result) => result.painted));
-      const dom = median(results.map((result) => result.dom));
-      const script = scriptOf(calls.get(screen.name) ?? []);
-      // KORVAN_WINDOW_BENCH_SQL=<folder> keeps each screen's script for a closer look.
-      if (process.env.KORVAN_WINDOW_BENCH_SQL) {
-        await writeFile(
-          path.join(process.env.KORVAN_WINDOW_BENCH_SQL, `${screen.name.replaceAll(' ', '-')}.sql`),
-          script,
-        );
-      }
-      const shell = await shellMedian(file, script, scratch);
-      const statements = script.split('\n').filter((line) => line.endsWith(';')).length;
-      out(
-        `  ${screen.name.padEnd(14)} painted ${painted.toFixed(0).padStart(5)} ms ` +
-          `(in the DOM at ${dom.toFixed(0)}), sqlite3 shell ${shell.toFixed(0)} ms ` +
-          `for its ${statements} statements: ${(painted / Math.max(shell, 1)).toFixed(2)}×`,
-      );
-    }
-    const detailPainted = median(detail.map((result) => result.painted));
-    out(
-      `  ${'deck detail'.padEnd(14)} painted ${detailPainted.toFixed(0).padStart(5)} ms ` +
-        `(in the DOM at ${median(detail.map((result) => result.dom)).toFixed(0)}), ` +
-        `${CARDS / DECKS} cards`,
-    );
-    const next = median(ratings.map((result) => result.painted));
-    out(
-      `rating → next card painted: median ${next.toFixed(0)} ms over ${RATINGS} ratings ` +
-        `(in the DOM at ${median(ratings.map((result) => result.dom)).toFixed(0)}; goal ≤ 100 ms)`,
-    );
-    // The slow tail: a rating whose write waits behind other queries shows here first.
-    const tail = (key) =>
-      percentile(
-        ratings.map((result) => result[key]),
-        0.9,
-      ).toFixed(0);
-    out(`  90th percentile: painted ${tail('painted')} ms (in the DOM at ${tail('dom')})`);
-    const paused = pausedRatings.map((result) => result.painted);
-    out(
-      `  with ${RATING_PAUSE_MS} ms before each rating: median ${median(paused).toFixed(0)} ms, ` +
-        `90th percentile ${percentile(paused, 0.9).toFixed(0)} ms over ${paused.length} ratings`,
-    );
-    out(
-      `the first step after ${SETTLE_MS / 1000} s idle, painted (* after the page gave its ` +
-        `memory back): ` +
-        afterIdle
-          .map((step) => `${step.name} ${step.painted.toFixed(0)}${step.released ? '*' : ''}`)
-          .join(', ') +
-        ' ms',
-    );
-    const bareMs = median([...bare, ...bareAgain]);
-    out(
-      `search keystroke to painted, median of ${Math.min(KEYSTROKES, SEARCH_TEXT.length)} (goal ≤ 2× a bare input)`,
-    );
-    out(`  bare input     ${bareMs.toFixed(0)} ms`);
-    for (const [name, values] of [
-      ['decks screen', decksSearch],
-      ['deck detail', detailSearch],
-    ]) {
-      const ms = median(values);
-      out(`  ${name.padEnd(14)} ${ms.toFixed(0)} ms, ${(ms / bareMs).toFixed(2)}× the bare input`);
-    }
-    out(
-      `  decks screen, each key: ${decksSearch.map((ms) => ms.toFixed(0)).join(', ')} ms; ` +
-        `to its results painted: ${decksResults.map((ms) => ms.toFixed(0)).join(', ')} ms ` +
-        `(median ${median(decksResults).toFixed(0)})`,
-    );
-    const bareTypedMs = median(bareTyped);
-    const decksTypedMs = median(decksSearchTyped);
-    out(
-      `  typed through the editor, as a key press is: bare input ${bareTypedMs.toFixed(0)} ms, ` +
-        `decks screen ${decksTypedMs.toFixed(0)} ms, ${(decksTypedMs / bareTypedMs).toFixed(2)}×`,
-    );
-    out(
-      `memory of the program and its WebKit processes, ${SETTLE_MS / 1000} s after the last step`,
-    );
-    out('(MB; PSS shares pages with any other WebKit process on the machine, USS counts the');
-    out(`pages of these processes alone; the page gave its memory back ${releases} times)`);
-    for (const [when, rows] of [
-      ['after the screens', afterScreens],
-      ['before the ratings', beforeRatings],
-      [`after ${RATINGS} ratings`, afterRatings],
-    ]) {
-      out(
-        `  ${when.padEnd(19)} ` +
-          rows.map((row) => `${row.name} ${row.pss.toFixed(0)}/${row.uss.toFixed(0)}`).join(', ') +
-          `; together PSS ${total(rows, 'pss').toFixed(0)}, USS ${total(rows, 'uss').toFixed(0)}` +
-          ' (goal ≤ 300)',
-      );
-    }
-    // The backup of this collection restored over it, by the backend in a process of its own.
-    const restored = execFileSync(
-      path.join(REPO, 'build', 'bench', 'backup_restore_bench'),
-      ['--collection', file],
-      { maxBuffer: 1 << 20 },
-    ).toString();
-    out(restored.trim());
-    out(`load ${loadAverage()}`);
+    return {
+      times,
+      calls,
+      detail,
+      ratings,
+      pausedRatings,
+      afterIdle,
+      releases,
+      searches: {
+        bare,
+        bareAgain,
+        decksSearch,
+        detailSearch,
+        decksResults,
+        bareTyped,
+        decksSearchTyped,
+      },
+      memory: { afterScreens, beforeRatings, afterRatings },
+    };
   } finally {
-    await driver?.stop();
-    await appEnv.cleanup();
-    await display.stop();
+    await driver.stop();
   }
+}
+
+/** The figures of the program with the page's release, each against its goal. */
+async function report(figures, { cards: CARDS }, file, scratch) {
+  const { times, calls, detail, ratings, pausedRatings, afterIdle, releases, searches, memory } =
+    figures;
+  const { bare, bareAgain, decksSearch, detailSearch, decksResults, bareTyped, decksSearchTyped } =
+    searches;
+  // The same SQL in the shell, on the same file.
+  out(`screens, click to content painted, median of ${VISITS} visits (goal ≤ 300 ms)`);
+  for (const screen of SCREENS) {
+    const results = times.get(screen.name);
+    const painted = median(results.map((result) => result.painted));
+    const dom = median(results.map((result) => result.dom));
+    const script = scriptOf(calls.get(screen.name) ?? []);
+    // KORVAN_WINDOW_BENCH_SQL=<folder> keeps each screen's script for a closer look.
+    if (process.env.KORVAN_WINDOW_BENCH_SQL) {
+      await writeFile(
+        path.join(process.env.KORVAN_WINDOW_BENCH_SQL, `${screen.name.replaceAll(' ', '-')}.sql`),
+        script,
+      );
+    }
+    const shell = await shellMedian(file, script, scratch);
+    const statements = script.split('\n').filter((line) => line.endsWith(';')).length;
+    out(
+      `  ${screen.name.padEnd(14)} painted ${painted.toFixed(0).padStart(5)} ms ` +
+        `(in the DOM at ${dom.toFixed(0)}), sqlite3 shell ${shell.toFixed(0)} ms ` +
+        `for its ${statements} statements: ${(painted / Math.max(shell, 1)).toFixed(2)}×`,
+    );
+  }
+  const detailPainted = median(detail.map((result) => result.painted));
+  out(
+    `  ${'deck detail'.padEnd(14)} painted ${detailPainted.toFixed(0).padStart(5)} ms ` +
+      `(in the DOM at ${median(detail.map((result) => result.dom)).toFixed(0)}), ` +
+      `${CARDS / DECKS} cards`,
+  );
+  const next = median(ratings.map((result) => result.painted));
+  out(
+    `rating → next card painted: median ${next.toFixed(0)} ms over ${RATINGS} ratings ` +
+      `(in the DOM at ${median(ratings.map((result) => result.dom)).toFixed(0)}; goal ≤ 100 ms)`,
+  );
+  // The slow tail: a rating whose write waits behind other queries shows here first.
+  const tail = (key) =>
+    percentile(
+      ratings.map((result) => result[key]),
+      0.9,
+    ).toFixed(0);
+  out(`  90th percentile: painted ${tail('painted')} ms (in the DOM at ${tail('dom')})`);
+  const paused = pausedRatings.map((result) => result.painted);
+  out(
+    `  with ${RATING_PAUSE_MS} ms before each rating: median ${median(paused).toFixed(0)} ms, ` +
+      `90th percentile ${percentile(paused, 0.9).toFixed(0)} ms over ${paused.length} ratings`,
+  );
+  out(
+    `the first step after ${SETTLE_MS / 1000} s idle, painted (* after the page gave its ` +
+      `memory back): ` +
+      afterIdle
+        .map((step) => `${step.name} ${step.painted.toFixed(0)}${step.released ? '*' : ''}`)
+        .join(', ') +
+      ' ms',
+  );
+  const bareMs = median([...bare, ...bareAgain]);
+  out(
+    `search keystroke to painted, median of ${Math.min(KEYSTROKES, SEARCH_TEXT.length)} (goal ≤ 2× a bare input)`,
+  );
+  out(`  bare input     ${bareMs.toFixed(0)} ms`);
+  for (const [name, values] of [
+    ['decks screen', decksSearch],
+    ['deck detail', detailSearch],
+  ]) {
+    const ms = median(values);
+    out(`  ${name.padEnd(14)} ${ms.toFixed(0)} ms, ${(ms / bareMs).toFixed(2)}× the bare input`);
+  }
+  out(
+    `  decks screen, each key: ${decksSearch.map((ms) => ms.toFixed(0)).join(', ')} ms; ` +
+      `to its results painted: ${decksResults.map((ms) => ms.toFixed(0)).join(', ')} ms ` +
+      `(median ${median(decksResults).toFixed(0)})`,
+  );
+  const bareTypedMs = median(bareTyped);
+  const decksTypedMs = median(decksSearchTyped);
+  out(
+    `  typed through the editor, as a key press is: bare input ${bareTypedMs.toFixed(0)} ms, ` +
+      `decks screen ${decksTypedMs.toFixed(0)} ms, ${(decksTypedMs / bareTypedMs).toFixed(2)}×`,
+  );
+  out(`memory of the program and its WebKit processes, ${SETTLE_MS / 1000} s after the last step`);
+  out('(MB; PSS shares pages with any other WebKit process on the machine, USS counts the');
+  out(`pages of these processes alone; the page gave its memory back ${releases} times)`);
+  for (const [when, key] of MEMORY_POINTS) {
+    const rows = memory[key];
+    out(
+      `  ${when.padEnd(19)} ` +
+        rows.map((row) => `${row.name} ${row.pss.toFixed(0)}/${row.uss.toFixed(0)}`).join(', ') +
+        `; together PSS ${total(rows, 'pss').toFixed(0)}, USS ${total(rows, 'uss').toFixed(0)}` +
+        ' (goal ≤ 300)',
+    );
+  }
+  // The backup of this collection restored over it, by the backend in a process of its own.
+  const restored = execFileSync(
+    path.join(REPO, 'build', 'bench', 'backup_restore_bench'),
+    ['--collection', file],
+    { maxBuffer: 1 << 20 },
+  ).toString();
+  out(restored.trim());
+}
+
+/** The memory and the first steps after idle of the two programs, side by side. */
+function reportModes({ cards: CARDS }, withRelease, publicOnly) {
+  const modes = [withRelease, publicOnly];
+  const row = (what, values, goal) =>
+    out(`  ${what.padEnd(38)}${values.map((value) => value.padStart(18)).join('')}  ${goal}`);
+  out(
+    `the page's own release against WebKit's memory-pressure settings alone ` +
+      `(${NO_PAGE_RELEASE_VARIABLE}=1), ${CARDS} cards, each in a program of its own`,
+  );
+  row('', ['with the release', 'settings alone'], 'goal');
+  for (const [when, key] of MEMORY_POINTS) {
+    row(
+      `memory ${when}, PSS/USS MB`,
+      modes.map(({ memory }) =>
+        [total(memory[key], 'pss'), total(memory[key], 'uss')].map((mb) => mb.toFixed(0)).join('/'),
+      ),
+      '≤ 300',
+    );
+  }
+  row(
+    'the page gave its memory back',
+    modes.map(({ releases }) => `${releases} times`),
+    '',
+  );
+  row(
+    'rating → next card, median ms',
+    modes.map(({ ratings }) => median(ratings.map((result) => result.painted)).toFixed(0)),
+    '≤ 100',
+  );
+  for (const [index, step] of withRelease.afterIdle.entries()) {
+    row(
+      `${step.name} after ${SETTLE_MS / 1000} s idle, ms`,
+      modes.map(({ afterIdle }) => {
+        const { painted, released } = afterIdle[index];
+        return `${painted.toFixed(0)}${released ? '*' : ''}`;
+      }),
+      step.name === 'next card' ? '≤ 100' : '≤ 300',
+    );
+  }
+  out('  (* the page had given its memory back in the idle spell before)');
 }
 
 function loadAverage() {

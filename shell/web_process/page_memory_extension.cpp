@@ -7,8 +7,10 @@
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string_view>
 
 #include "shell/web_process/page_memory_message.h"
 
@@ -37,7 +39,16 @@ long anonymous_mb() {
 constexpr long kGrowthBeforeNextReleaseMb = 16;
 std::optional<long> g_after_last_release;
 
+// KORVAN_DEDOD_NO_PAGE_RELEASE=1 leaves the page's memory to WebKit's public memory-pressure
+// settings alone (shell/gtk/run.cpp), so the window benchmark can weigh them against the release.
+constexpr char kNoReleaseVariable[] = "KORVAN_DEDOD_NO_PAGE_RELEASE";
+bool g_release_switched_off = false;
+
 void release_page_memory() {
+  if (g_release_switched_off) {
+    g_debug("the page kept its memory: the release is switched off");
+    return;
+  }
   static const auto singleton =
       reinterpret_cast<HandlerSingleton>(dlsym(RTLD_DEFAULT, PAGE_MEMORY_SINGLETON));
   static const auto release =
@@ -70,5 +81,11 @@ gboolean on_message(WebKitWebExtension*, WebKitUserMessage* message, gpointer) {
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
+  const char* no_release = std::getenv(kNoReleaseVariable);
+  g_release_switched_off = no_release != nullptr && std::string_view(no_release) == "1";
+  if (g_release_switched_off) {
+    g_message("%s=1: the page's memory is left to WebKit's memory-pressure settings",
+              kNoReleaseVariable);
+  }
   g_signal_connect(extension, "user-message-received", G_CALLBACK(on_message), nullptr);
 }

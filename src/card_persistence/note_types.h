@@ -1,7 +1,7 @@
-// The note types the backend knows, written once: the note commands, the backup's validation
-// and the tests read this table, and a test holds the schema's CHECK and the page's list of
-// types (ui/cards/noteTypes.ts) to it. A new type is a line here, its command file and the
-// dispatcher's table line.
+// The note types the backend knows, written once: the note commands, the backup's validation,
+// the backend's runners of the schema steps (for the CHECK on card_notes.type) and the tests
+// read this table, and a test holds the page's list of types (ui/data/noteTypeNames.ts) to it.
+// A new type is a line here, its command file and the dispatcher's table line.
 #pragma once
 
 #include <array>

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "database/schema_step_sql.h"
 #include "database/schema_steps.h"
 #include "shell/sqlite_handle.h"
 
@@ -62,7 +63,9 @@ Result<void> create_collection_database(const std::filesystem::path& path) {
   if (auto begun = exec(raw, "BEGIN"); !begun) return begun;
   for (const auto& step : steps()) {
     if (step.contains("sql")) {
-      if (auto done = exec(raw, step["sql"].get<std::string>()); !done) return done;
+      if (auto done = exec(raw, schema_step_sql(step["sql"].get<std::string>())); !done) {
+        return done;
+      }
     } else if (step.contains("addColumn")) {
       const auto& add = step["addColumn"];
       const auto table = add["table"].get<std::string>();

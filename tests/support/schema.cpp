@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "database/schema_step_sql.h"
+
 namespace korvan::testing {
 namespace {
 
@@ -44,7 +46,7 @@ void create_schema(const std::filesystem::path& database) {
   try {
     for (const auto& step : steps) {
       if (step.contains("sql")) {
-        exec(db, step["sql"].get<std::string>());
+        exec(db, database::schema_step_sql(step["sql"].get<std::string>()));
       } else if (step.contains("addColumn")) {
         const auto& add = step["addColumn"];
         const auto table = add["table"].get<std::string>();

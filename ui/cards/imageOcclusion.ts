@@ -101,8 +101,10 @@ export function parseOcclusionContent(jsonText: string): ImageOcclusionContent {
 }
 
 /** The editor's completeness rule: an image (stored or waiting) and only labelled masks. */
-export function isValidOcclusion(jsonText: string, hasPendingImage: boolean): boolean {
-  const content = parseOcclusionContent(jsonText);
+export function isValidOcclusion(
+  content: ImageOcclusionContent,
+  hasPendingImage: boolean,
+): boolean {
   return (
     (hasPendingImage || content.imageAssetId.trim() !== '') &&
     content.masks.length > 0 &&

@@ -143,7 +143,7 @@ describe('image-occlusion content', () => {
       valid: false,
     },
   ])('judges $content complete (pending image $pending): $valid', ({ content, pending, valid }) => {
-    expect(isValidOcclusion(JSON.stringify(content), pending)).toBe(valid);
+    expect(isValidOcclusion(normalizeOcclusionContent(content), pending)).toBe(valid);
   });
 
   it('gives each mask the prompt or a numbered front and its trimmed label as back', () => {

@@ -1,17 +1,10 @@
 // The six note types, the shape every card variant takes on its way to the backend, and the
 // small helpers the content readers share. Stored content is untrusted (the backend stores it
-// unread), so the readers only ever look at it through these guards.
+// unread), so the readers only ever look at it through these guards. The list of the types'
+// names is the collection's (data/noteTypeNames.ts), as the schema's CHECK is written from it.
+import { CARD_TYPES, type NoteType } from '@/data/noteTypeNames';
 
-export const CARD_TYPES = Object.freeze([
-  'basic',
-  'typed-recall',
-  'cloze',
-  'image-occlusion',
-  'reverse',
-  'multiple-choice',
-] as const);
-
-export type NoteType = (typeof CARD_TYPES)[number];
+export { CARD_TYPES, type NoteType };
 
 export const DEFAULT_CARD_TYPE: NoteType = 'basic';
 

@@ -166,6 +166,22 @@ describe('the page database', () => {
     ).rejects.toContain('UNIQUE constraint failed');
   });
 
+  it('writes the note types into the CHECK on card_notes as earlier files hold it', async () => {
+    const db = await getDatabase();
+    // Guards: a new file whose CHECK differs from the one files made before hold (the list
+    // filled in by the steps in another order, quoting or spacing).
+    expect(await db.select("SELECT sql FROM sqlite_master WHERE name = 'card_notes'")).toEqual([
+      {
+        sql:
+          'CREATE TABLE card_notes (id TEXT PRIMARY KEY NOT NULL, deck_id TEXT NOT NULL, ' +
+          "type TEXT NOT NULL CHECK (type IN ('basic', 'typed-recall', 'cloze', " +
+          "'image-occlusion', 'reverse', 'multiple-choice')), content_json TEXT NOT NULL, " +
+          'created_at TEXT NOT NULL, updated_at TEXT NOT NULL, ' +
+          'FOREIGN KEY (deck_id) REFERENCES decks(id) ON DELETE CASCADE)',
+      },
+    ]);
+  });
+
   it('guards note ids by trigger and deletes the cards of a deleted note', async () => {
     const db = await getDatabase();
     await db.execute(

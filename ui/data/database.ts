@@ -3,6 +3,7 @@
 // their databases from the same file).
 import { invoke } from '@/platform/core';
 import { Database } from '@/platform/sql';
+import { CARD_TYPES } from './noteTypeNames';
 import schemaSteps from './schema-steps.json';
 import { getDatabaseUrl } from './storageLayout';
 
@@ -14,7 +15,16 @@ interface AddColumnStep {
 
 type SchemaStep = { sql: string } | AddColumnStep | { migrateLegacyCards: true };
 
-const SCHEMA_STEPS: readonly SchemaStep[] = schemaSteps as readonly SchemaStep[];
+/**
+ * Where a step names the note types (the CHECK on card_notes.type): filled from the list the
+ * note types are registered by, as the backend's runners fill it from their table.
+ */
+const NOTE_TYPES_PLACEHOLDER = '{noteTypes}';
+const NOTE_TYPES_SQL = CARD_TYPES.map((type) => `'${type}'`).join(', ');
+
+const SCHEMA_STEPS: readonly SchemaStep[] = (schemaSteps as readonly SchemaStep[]).map((step) =>
+  'sql' in step ? { sql: step.sql.replaceAll(NOTE_TYPES_PLACEHOLDER, NOTE_TYPES_SQL) } : step,
+);
 
 /**
  * The schema's version: the number of steps this program knows, stamped into the file's

@@ -4,6 +4,7 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDatabase } from '@/data/database';
 import { makeDeck, mediaFiles, pngFile, run } from '../testSupport';
+import { draftFromTexts } from '../editing/editorDraft';
 import { mediaOfDeck, notesOfDeck, pick, renderWired, stubObjectUrls, type } from './testHarness';
 
 const QUESTION = 'Was möchtest du dir merken?';
@@ -79,9 +80,7 @@ describe('images of a save', () => {
     const gif = new File([new Uint8Array([1])], 'bild.gif', { type: 'image/gif' });
     await expect(
       wired.controller.saveEditor({
-        type: 'image-occlusion',
-        front: '{}',
-        back: '{}',
+        ...draftFromTexts('image-occlusion', { front: '{}', back: '{}' }),
         frontFiles: [gif],
         backFiles: [],
         removedMedia: [],
@@ -89,9 +88,7 @@ describe('images of a save', () => {
     ).rejects.toThrow(WRONG_TYPE);
     await expect(
       wired.controller.saveEditor({
-        type: 'basic',
-        front: 'F',
-        back: 'A',
+        ...draftFromTexts('basic', { front: 'F', back: 'A' }),
         frontFiles: [],
         backFiles: [pngFile(), gif],
         removedMedia: [],
@@ -103,9 +100,7 @@ describe('images of a save', () => {
     const filesBefore = mediaFiles();
     await expect(
       wired.controller.saveEditor({
-        type: 'image-occlusion',
-        front: '{}',
-        back: '{}',
+        ...draftFromTexts('image-occlusion', { front: '{}', back: '{}' }),
         frontFiles: [fake],
         backFiles: [],
         removedMedia: [],
@@ -113,9 +108,7 @@ describe('images of a save', () => {
     ).rejects.toThrow(WRONG_TYPE);
     await expect(
       wired.controller.saveEditor({
-        type: 'basic',
-        front: 'F',
-        back: 'A',
+        ...draftFromTexts('basic', { front: 'F', back: 'A' }),
         frontFiles: [pngFile()],
         backFiles: [fake],
         removedMedia: [],

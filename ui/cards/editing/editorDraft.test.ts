@@ -1,13 +1,18 @@
 import { describe, expect, it } from 'vitest';
 import type { CardMedia, NoteCard } from '../cardRepository';
 import { parseMultipleChoice, serializeMultipleChoice } from '../multipleChoice';
+import type { NoteType } from '../noteTypes';
 import {
   CARD_TYPE_NOT_EDITABLE,
+  draftFromTexts,
+  draftTexts,
   draftValidity,
   editorSaveOptions,
+  emptyDraft,
   initialEditorDraft,
   type CardEditorDraft,
   type DraftSides,
+  type DraftTexts,
 } from './editorDraft';
 
 const png = (name = 'p.png') => new File([new Uint8Array([1])], name, { type: 'image/png' });
@@ -32,16 +37,20 @@ const completeChoice = serializeMultipleChoice({
 });
 const blankOption = completeChoice.replace('"text":"B"', '"text":"  "');
 
-function sides(overrides: Partial<DraftSides>): DraftSides {
+/** A draft of `type` as its editor's texts give it, with its images. */
+function sides({
+  type = 'basic',
+  front = '',
+  back = '',
+  ...images
+}: Partial<Omit<DraftSides, 'draft'> & DraftTexts & { type: NoteType }>): DraftSides {
   return {
-    type: 'basic',
-    front: '',
-    back: '',
+    draft: draftFromTexts(type, { front, back }),
     frontFiles: [],
     backFiles: [],
     existingFront: [],
     existingBack: [],
-    ...overrides,
+    ...images,
   };
 }
 
@@ -158,12 +167,14 @@ describe('the draft a card opens with', () => {
       want: { front: 'whole', back: 'whole' },
     },
   ])('$name', ({ card: opened, want }) => {
-    expect(initialEditorDraft(opened)).toEqual(want);
+    expect(draftTexts(initialEditorDraft(opened))).toEqual(want);
   });
 
   it('multiple choice: the normalised content, its prompt taken from the card when missing', () => {
-    const { front, back } = initialEditorDraft(
-      card({ type: 'multiple-choice', noteContent: { options: [] }, front: 'Prompt' }),
+    const { front, back } = draftTexts(
+      initialEditorDraft(
+        card({ type: 'multiple-choice', noteContent: { options: [] }, front: 'Prompt' }),
+      ),
     );
     expect(front).toBe(back);
     const content = parseMultipleChoice(front);
@@ -173,14 +184,17 @@ describe('the draft a card opens with', () => {
 });
 
 describe('save options', () => {
-  const draft = (overrides: Partial<CardEditorDraft>): CardEditorDraft => ({
-    type: 'basic',
-    front: '',
-    back: '',
-    frontFiles: [],
+  const draft = ({
+    type = 'basic',
+    frontFiles = [],
+  }: {
+    type?: NoteType;
+    frontFiles?: File[];
+  }): CardEditorDraft => ({
+    ...emptyDraft(type),
+    frontFiles,
     backFiles: [],
     removedMedia: [],
-    ...overrides,
   });
 
   it('image occlusion takes the last picked front file; other types the type alone', () => {
@@ -202,6 +216,7 @@ describe('save options', () => {
   });
 
   it('refuses a type that is no note type', () => {
-    expect(() => editorSaveOptions(draft({ type: 'flash' }))).toThrow(CARD_TYPE_NOT_EDITABLE);
+    const flash = { ...draft({}), type: 'flash' } as unknown as CardEditorDraft;
+    expect(() => editorSaveOptions(flash)).toThrow(CARD_TYPE_NOT_EDITABLE);
   });
 });

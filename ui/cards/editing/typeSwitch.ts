@@ -164,20 +164,3 @@ export function switchDraft(
     draft.frontFiles.length + draft.backFiles.length;
   return { draft: next, lossy: lostText || lostFiles };
 }
-
-/** A comparable form of a draft's content; equal keys mean nothing was changed. */
-export function draftContentKey(type: string, front: string, back: string): string {
-  const form = draftForm(type);
-  switch (form) {
-    case 'choices':
-      return serializeMultipleChoice(parseMultipleChoice(front));
-    case 'occlusion':
-      return serializeOcclusionContent(parseOcclusionContent(front));
-    case 'cloze':
-      return front;
-    case 'sides':
-      return JSON.stringify([front, back]);
-    default:
-      return assertNever(form);
-  }
-}

@@ -4,7 +4,7 @@ import { useCallback, useState } from 'react';
 import type { NoteCard } from '../cardRepository';
 import { validateImageContent } from '@/data/imageFiles';
 import { removeDraftMedia, stageCardImages, validateDraftImages } from './draftImages';
-import { editorSaveOptions, type CardEditorDraft } from './editorDraft';
+import { draftTexts, editorSaveOptions, type CardEditorDraft } from './editorDraft';
 import type { DeckCardsState } from './useDeckCards';
 
 /** The deck's card list writes the cards; the controller only says which and when. */
@@ -53,6 +53,7 @@ export function useCardEditorController({
   const saveEditor = useCallback(
     async (draft: CardEditorDraft) => {
       const options = editorSaveOptions(draft);
+      const { front, back } = draftTexts(draft);
       const withCardMedia = draft.type !== 'image-occlusion';
       // Every image is checked before anything is written, so a refused one leaves nothing.
       if (withCardMedia) await validateDraftImages(draft);
@@ -65,9 +66,9 @@ export function useCardEditorController({
       let createdId: string | null = null;
       try {
         if (editingCard) {
-          await updateCard(editingCard.id, draft.front, draft.back, saveOptions);
+          await updateCard(editingCard.id, front, back, saveOptions);
         } else {
-          createdId = (await createCard(draft.front, draft.back, saveOptions)).id;
+          createdId = (await createCard(front, back, saveOptions)).id;
         }
       } catch (error) {
         await staged?.cleanUp();

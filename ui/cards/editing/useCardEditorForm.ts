@@ -1,20 +1,25 @@
-// The card editor's draft: type, the two texts, the images, the mode; when it can be saved,
-// saving it, and the next draft after a create. Every opening of the editor is a draft of its
-// own: a save that ends after the editor was closed or reopened changes nothing on screen.
-import { useCallback, useEffect, useRef, useState } from 'react';
+// The card editor's draft: its typed content, the images, the mode; when it can be saved,
+// saving it, and the next draft after a create. The editors get and give the draft's two texts.
+// Every opening of the editor is a draft of its own: a save that ends after the editor was
+// closed or reopened changes nothing on screen.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { writeFailureText } from '@/data/writeFailure';
 import { useI18n } from '@/i18n/I18nProvider';
 import type { CardMedia, NoteCard } from '../cardRepository';
-import { DEFAULT_CARD_TYPE } from '../noteTypes';
+import { DEFAULT_CARD_TYPE, isNoteType, type NoteType } from '../noteTypes';
 import {
+  draftFromTexts,
+  draftTexts,
   draftValidity,
-  emptyDraftTexts,
+  emptyDraft,
   initialEditorDraft,
-  usesContentText,
+  sameDraftContent,
   type CardEditorDraft,
+  type DraftTexts,
   type EditorMode,
+  type NoteDraft,
 } from './editorDraft';
-import { draftContentKey, hasDraftText, switchDraft, type SwitchableDraft } from './typeSwitch';
+import { hasDraftText, switchDraft } from './typeSwitch';
 import { useCardMediaDraft } from './useCardMediaDraft';
 
 export interface CardEditorFormInput {
@@ -29,7 +34,8 @@ export interface CardEditorForm {
   setMode: (mode: EditorMode) => void;
   /** Rises by one with each next draft after a create; the dialog remounts the editor on it. */
   draftRevision: number;
-  type: string;
+  type: NoteType;
+  /** A text that names no note type changes nothing (the picker offers only note types). */
   setType: (type: string) => void;
   front: string;
   setFront: (text: string) => void;
@@ -56,10 +62,11 @@ export interface CardEditorForm {
   undoTypeSwitch: () => void;
 }
 
-interface DraftTexts {
-  type: string;
-  front: string;
-  back: string;
+/** The draft before a type switch that left content out, with its picked images. */
+interface SwitchedFrom {
+  draft: NoteDraft;
+  frontFiles: readonly File[];
+  backFiles: readonly File[];
 }
 
 export function useCardEditorForm({
@@ -70,20 +77,13 @@ export function useCardEditorForm({
 }: CardEditorFormInput): CardEditorForm {
   const { t } = useI18n();
   const [mode, setMode] = useState<EditorMode>('edit');
-  const [type, setTypeState] = useState<string>(DEFAULT_CARD_TYPE);
-  const [front, setFront] = useState('');
-  const [back, setBack] = useState('');
+  const [draft, setDraft] = useState<NoteDraft>(() => emptyDraft(DEFAULT_CARD_TYPE));
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [draftRevision, setDraftRevision] = useState(0);
   // The draft as this opening (or the last create) began it: what "unchanged" means.
-  const [baseline, setBaseline] = useState<DraftTexts>({
-    type: DEFAULT_CARD_TYPE,
-    front: '',
-    back: '',
-  });
-  // The draft before a type switch that left content out.
-  const [beforeSwitch, setBeforeSwitch] = useState<SwitchableDraft | null>(null);
+  const [baseline, setBaseline] = useState<NoteDraft>(draft);
+  const [beforeSwitch, setBeforeSwitch] = useState<SwitchedFrom | null>(null);
   const media = useCardMediaDraft(card);
   const { clear: clearMedia, replaceFiles } = media;
   // A second save must not start while one runs, even before `saving` reaches the screen.
@@ -101,14 +101,10 @@ export function useCardEditorForm({
   useEffect(() => {
     openingRef.current += 1;
     if (!open) return;
-    const opened = cardRef.current;
-    const texts = initialEditorDraft(opened);
-    const openedType = opened?.type ?? DEFAULT_CARD_TYPE;
-    setFront(texts.front);
-    setBack(texts.back);
+    const opened = initialEditorDraft(cardRef.current);
+    setDraft(opened);
     setMode('edit');
-    setTypeState(openedType);
-    setBaseline({ type: openedType, ...texts });
+    setBaseline(opened);
     setBeforeSwitch(null);
     clearMedia();
     setError(null);
@@ -116,10 +112,17 @@ export function useCardEditorForm({
     setSaving(false);
   }, [open, cardId, clearMedia]);
 
+  const { type } = draft;
+  const { front, back } = useMemo(() => draftTexts(draft), [draft]);
+  // An editor writes its texts one at a time; each write keeps the other text as it is.
+  const setText = useCallback((side: keyof DraftTexts, text: string) => {
+    setDraft((current) => draftFromTexts(current.type, { ...draftTexts(current), [side]: text }));
+  }, []);
+  const setFront = useCallback((text: string) => setText('front', text), [setText]);
+  const setBack = useCallback((text: string) => setText('back', text), [setText]);
+
   const { validFront, validBack } = draftValidity({
-    type,
-    front,
-    back,
+    draft,
     frontFiles: media.frontFiles,
     backFiles: media.backFiles,
     existingFront: media.existingFront,
@@ -127,30 +130,28 @@ export function useCardEditorForm({
   });
 
   const showDraft = useCallback(
-    (draft: SwitchableDraft) => {
-      setTypeState(draft.type);
-      setFront(draft.front);
-      setBack(draft.back);
-      replaceFiles(draft.frontFiles, draft.backFiles);
+    (shown: SwitchedFrom) => {
+      setDraft(shown.draft);
+      replaceFiles(shown.frontFiles, shown.backFiles);
     },
     [replaceFiles],
   );
 
   const setType = useCallback(
     (next: string) => {
-      if (next === type) return;
-      const current = {
-        type,
-        front,
-        back,
-        frontFiles: media.frontFiles,
-        backFiles: media.backFiles,
-      };
-      const switched = switchDraft(current, next);
-      showDraft(switched.draft);
-      setBeforeSwitch(switched.lossy ? current : null);
+      if (next === type || !isNoteType(next)) return;
+      const frontFiles = media.frontFiles;
+      const backFiles = media.backFiles;
+      // The switch moves the texts the user sees between the types.
+      const switched = switchDraft({ type, front, back, frontFiles, backFiles }, next);
+      showDraft({
+        draft: draftFromTexts(next, switched.draft),
+        frontFiles: switched.draft.frontFiles,
+        backFiles: switched.draft.backFiles,
+      });
+      setBeforeSwitch(switched.lossy ? { draft, frontFiles, backFiles } : null);
     },
-    [back, front, media.backFiles, media.frontFiles, showDraft, type],
+    [back, draft, front, media.backFiles, media.frontFiles, showDraft, type],
   );
 
   const undoTypeSwitch = useCallback(() => {
@@ -163,20 +164,15 @@ export function useCardEditorForm({
     media.frontFiles.length + media.backFiles.length + media.removedMedia.length > 0;
   const dirty =
     pickedOrRemoved ||
-    (type === baseline.type
-      ? draftContentKey(type, front, back) !==
-        draftContentKey(baseline.type, baseline.front, baseline.back)
-      : hasDraftText(type, front, back));
+    (type === baseline.type ? !sameDraftContent(draft, baseline) : hasDraftText(type, front, back));
 
   const save = useCallback(async () => {
     if (!validFront || !validBack || savingRef.current) return;
     savingRef.current = true;
     setSaving(true);
     setError(null);
-    const draft: CardEditorDraft = {
-      type,
-      front,
-      back: usesContentText(type) ? front : back,
+    const saved: CardEditorDraft = {
+      ...draft,
       frontFiles: media.frontFiles,
       backFiles: media.backFiles,
       removedMedia: media.removedMedia,
@@ -186,19 +182,18 @@ export function useCardEditorForm({
     // screen now belongs to another draft.
     const stillOpen = () => openingRef.current === opening;
     try {
-      await onSave(draft);
+      await onSave(saved);
       if (!stillOpen()) return;
       setBeforeSwitch(null);
       if (card) {
         onClose();
       } else {
-        const texts = emptyDraftTexts(type);
+        const next = emptyDraft(type);
         setMode('edit');
         clearMedia();
         setError(null);
-        setFront(texts.front);
-        setBack(texts.back);
-        setBaseline({ type, ...texts });
+        setDraft(next);
+        setBaseline(next);
         setDraftRevision((revision) => revision + 1);
       }
     } catch (caught) {
@@ -218,10 +213,9 @@ export function useCardEditorForm({
       }
     }
   }, [
-    back,
     card,
     clearMedia,
-    front,
+    draft,
     media.backFiles,
     media.frontFiles,
     media.removedMedia,

@@ -2,7 +2,10 @@ import { render, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { MarkdownContent } from './MarkdownContent';
 import { alignedSheet, integralSheet, matrixSheet } from './formulaSheets';
-import { RENDER_TIME_LIMIT_MS, TYPESET_TIME_LIMIT_MS } from './markdownRenderer';
+import type { Root } from 'hast';
+import { translateOutsideReact } from '@/i18n/documentLanguage';
+import { prepareFormulaDom } from './formulaDom';
+import { prepareOutcome, RENDER_TIME_LIMIT_MS, TYPESET_TIME_LIMIT_MS } from './markdownRenderer';
 
 /** Waits until the view is drawn: a long text is parsed in the markdown worker first. */
 async function drawn(view: HTMLElement): Promise<HTMLElement> {
@@ -310,6 +313,31 @@ describe('MarkdownContent', () => {
     await drawn(again);
     expect(again.querySelectorAll('.katex').length).toBe(120);
   });
+
+  it.each([
+    ['a sheet of 160 formulas', integralSheet(80), 160],
+    // Not shared among workers: each occurrence is the same node of the tree.
+    ['two formulas met ten times each', 'Merke: $a^2+b^2$ und $\\sqrt{2}$. '.repeat(10), 20],
+  ])(
+    'draws an answer prepared while its question is shown, %s, in its first commit',
+    async (_name, text, count) => {
+      // Guards: prepared formulas moved into the wrong elements, or one met twice left empty.
+      const tree = await new Promise<Root>((resolve) =>
+        prepareOutcome(text, translateOutsideReact('markdown.footnotes'), (outcome) => {
+          if (outcome.kind === 'tree') resolve(outcome.tree);
+        }),
+      );
+      await prepareFormulaDom(tree);
+      const prepared = renderView(text);
+      expect(prepared.getAttribute('aria-busy')).toBeNull();
+      const formulas = prepared.querySelectorAll('.korvan-learn-math');
+      expect(formulas.length).toBe(count);
+      expect([...formulas].every((formula) => formula.querySelector('.katex'))).toBe(true);
+      // Drawn again, now parsed by the view itself: the same page.
+      const parsedByView = await renderMarkdown(text);
+      expect(parsedByView.innerHTML).toBe(prepared.innerHTML);
+    },
+  );
 
   it('keeps the markdown of a rich card written by hand', async () => {
     const card = [

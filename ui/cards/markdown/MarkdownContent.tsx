@@ -14,7 +14,8 @@ import { cn } from '@/components/ui/cn';
 import { useDocumentLanguage } from '@/i18n/documentLanguage';
 import { translate } from '@/i18n/translate';
 import { CodeBlock } from './CodeBlock';
-import { fillInSlices } from './fillInSlices';
+import { fillInSlices, type FormulaJob } from './fillInSlices';
+import { claimPreparedFormulas, formulaHtml } from './formulaDom';
 import { layOutNearScreen } from './layOutNearScreen';
 import { PLAIN_TEXT_LIMIT } from './renderBudget';
 import { useFootnoteLabel, useMarkdownOutcome } from './useMarkdownOutcome';
@@ -78,22 +79,22 @@ function Code({
 /** How KaTeX's HTML of a display formula begins. */
 const DISPLAY_FORMULA = '<span class="katex-display"';
 
-/** Takes each drawn formula's element and HTML, for filling after the commit. */
-const FormulaSink = createContext<(element: HTMLElement, html: string) => void>(() => undefined);
+/** Takes each drawn formula's element, HTML and tree node, for filling after the commit. */
+const FormulaSink = createContext<(job: FormulaJob) => void>(() => undefined);
 
 /**
  * A typeset formula: KaTeX's HTML, made from the formula's source in the markdown pipeline, is
  * filled in after the commit (see fillInSlices).
  */
-function Span({ node, ...props }: ComponentProps<'span'> & { node?: { properties?: unknown } }) {
+function Span({ node, ...props }: ComponentProps<'span'> & { node?: unknown }) {
   const sink = useContext(FormulaSink);
-  const html = (node?.properties as { dataKatex?: unknown } | undefined)?.dataKatex;
-  if (typeof html === 'string') {
+  const html = formulaHtml(node);
+  if (html !== undefined) {
     return (
       <span
         className="korvan-learn-math"
         ref={(element) => {
-          if (element) sink(element, html);
+          if (element) sink([element, html, node]);
         }}
       />
     );
@@ -169,9 +170,9 @@ const TypesetTree = memo(function TypesetTree({
   tree: Root;
   onTypeset: (tree: Root) => void;
 }) {
-  const formulas = useRef<[HTMLElement, string][]>([]);
-  const sink = useCallback((element: HTMLElement, html: string) => {
-    formulas.current.push([element, html]);
+  const formulas = useRef<FormulaJob[]>([]);
+  const sink = useCallback((job: FormulaJob) => {
+    formulas.current.push(job);
   }, []);
   // Refs are set before this effect runs, so every formula of the commit is in the list.
   useLayoutEffect(() => {
@@ -181,7 +182,7 @@ const TypesetTree = memo(function TypesetTree({
     const stopWatching = layOutNearScreen(
       jobs.filter(([, html]) => !html.startsWith(DISPLAY_FORMULA)).map(([element]) => element),
     );
-    const stopFilling = fillInSlices(jobs, () => onTypeset(tree));
+    const stopFilling = fillInSlices(jobs, claimPreparedFormulas(tree), () => onTypeset(tree));
     return () => {
       stopFilling();
       stopWatching();

@@ -2,22 +2,28 @@
 // 2,000 holds 6 MB of KaTeX's HTML, whose parsing would hold the window for long, and each
 // insertion into a shown table makes the window lay out the whole table again (inserting a slice
 // per frame laid a 250-row table out once per slice, seconds in all). Parsed a slice per frame
-// into detached elements, the formulas cost no layout until they are moved in, at once; those
-// far from the screen are left out of style and layout (see layOutNearScreen), so they are
-// filled in place.
+// into detached elements (or taken as parsed while the question was shown, see formulaDom), the
+// formulas cost no layout until they are moved in, at once; those far from the screen are left
+// out of style and layout (see layOutNearScreen), so they are filled in place.
+import { parseFormula, type PreparedFormulas } from './formulaDom';
 import { FAR_CLASS } from './layOutNearScreen';
 
 /** Milliseconds of HTML parsing in a frame. */
 export const SLICE_MS = 12;
 
+/** A drawn formula: its element, its HTML and the tree node it was drawn from. */
+export type FormulaJob = readonly [element: HTMLElement, html: string, node: unknown];
+
 /**
- * Sets each element's content to its HTML: parses it a slice per animation frame into detached
- * elements (the first slice at once, so that a card with a few formulas shows them in its first
- * paint) and, when all are parsed, moves every formula into its element in one go; `done`
- * follows. The returned function stops the filling.
+ * Sets each element's content to its HTML: takes it from `prepared` or parses it, a slice per
+ * animation frame, into detached elements (the first slice at once, so that a card with a few
+ * formulas, or with all of them prepared, shows them in its first paint) and, when all are
+ * parsed, moves every formula into its element in one go; `done` follows. The returned function
+ * stops the filling.
  */
 export function fillInSlices(
-  jobs: readonly (readonly [HTMLElement, string])[],
+  jobs: readonly FormulaJob[],
+  prepared: PreparedFormulas | undefined,
   done: () => void,
 ): () => void {
   // Detached formulas, by their index; one far from the screen is filled in place, at no cost.
@@ -25,15 +31,17 @@ export function fillInSlices(
   let frame = 0;
   const slice = () => {
     const start = performance.now();
-    while (parsed.length < jobs.length && performance.now() - start < SLICE_MS) {
-      const [element, html] = jobs[parsed.length]!;
+    while (parsed.length < jobs.length) {
+      const [element, html, node] = jobs[parsed.length]!;
+      const ready = prepared?.take(node);
+      // Taking a prepared formula costs next to nothing; parsing one is what the slice limits.
+      if (!ready && performance.now() - start >= SLICE_MS) break;
+      const holder = ready ?? parseFormula(html);
       if (element.classList.contains(FAR_CLASS)) {
-        if (!element.firstChild) element.innerHTML = html;
+        if (!element.firstChild) element.append(...holder.childNodes);
         parsed.push(null);
         continue;
       }
-      const holder = document.createElement('span');
-      holder.innerHTML = html;
       parsed.push(holder);
     }
     if (parsed.length < jobs.length) {

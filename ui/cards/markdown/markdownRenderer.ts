@@ -1,8 +1,9 @@
 import type { Root } from 'hast';
 import { BoundedCache } from './boundedCache';
-import type { MarkdownRequest, MarkdownResponse } from './markdownMessages';
+import type { MarkdownRequest, MarkdownResponse, TypesetRequest } from './markdownMessages';
 import { markdownTree, type MarkdownTree } from './markdownTree';
 import { renderBudgetExcess } from './renderBudget';
+import { fillShared, SHARE_FROM } from './shareFormulas';
 
 // Card texts are parsed and typeset by their work, not by counted characters: a text goes to the
 // markdown worker, which answers with its tree, and a text the worker has not finished within
@@ -84,17 +85,39 @@ interface Job {
 }
 
 const queued = new Map<string, Job>();
-let running: { job: Job; id: number; timer: ReturnType<typeof setTimeout> } | null = null;
 let worker: Worker | null = null;
 let nextId = 1;
 
-function startWorker(): Worker | null {
+/** The text in the worker: its tree once parsed, and the HTML of its helpers' shares. */
+interface Running {
+  job: Job;
+  id: number;
+  timer: ReturnType<typeof setTimeout>;
+  parsed?: MarkdownTree;
+  typeset: (string[] | undefined)[];
+  /** Helpers yet to answer. */
+  waiting: number;
+}
+let running: Running | null = null;
+
+/**
+ * Workers typesetting a share of a long text's formulas beside the one that parsed it: half the
+ * cores but that one, at most three (on eight cores a sheet is typeset four ways), none on two
+ * cores, where they would only compete with the window.
+ */
+const HELPERS = Math.max(
+  0,
+  Math.min(3, Math.floor((globalThis.navigator?.hardwareConcurrency ?? 2) / 2) - 1),
+);
+const helpers: (Worker | null)[] = Array.from({ length: HELPERS }, () => null);
+
+function startWorker(onMessage: (response: MarkdownResponse) => void): Worker | null {
   if (typeof Worker === 'undefined') return null;
   try {
     const started = new Worker(new URL('./markdown.worker.ts', import.meta.url), {
       type: 'module',
     });
-    started.onmessage = (event: MessageEvent<MarkdownResponse>) => answered(event.data);
+    started.onmessage = (event: MessageEvent<MarkdownResponse>) => onMessage(event.data);
     // A worker that cannot load or fails outside a text gives up the text it holds.
     started.onerror = () => finishRunning(REFUSED, true);
     return started;
@@ -103,15 +126,30 @@ function startWorker(): Worker | null {
   }
 }
 
+/** The helper at `index`, started on first use (and after it was ended). */
+function helperAt(index: number): Worker | null {
+  helpers[index] ??= startWorker((response) => answered(response, index));
+  return helpers[index];
+}
+
+function endHelpers(): void {
+  helpers.forEach((helper, index) => {
+    helper?.terminate();
+    helpers[index] = null;
+  });
+}
+
 function finishRunning(entry: Weighed, endWorker: boolean): void {
   if (!running) return;
-  const { job, timer } = running;
+  const { job, timer, waiting } = running;
   clearTimeout(timer);
   running = null;
   if (endWorker) {
     worker?.terminate();
     worker = null;
   }
+  // Helpers still busy with this text would hold up the next one.
+  if (endWorker || waiting > 0) endHelpers();
   // A text that ran out of time is remembered too: asked for again, it would hold up the texts
   // behind it for as long once more.
   outcomes.set(job.key, entry);
@@ -121,18 +159,63 @@ function finishRunning(entry: Weighed, endWorker: boolean): void {
 
 const timedOut = () => finishRunning(REFUSED, true);
 
-function answered(response: MarkdownResponse): void {
+/** Finishes the running text once its tree and every helper's share are in. */
+function finishWhenTypeset(current: Running): void {
+  const { parsed, typeset, waiting, job } = current;
+  if (!parsed || waiting > 0) return;
+  const shared = fillShared(
+    parsed.tree,
+    typeset.map((html) => html ?? []),
+  );
+  if (shared === undefined) {
+    finishRunning(REFUSED, false);
+    return;
+  }
+  parsed.formulaCharacters += shared;
+  finishRunning(weighed(parsed, job.text), false);
+}
+
+/** An answer of the parsing worker, or of the helper at `helper`. */
+function answered(response: MarkdownResponse, helper?: number): void {
   if (!running || response.id !== running.id) return;
-  if ('formulas' in response) {
-    clearTimeout(running.timer);
-    running.timer = setTimeout(
+  const current = running;
+  if ('error' in response) {
+    finishRunning(REFUSED, false);
+  } else if ('typeset' in response) {
+    if (helper === undefined || current.typeset[helper] !== undefined) return;
+    current.typeset[helper] = response.typeset;
+    current.waiting -= 1;
+    finishWhenTypeset(current);
+  } else if ('result' in response) {
+    current.parsed = response.result;
+    finishWhenTypeset(current);
+  } else {
+    clearTimeout(current.timer);
+    current.timer = setTimeout(
       timedOut,
       TYPESET_TIME_LIMIT_MS.base + TYPESET_TIME_LIMIT_MS.perFormula * response.formulas,
     );
-    return;
+    response.shared.forEach((formulas, index) => {
+      const request: TypesetRequest = { id: current.id, formulas };
+      const target = helperAt(index);
+      if (!target) {
+        current.typeset[index] = [];
+        return;
+      }
+      current.waiting += 1;
+      target.postMessage(request);
+    });
   }
-  const text = running.job.text;
-  finishRunning('result' in response ? weighed(response.result, text) : REFUSED, false);
+}
+
+/** Whether `text` has dollars enough for `SHARE_FROM` formulas. */
+function mayShare(text: string): boolean {
+  let dollars = 0;
+  for (let at = text.indexOf('$'); at !== -1; at = text.indexOf('$', at + 1)) {
+    dollars += 1;
+    if (dollars >= SHARE_FROM * 2) return true;
+  }
+  return false;
 }
 
 function pump(): void {
@@ -140,17 +223,24 @@ function pump(): void {
   const job = queued.values().next().value;
   if (!job) return;
   queued.delete(job.key);
-  worker ??= startWorker();
+  worker ??= startWorker((response) => answered(response));
   if (!worker) {
     // Without workers (a server render) nothing is parsed that could hold the page up.
     for (const waiter of job.waiters) waiter(PLAIN);
     pump();
     return;
   }
+  // Helpers load while a text that may share its formulas is parsed.
+  if (mayShare(job.text)) for (let index = 0; index < HELPERS; index += 1) helperAt(index);
   const id = nextId++;
   const timer = setTimeout(timedOut, RENDER_TIME_LIMIT_MS);
-  running = { job, id, timer };
-  const request: MarkdownRequest = { id, text: job.text, footnoteLabel: job.footnoteLabel };
+  running = { job, id, timer, typeset: [], waiting: 0 };
+  const request: MarkdownRequest = {
+    id,
+    text: job.text,
+    footnoteLabel: job.footnoteLabel,
+    helpers: HELPERS,
+  };
   worker.postMessage(request);
 }
 
@@ -180,8 +270,16 @@ export function requestOutcome(
   };
 }
 
-/** Starts parsing a text that will be shown soon (an answer while its question is shown). */
-export function prepareOutcome(text: string, footnoteLabel: string): void {
-  if (immediateOutcome(text, footnoteLabel)) return;
-  requestOutcome(text, footnoteLabel, () => undefined);
+/**
+ * Starts parsing a text that will be shown soon (an answer while its question is shown);
+ * `ready` is called with its outcome.
+ */
+export function prepareOutcome(
+  text: string,
+  footnoteLabel: string,
+  ready: (outcome: MarkdownOutcome) => void = () => undefined,
+): void {
+  const immediate = immediateOutcome(text, footnoteLabel);
+  if (immediate) ready(immediate);
+  else requestOutcome(text, footnoteLabel, ready);
 }

@@ -58,3 +58,8 @@ export function typesetFormula(source: string, displayMode: boolean): Element {
   cache.set(key, element);
   return element;
 }
+
+/** KaTeX's HTML for `source`, cached as `typesetFormula`'s. */
+export function typesetHtml(source: string, displayMode: boolean): string {
+  return typesetFormula(source, displayMode).properties.dataKatex as string;
+}

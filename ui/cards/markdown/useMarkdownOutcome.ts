@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useDocumentLanguage } from '@/i18n/documentLanguage';
 import { translate } from '@/i18n/translate';
+import { prepareFormulaDom } from './formulaDom';
 import {
   immediateOutcome,
   prepareOutcome,
@@ -32,12 +33,21 @@ export function useFootnoteLabel(): string {
 }
 
 /**
- * Parses `text` ahead in the markdown worker, so that `MarkdownContent` draws it at once when it
- * is shown (an answer while its question is shown); an empty text does nothing.
+ * Parses `text` ahead in the markdown worker, and then its formulas' HTML in the page, so that
+ * `MarkdownContent` draws it at once when it is shown (an answer while its question is shown);
+ * an empty text does nothing.
  */
 export function usePreparedMarkdown(text: string): void {
   const footnoteLabel = useFootnoteLabel();
   useEffect(() => {
-    if (text) prepareOutcome(text, footnoteLabel);
+    if (!text) return undefined;
+    let waiting = true;
+    prepareOutcome(text, footnoteLabel, (outcome) => {
+      // Shown before the worker answered: the view parses the formulas itself.
+      if (waiting && outcome.kind === 'tree') prepareFormulaDom(outcome.tree);
+    });
+    return () => {
+      waiting = false;
+    };
   }, [text, footnoteLabel]);
 }
