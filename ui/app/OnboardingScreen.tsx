@@ -81,7 +81,9 @@ export function OnboardingScreen({
     <main className="relative h-full overflow-y-auto p-8 lg:px-12">
       <div aria-hidden="true" className="pointer-events-none absolute inset-0" style={GLOWS} />
 
-      <div className="relative mx-auto grid min-h-[610px] w-full max-w-5xl overflow-hidden rounded-[32px] border border-border/80 bg-card/75 shadow-[0_35px_100px_rgba(0,0,0,0.28)] backdrop-blur md:grid-cols-[0.9fr_1.1fr]">
+      {/* No backdrop blur: the glows behind the card are soft already, so blurring them changes
+          no pixel, and it cost a software renderer some 45 ms of the first start's paint. */}
+      <div className="relative mx-auto grid min-h-[610px] w-full max-w-5xl overflow-hidden rounded-[32px] border border-border/80 bg-card/75 shadow-[0_35px_100px_rgba(0,0,0,0.28)] md:grid-cols-[0.9fr_1.1fr]">
         <section
           className="relative hidden flex-col border-r p-10 md:flex"
           style={INTRO_BACKGROUND}
