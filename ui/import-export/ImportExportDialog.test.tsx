@@ -193,7 +193,8 @@ describe('import', () => {
       expect(screen.queryByText('Bereit zum Import')).toBeNull();
       expect(screen.queryByRole('status')).toBeNull();
       expect(screen.getAllByRole('alert')).toHaveLength(1);
-      expect(scrolled.some((element) => element.contains(alert))).toBe(true);
+      // The box scrolls itself into view from an effect, which may run after the alert shows.
+      await waitFor(() => expect(scrolled.some((element) => element.contains(alert))).toBe(true));
       expect(await count('decks')).toBe(0);
     } finally {
       await run('DROP TRIGGER refuse_import');
