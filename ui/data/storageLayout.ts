@@ -54,24 +54,26 @@ export async function setCustomDataRoot(root: string | null): Promise<void> {
   await store.save();
 }
 
-let defaultPaths: Promise<StorageLayout> | null = null;
-let defaultLayout: Promise<StorageLayout> | null = null;
+/** `build` run once and its promise kept; a failed build is forgotten so the next call tries again. */
+function keptUntilFailed<T>(build: () => Promise<T>): () => Promise<T> {
+  let kept: Promise<T> | null = null;
+  return () => {
+    if (!kept) {
+      const building = build();
+      kept = building;
+      building.catch(() => {
+        if (kept === building) kept = null;
+      });
+    }
+    return kept;
+  };
+}
 
 /**
  * The default layout's paths, before its media folders are made (the database's own path needs
- * none of them). Built once per page; a failed build is forgotten so that the next call tries
- * again.
+ * none of them). Built once per page.
  */
-function getDefaultPaths(): Promise<StorageLayout> {
-  if (!defaultPaths) {
-    const building = buildDefaultPaths();
-    defaultPaths = building;
-    building.catch(() => {
-      if (defaultPaths === building) defaultPaths = null;
-    });
-  }
-  return defaultPaths;
-}
+const getDefaultPaths = keptUntilFailed(buildDefaultPaths);
 
 async function buildDefaultPaths(): Promise<StorageLayout> {
   const [configDir, localDataDir] = await Promise.all([appConfigDir(), appLocalDataDir()]);
@@ -92,17 +94,8 @@ async function buildDefaultStorageLayout(): Promise<StorageLayout> {
   return layout;
 }
 
-/** Built once per page; a failed build is forgotten so that the next call tries again. */
-export function getDefaultStorageLayout(): Promise<StorageLayout> {
-  if (!defaultLayout) {
-    const building = buildDefaultStorageLayout();
-    defaultLayout = building;
-    building.catch(() => {
-      if (defaultLayout === building) defaultLayout = null;
-    });
-  }
-  return defaultLayout;
-}
+/** The default layout, its media folders made; built once per page. */
+export const getDefaultStorageLayout = keptUntilFailed(buildDefaultStorageLayout);
 
 /** The layout of `root`, or null when its database file is missing or cannot be checked. */
 async function getCustomStorageLayout(root: string): Promise<StorageLayout | null> {
