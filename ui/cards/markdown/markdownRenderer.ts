@@ -132,6 +132,27 @@ function helperAt(index: number): Worker | null {
   return helpers[index];
 }
 
+/**
+ * Helpers idle this long are ended: each holds a typesetter and its cache in the page's memory,
+ * and they start again within a sheet's parse when the next long text comes.
+ */
+const HELPERS_REST_MS = 60_000;
+let helpersRest: ReturnType<typeof setTimeout> | null = null;
+
+function restHelpersLater(): void {
+  if (helpersRest !== null || helpers.every((helper) => helper === null)) return;
+  helpersRest = setTimeout(() => {
+    helpersRest = null;
+    if (!running) endHelpers();
+  }, HELPERS_REST_MS);
+}
+
+function keepHelpers(): void {
+  if (helpersRest === null) return;
+  clearTimeout(helpersRest);
+  helpersRest = null;
+}
+
 function endHelpers(): void {
   helpers.forEach((helper, index) => {
     helper?.terminate();
@@ -221,7 +242,11 @@ function mayShare(text: string): boolean {
 function pump(): void {
   if (running) return;
   const job = queued.values().next().value;
-  if (!job) return;
+  if (!job) {
+    restHelpersLater();
+    return;
+  }
+  keepHelpers();
   queued.delete(job.key);
   worker ??= startWorker((response) => answered(response));
   if (!worker) {
