@@ -2,7 +2,7 @@
 // file, the start state (the settings and the onboarding flag of their row), and the theme and
 // language of the document element.
 import { checkCollection, type CollectionDamage } from '@/data/collectionCheck';
-import { getDatabase } from '@/data/database';
+import { getDatabase, readBehindOpen } from '@/data/database';
 import { holdUntilFirstScreen } from '@/data/firstScreen';
 import { fireWindowEvent, ROOT_MOUNTED } from '@/data/windowEvents';
 import { dropOverviewAhead, loadOverviewAhead } from '@/overview/startOverview';
@@ -68,10 +68,11 @@ export function readStart(): Promise<StartState> {
 
 /** True exactly when the settings row's flag is 1; a missing row or value counts as 0. */
 export async function isOnboardingCompleted(): Promise<boolean> {
-  const db = await getDatabase();
-  const rows = await db.select<Array<{ onboarding_completed: unknown }>>(
-    'SELECT onboarding_completed FROM app_settings WHERE id = ?',
-    [1],
+  const rows = await readBehindOpen((db) =>
+    db.select<Array<{ onboarding_completed: unknown }>>(
+      'SELECT onboarding_completed FROM app_settings WHERE id = ?',
+      [1],
+    ),
   );
   return Number(rows[0]?.onboarding_completed ?? 0) === 1;
 }

@@ -33,12 +33,38 @@ const SCHEMA_STEPS: readonly SchemaStep[] = (schemaSteps as readonly SchemaStep[
  */
 export const SCHEMA_VERSION = SCHEMA_STEPS.length;
 
-let cached: Promise<Database> | null = null;
+/**
+ * An open under way or done: `opened` settles once every schema step has answered; `stepsSent`
+ * as soon as the last of them has gone out (with null when the open failed before that).
+ */
+interface Opening {
+  opened: Promise<Database>;
+  stepsSent: Promise<Database | null>;
+}
+
+let cached: Opening | null = null;
 
 /** The open connection; the first call opens it, every later one gets the same promise. */
 export function getDatabase(): Promise<Database> {
   cached ??= openDatabase();
-  return cached;
+  return cached.opened;
+}
+
+/**
+ * Sends the queries of `read` on the connection right behind the open's last schema step, as
+ * soon as that step has gone out rather than once it has answered, so that the start's reads
+ * need no round trip of their own; settles once the open has, whose failure is the one reported.
+ * For reads only: they may run behind a step that failed.
+ */
+export async function readBehindOpen<T>(read: (db: Database) => Promise<T>): Promise<T> {
+  const opened = getDatabase();
+  const db = await (cached?.stepsSent ?? null);
+  if (!db) return read(await opened);
+  const answer = read(db);
+  // Behind a failed open, the open's error is the answer.
+  answer.catch(() => undefined);
+  await opened;
+  return answer;
 }
 
 /**
@@ -47,7 +73,7 @@ export function getDatabase(): Promise<Database> {
  * open it then fails with the open's error.
  */
 export async function closeDatabase(): Promise<void> {
-  const pending = cached;
+  const pending = cached?.opened;
   if (!pending) return;
   cached = null;
   let openError: { error: unknown } | null = null;
@@ -71,7 +97,7 @@ export async function closeDatabase(): Promise<void> {
  * could not close, that is when a file may still be held.
  */
 export async function releaseDatabase(): Promise<void> {
-  const pending = cached;
+  const pending = cached?.opened;
   cached = null;
   // An open still in flight would otherwise finish after the close and hold the file again.
   if (pending) await pending.catch(() => undefined);
@@ -81,7 +107,7 @@ export async function releaseDatabase(): Promise<void> {
 export async function reopenDatabase(): Promise<Database> {
   await closeDatabase();
   cached = openDatabase();
-  return cached;
+  return cached.opened;
 }
 
 /** `close` without a database name closes every database the plugin has open. */
@@ -89,7 +115,18 @@ function closeAllDatabases(): Promise<boolean> {
   return invoke<boolean>('plugin:sql|close', {});
 }
 
-async function openDatabase(): Promise<Database> {
+function openDatabase(): Opening {
+  let stepsSent: (db: Database | null) => void = () => undefined;
+  const sent = new Promise<Database | null>((resolve) => {
+    stepsSent = resolve;
+  });
+  const opened = openAndUpgrade(stepsSent);
+  // Failing before its last step went out, the open leaves reads nothing to queue behind.
+  opened.catch(() => stepsSent(null));
+  return { opened, stepsSent: sent };
+}
+
+async function openAndUpgrade(stepsSent: (db: Database) => void): Promise<Database> {
   const url = await getDatabaseUrl();
   const { db: ahead, loaded } = Database.loadAhead(url);
   // The file's tables are read right behind the open; a failed open is the error to report.
@@ -97,7 +134,7 @@ async function openDatabase(): Promise<Database> {
   tables.catch(() => undefined);
   const db = await loaded;
   try {
-    await runSchemaSteps(db, await tables);
+    await runSchemaSteps(db, await tables, () => stepsSent(db));
   } catch (error) {
     // Let go of the file, or it stays held by the plugin behind a connection nobody can reach.
     await db.close().catch((closeError: unknown) => {
@@ -109,24 +146,46 @@ async function openDatabase(): Promise<Database> {
 }
 
 /**
- * The steps in their order, in as few calls as the bridge allows: the columns of every table
- * are read once (`tables`), and the statements between two reads run as one script. An added
- * column is decided from that read; a table the script creates takes the columns of its
- * statement, or, where they cannot be told from it, is read after its creation has run. On a new
- * file all steps go out as one script.
+ * The steps in their order, in as few calls and round trips as the bridge allows: the columns of
+ * every table are read once (`tables`), and the statements between two reads run as one script.
+ * An added column is decided from that read; a table the script creates takes the columns of its
+ * statement, or, where they cannot be told from it, is read after its creation has run. A read
+ * goes out right behind the script before it (the plugin runs a file's calls in order), and its
+ * answer counts once that script has succeeded. On a new file all steps go out as one script.
+ * `allSent` is told once the last call has gone out.
  */
-async function runSchemaSteps(db: Database, tables: FileTables): Promise<void> {
+async function runSchemaSteps(
+  db: Database,
+  tables: FileTables,
+  allSent: () => void,
+): Promise<void> {
   const { columns, version } = tables;
   // Tables missing from the file when it was read: a step that creates one gives it exactly the
   // columns of its statement, so they need not be read back (on a new file, none is).
   const absent = (table: string) => !columns.has(table);
   const createdHere = new Set<string>();
   let script: string[] = [];
-  const flush = async () => {
+  // Scripts sent whose answers nobody has waited for yet, in their order.
+  let unanswered: Array<Promise<unknown>> = [];
+  const send = () => {
     if (script.length === 0) return;
-    const statements = script;
+    const call = db.execute(asOneTransaction(script));
     script = [];
-    await db.execute(asOneTransaction(statements));
+    call.catch(() => undefined);
+    unanswered.push(call);
+  };
+  // Every script sent has succeeded; else the first to fail is the error.
+  const answered = async () => {
+    const calls = unanswered;
+    unanswered = [];
+    for (const call of calls) await call;
+  };
+  const readBehindScript = async <T>(read: () => Promise<T>): Promise<T> => {
+    send();
+    const answer = read();
+    answer.catch(() => undefined);
+    await answered();
+    return answer;
   };
   for (const step of SCHEMA_STEPS) {
     if ('sql' in step) {
@@ -143,8 +202,7 @@ async function runSchemaSteps(db: Database, tables: FileTables): Promise<void> {
       }
       let known = columns.get(table);
       if (!known) {
-        await flush();
-        known = await readColumns(db, table);
+        known = await readBehindScript(() => readColumns(db, table));
         columns.set(table, known);
       }
       // Added unless the table has a column of that exact name (type and default not compared).
@@ -153,12 +211,13 @@ async function runSchemaSteps(db: Database, tables: FileTables): Promise<void> {
       known.add(column);
     } else if (!createdHere.has('cards')) {
       // Cards made by this very script are none, so none is without a note.
-      await flush();
-      await migrateLegacyCards(db);
+      await migrateLegacyCards(db, await readBehindScript(() => readLegacyCards(db)));
     }
   }
   if (version < SCHEMA_VERSION) script.push(`PRAGMA user_version = ${SCHEMA_VERSION}`);
-  await flush();
+  send();
+  allSent();
+  await answered();
 }
 
 /**
@@ -274,18 +333,22 @@ const LEGACY_CONDITION = `(cards.note_id IS NULL
   OR (cards.note_id < '!' AND TRIM(cards.note_id) = '')
   OR (cards.note_id >= x'' AND TRIM(cards.note_id) = ''))`;
 
+/** The cards without a note, with whether their deck is still there. */
+function readLegacyCards(db: Database): Promise<LegacyCardRow[]> {
+  return db.select<LegacyCardRow[]>(
+    `SELECT id, deck_id, front, back, created_at,
+       EXISTS (SELECT 1 FROM decks WHERE decks.id = cards.deck_id) AS deck_exists
+     FROM cards WHERE ${LEGACY_CONDITION}`,
+  );
+}
+
 /**
  * Gives every card without a note a basic note "legacy:<card id>" holding its texts. A card
  * whose deck is gone (possible in files written without foreign keys) cannot get a note while
  * foreign keys are enforced; it is left as it is and counted in a warning, so that the program
  * still opens.
  */
-async function migrateLegacyCards(db: Database): Promise<void> {
-  const cards = await db.select<LegacyCardRow[]>(
-    `SELECT id, deck_id, front, back, created_at,
-       EXISTS (SELECT 1 FROM decks WHERE decks.id = cards.deck_id) AS deck_exists
-     FROM cards WHERE ${LEGACY_CONDITION}`,
-  );
+async function migrateLegacyCards(db: Database, cards: readonly LegacyCardRow[]): Promise<void> {
   let orphans = 0;
   for (const card of cards) {
     if (!Number(card.deck_exists)) {

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { invoke } from '@/platform/core';
 import { Database } from '@/platform/sql';
-import { closeDatabase, getDatabase, reopenDatabase } from './database';
+import { closeDatabase, getDatabase, readBehindOpen, reopenDatabase } from './database';
 import { setCustomDataRoot } from './storageLayout';
 import { columnNames, makeRoot, writeDatabase } from '@/test/databaseFiles';
 
@@ -128,7 +128,10 @@ describe('opening files of older versions', () => {
     await closeDatabase();
 
     const failed = getDatabase();
+    // Sent behind the steps, a read that succeeds by itself; the failed step is its answer.
+    const behind = readBehindOpen((db) => db.select('SELECT 1 AS one'));
     await expect(failed).rejects.toContain('daily_goal');
+    await expect(behind).rejects.toContain('daily_goal');
     // Guards: the plugin still holding the file after the failed step (fault of the open).
     expect(await invoke('plugin:sql|close', { db: `sqlite:${file}` })).toBe(false);
     // Guards: a second attempt behind the caller's back; the failure stays cached.

@@ -8,7 +8,7 @@
 // exact check then sees, with a margin of two days so that a text written with an offset of up
 // to ±14 hours still falls inside.
 import { accuracyPercent, dueByNowSql } from '@/data/reviewFigures';
-import { getDatabase } from '@/data/database';
+import { readBehindOpen } from '@/data/database';
 import { currentSettings, type AppSettings } from '@/settings/settings';
 import {
   buildActivity,
@@ -101,20 +101,21 @@ export function queryLearningOverviewStatements(now: Date): Statement[] {
 export async function queryLearningOverview(
   now: Date = new Date(),
 ): Promise<LearningOverviewFigures> {
-  const db = await getDatabase();
   const [dueSql, todaySql, accuracySql, daysSql, recentSql, decksSql] =
     queryLearningOverviewStatements(now);
-  const run = <T>({ sql, values }: Statement) => db.select<T>(sql, values);
   // All six asked at once: the connection runs them one after another anyway, but their round
   // trips overlap, and nothing another screen region asks meanwhile queues between them.
-  const [due, today, accuracy, days, recent, decks] = await Promise.all([
-    run<Array<{ count: number }>>(dueSql),
-    run<Array<{ count: number }>>(todaySql),
-    run<Array<{ total: number | null; successful: number | null }>>(accuracySql),
-    run<Array<{ review_date: string }>>(daysSql),
-    run<Array<{ reviewed_at: string }>>(recentSql),
-    run<DeckSummaryRow[]>(decksSql),
-  ]);
+  const [due, today, accuracy, days, recent, decks] = await readBehindOpen((db) => {
+    const run = <T>({ sql, values }: Statement) => db.select<T>(sql, values);
+    return Promise.all([
+      run<Array<{ count: number }>>(dueSql),
+      run<Array<{ count: number }>>(todaySql),
+      run<Array<{ total: number | null; successful: number | null }>>(accuracySql),
+      run<Array<{ review_date: string }>>(daysSql),
+      run<Array<{ reviewed_at: string }>>(recentSql),
+      run<DeckSummaryRow[]>(decksSql),
+    ]);
+  });
 
   return {
     dueCards: count(due),

@@ -1,6 +1,6 @@
 // The user's preferences: the single row of `app_settings`, normalised on the way in and out,
 // with a copy in memory for code that cannot wait for the database.
-import { getDatabase } from '@/data/database';
+import { getDatabase, readBehindOpen } from '@/data/database';
 import {
   fireWindowEvent,
   listenWindowEvent,
@@ -123,10 +123,11 @@ interface SettingsRow {
 }
 
 export async function loadSettings(): Promise<AppSettings> {
-  const db = await getDatabase();
-  const rows = await db.select<SettingsRow[]>(
-    'SELECT daily_goal, request_retention, language, theme FROM app_settings WHERE id = ?',
-    [1],
+  const rows = await readBehindOpen((db) =>
+    db.select<SettingsRow[]>(
+      'SELECT daily_goal, request_retention, language, theme FROM app_settings WHERE id = ?',
+      [1],
+    ),
   );
   const row = rows[0];
   const loaded = normalizeSettings({
