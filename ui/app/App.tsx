@@ -1,8 +1,10 @@
 import { type CSSProperties, createElement, useCallback, useEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { onDemand, useOnDemand } from '@/components/ui/onDemand';
 import type { CollectionDamage } from '@/data/collectionCheck';
 import { afterFirstScreen } from '@/data/firstScreen';
 import { detectLanguage, normalizeLanguage, type SupportedLanguage } from '@/i18n/languages';
+import { overviewAheadSettled } from '@/overview/startOverview';
 import { getCachedSettings, saveSettings } from '@/settings/settings';
 import { useSettings } from '@/settings/useSettings';
 import type { SectionId } from './sections';
@@ -42,6 +44,9 @@ const BACKGROUND = {
     '100% 28%, calc(2 * var(--glow-violet)) var(--glow-violet), calc(2 * var(--glow-blue)) calc(2 * var(--glow-blue))',
   backgroundRepeat: 'no-repeat',
 } as CSSProperties;
+
+/** The longest the workspace of a returning start waits for the dashboard's figures. */
+const LONGEST_FIGURES_HOLD_MS = 1_000;
 
 /**
  * A first start fetches the onboarding's chunk at once, before the root renders (the root would
@@ -92,26 +97,38 @@ export function App() {
   useEffect(() => {
     let mounted = true;
     const start = async () => {
+      let show = () => {};
       try {
         const damaged = await readCollectionCheck();
         if (damaged) {
-          if (!mounted) return;
           const shown = detectLanguage(preferredLanguages());
-          setDamage(damaged);
-          setOnboardingLanguage(shown);
-          document.documentElement.lang = shown;
-          return;
+          show = () => {
+            setDamage(damaged);
+            setOnboardingLanguage(shown);
+            document.documentElement.lang = shown;
+          };
+        } else {
+          const { onboardingCompleted: completed } = await readStart();
+          // A returning start's dashboard shows its figures from its first frame: the workspace
+          // waits for them (or their failure), which the backend is already answering; a
+          // collection so large that they take long shows the workspace first.
+          if (completed) await overviewAheadSettled(LONGEST_FIGURES_HOLD_MS);
+          show = () => {
+            if (!completed) setOnboardingLanguage(detectLanguage(preferredLanguages()));
+            setOnboardingCompleted(completed);
+            setDocumentFollows(true);
+          };
         }
-        const { onboardingCompleted: completed } = await readStart();
-        if (!mounted) return;
-        if (!completed) setOnboardingLanguage(detectLanguage(preferredLanguages()));
-        setOnboardingCompleted(completed);
-        setDocumentFollows(true);
       } catch (error) {
         console.error('Failed to load app startup state.', error);
-      } finally {
-        if (mounted) setReady(true);
       }
+      if (!mounted) return;
+      // The first screen renders at once, before the next frame: while the splash fades out,
+      // each frame repaints the whole window, and one more in front of the screen delays it.
+      flushSync(() => {
+        show();
+        setReady(true);
+      });
     };
     void start();
     return () => {

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import type { LearningOverview } from './learningOverview';
 import { useRefreshWhenDue, useReloadOnChanges } from '@/data/liveFigures';
 import { loadLearningOverview } from './overviewQueries';
-import { takeOverviewAhead } from './startOverview';
+import { arrivedOverviewAhead, takeOverviewAhead } from './startOverview';
 
 export interface LearningOverviewState {
   /** The last record loaded; kept during a reload and after a failed one. */
@@ -26,12 +26,15 @@ export function useLearningOverview(
   errorMessage: string = DEFAULT_ERROR,
   paused = false,
 ): LearningOverviewState {
-  const [overview, setOverview] = useState<LearningOverview | null>(null);
-  const [loading, setLoading] = useState(true);
+  // The start's overview, when it came before the first render: shown in it, not a frame later.
+  const [arrived] = useState(arrivedOverviewAhead);
+  const [overview, setOverview] = useState<LearningOverview | null>(arrived);
+  const [loading, setLoading] = useState(arrived === null);
   const [error, setError] = useState<string | null>(null);
-  const [loadedAt, setLoadedAt] = useState(0);
+  const [loadedAt, setLoadedAt] = useState(() => (arrived ? Date.now() : 0));
   const pausedRef = useRef(paused);
   const stale = useRef(false);
+  const showsArrived = useRef(arrived !== null);
 
   const refresh = useCallback(async () => {
     stale.current = false;
@@ -49,6 +52,11 @@ export function useLearningOverview(
   }, [errorMessage]);
 
   useEffect(() => {
+    if (showsArrived.current) {
+      showsArrived.current = false;
+      // Still the start's answer (a change to the collection would have dropped it): taken.
+      if (takeOverviewAhead()) return;
+    }
     void refresh();
   }, [refresh]);
   const reloadUnlessPaused = useCallback(() => {
