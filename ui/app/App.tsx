@@ -22,7 +22,12 @@ import {
 const appContent = onDemand(() => import('./AppFrame').then((module) => module.AppContent));
 const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.AppDialogs));
 // The workspace, a chunk of its own: a first start shows the onboarding without it.
-const workspacePart = onDemand(() => import('./Workspace').then((module) => module.Workspace));
+const workspacePart = onDemand(() =>
+  import('./Workspace').then((module) => {
+    module.prepareWorkspace();
+    return module.Workspace;
+  }),
+);
 
 // The window's backdrop: a faint sheen over the top 28 % and two glows, over the theme's colour.
 // Each glow fades out at a share of the distance from its centre to the farthest corner (the

@@ -2,6 +2,7 @@
 // own, so that a first start, which shows the onboarding, does not wait for its code.
 import { useCallback } from 'react';
 import { OnDemandPart } from '@/components/ui/onDemand';
+import { prepareClassNames } from '@/components/ui/cn';
 import { ErrorBoundary } from '@/components/ui/errorBoundary';
 import { DashboardPage } from '@/overview/DashboardPage';
 import { RightPanel } from '@/statistics/RightPanel';
@@ -12,6 +13,14 @@ import type { SectionId } from './sections';
 export interface WorkspaceProps {
   activeSection: SectionId;
   onSectionChange: (section: SectionId) => void;
+}
+
+/**
+ * Readies, as the workspace's code arrives, what its first render would otherwise build on the
+ * way: on a returning start the figures are still being read then.
+ */
+export function prepareWorkspace(): void {
+  prepareClassNames();
 }
 
 /** Sidebar, section and, from 1280 px, the right panel (below that mounted but hidden). */
