@@ -258,7 +258,6 @@ describe('the page database', () => {
       'plugin:sql|close',
       'plugin:sql|load',
       'plugin:sql|select',
-      'plugin:sql|execute',
       'plugin:sql|select',
       'plugin:sql|execute',
     ]);

@@ -33,6 +33,21 @@ const SCHEMA_STEPS: readonly SchemaStep[] = (schemaSteps as readonly SchemaStep[
  */
 export const SCHEMA_VERSION = SCHEMA_STEPS.length;
 
+const SCHEMA_STATEMENT = /^\s*(CREATE|PRAGMA)\b/i;
+
+/**
+ * Whether the steps before the migration of legacy cards only build the schema (tables, indexes,
+ * triggers, pragmas, added columns) and so change no card: then the cards without a note as the
+ * file opened are the ones that migration finds.
+ */
+const NO_CARD_CHANGES_BEFORE_MIGRATION = SCHEMA_STEPS.slice(
+  0,
+  Math.max(
+    0,
+    SCHEMA_STEPS.findIndex((step) => 'migrateLegacyCards' in step),
+  ),
+).every((step) => !('sql' in step) || SCHEMA_STATEMENT.test(step.sql));
+
 /**
  * An open under way or done: `opened` settles once every schema step has answered; `stepsSent`
  * as soon as the last of them has gone out (with null when the open failed before that).
@@ -132,9 +147,13 @@ async function openAndUpgrade(stepsSent: (db: Database) => void): Promise<Databa
   // The file's tables are read right behind the open; a failed open is the error to report.
   const tables = readAllColumns(ahead);
   tables.catch(() => undefined);
+  // And its cards without a note, which a file without that column cannot tell (null).
+  const withoutNote = NO_CARD_CHANGES_BEFORE_MIGRATION
+    ? readLegacyCards(ahead).catch(() => null)
+    : Promise.resolve(null);
   const db = await loaded;
   try {
-    await runSchemaSteps(db, await tables, () => stepsSent(db));
+    await runSchemaSteps(db, await tables, await withoutNote, () => stepsSent(db));
   } catch (error) {
     // Let go of the file, or it stays held by the plugin behind a connection nobody can reach.
     await db.close().catch((closeError: unknown) => {
@@ -151,12 +170,14 @@ async function openAndUpgrade(stepsSent: (db: Database) => void): Promise<Databa
  * An added column is decided from that read; a table the script creates takes the columns of its
  * statement, or, where they cannot be told from it, is read after its creation has run. A read
  * goes out right behind the script before it (the plugin runs a file's calls in order), and its
- * answer counts once that script has succeeded. On a new file all steps go out as one script.
+ * answer counts once that script has succeeded. On a new file, and on a current one whose cards
+ * all had a note as it opened (`withoutNote`, null when unknown), all steps go out as one script.
  * `allSent` is told once the last call has gone out.
  */
 async function runSchemaSteps(
   db: Database,
   tables: FileTables,
+  withoutNote: readonly LegacyCardRow[] | null,
   allSent: () => void,
 ): Promise<void> {
   const { columns, version } = tables;
@@ -209,7 +230,7 @@ async function runSchemaSteps(
       if (known.has(column)) continue;
       script.push(`ALTER TABLE ${table} ADD COLUMN ${column} ${type}`);
       known.add(column);
-    } else if (!createdHere.has('cards')) {
+    } else if (!createdHere.has('cards') && withoutNote?.length !== 0) {
       // Cards made by this very script are none, so none is without a note.
       await migrateLegacyCards(db, await readBehindScript(() => readLegacyCards(db)));
     }
