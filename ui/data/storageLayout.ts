@@ -139,11 +139,15 @@ export async function getDatabasePath(): Promise<string> {
 
 /**
  * The database file alone, for a look at it before anything opens it: in the default layout
- * without waiting for the media folders to be made.
+ * without waiting for the media folders to be made. The default paths are asked for beside the
+ * stored root, not after it: the start's check of the file waits for this.
  */
 export async function getDatabaseFilePath(): Promise<string> {
+  const defaults = getDefaultPaths();
+  // Unused (a custom root is in force), a failure is nobody's to report.
+  defaults.catch(() => undefined);
   const root = await getCustomDataRoot();
-  if (root === null) return (await getDefaultPaths()).databasePath;
+  if (root === null) return (await defaults).databasePath;
   return (await layoutOf(root)).databasePath;
 }
 
