@@ -14,6 +14,7 @@ import {
   buildActivity,
   computeStreakDays,
   toDeckSummary,
+  type ActivityDay,
   type DeckSummaryRow,
   type LearningOverview,
 } from './learningOverview';
@@ -30,8 +31,8 @@ export interface LearningOverviewFigures {
   successfulReviews: number;
   /** Local days with reviews, newest first. */
   streakDates: string[];
-  /** Review times of the last 7 × 24 hours, oldest first. */
-  recentReviewTimes: string[];
+  /** The reviews of the last 7 × 24 hours per local day of the last seven. */
+  activity: ActivityDay[];
   decks: DeckSummaryRow[];
 }
 
@@ -105,14 +106,20 @@ export async function queryLearningOverview(
     queryLearningOverviewStatements(now);
   // All six asked at once: the connection runs them one after another anyway, but their round
   // trips overlap, and nothing another screen region asks meanwhile queues between them.
-  const [due, today, accuracy, days, recent, decks] = await readBehindOpen((db) => {
+  const [due, today, accuracy, days, activity, decks] = await readBehindOpen((db) => {
     const run = <T>({ sql, values }: Statement) => db.select<T>(sql, values);
     return Promise.all([
       run<Array<{ count: number }>>(dueSql),
       run<Array<{ count: number }>>(todaySql),
       run<Array<{ total: number | null; successful: number | null }>>(accuracySql),
       run<Array<{ review_date: string }>>(daysSql),
-      run<Array<{ reviewed_at: string }>>(recentSql),
+      // Counted into days as soon as they come, while the decks' figures behind them are read.
+      run<Array<{ reviewed_at: string }>>(recentSql).then((rows) =>
+        buildActivity(
+          rows.map((row) => row.reviewed_at),
+          now,
+        ),
+      ),
       run<DeckSummaryRow[]>(decksSql),
     ]);
   });
@@ -123,7 +130,7 @@ export async function queryLearningOverview(
     totalReviews: Number(accuracy[0]?.total ?? 0) || 0,
     successfulReviews: Number(accuracy[0]?.successful ?? 0) || 0,
     streakDates: days.map((row) => row.review_date),
-    recentReviewTimes: recent.map((row) => row.reviewed_at),
+    activity,
     decks,
   };
 }
@@ -143,7 +150,7 @@ export async function loadLearningOverview(
     }),
     streakDays: computeStreakDays(figures.streakDates, now),
     dailyGoal,
-    activity: buildActivity(figures.recentReviewTimes, now),
+    activity: figures.activity,
     decks: toDeckSummary(figures.decks),
   };
 }
