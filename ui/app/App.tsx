@@ -21,6 +21,10 @@ const appContent = onDemand(() => import('./AppFrame').then((module) => module.A
 const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.AppDialogs));
 // The workspace, a chunk of its own: a first start shows the onboarding without it.
 const workspacePart = onDemand(() => import('./Workspace').then((module) => module.Workspace));
+// The damaged collection's screen, with the restore's readers and writers: seldom wanted.
+const damagedPart = onDemand(() =>
+  import('./DamagedCollectionScreen').then((module) => module.DamagedCollectionScreen),
+);
 
 // The window's backdrop: a faint sheen over the top 28 % and two glows, over the theme's colour.
 // Each glow fades out at a share of the distance from its centre to the farthest corner (the
@@ -148,8 +152,9 @@ export function App() {
     ready && onboardingCompleted && !damage,
     workspaceAhead,
   );
+  const damagedScreen = useOnDemand(damagedPart, damage !== null);
   // The spinner stays until the screen to show has its code.
-  const shown = ready && content && (workspace || !onboardingCompleted || damage);
+  const shown = ready && content && (damage ? damagedScreen : workspace || !onboardingCompleted);
   const shownLanguage = normalizeLanguage(language);
 
   return (
@@ -163,6 +168,7 @@ export function App() {
             language: shownLanguage,
             onboardingCompleted,
             damage,
+            damagedScreen,
             onLanguageChange: chooseLanguage,
             onContinue: completeOnboarding,
             activeSection,
