@@ -15,8 +15,8 @@ import {
   readStart,
 } from './startup';
 
-// The onboarding, the damaged collection's screen and the floating dialogs: one chunk, fetched as
-// the page starts and read by both parts, so it loads while the start reads the settings.
+// The onboarding and the floating dialogs' hosts: one chunk, fetched as the page starts and read
+// by both parts, so it loads while the start reads the settings.
 const appContent = onDemand(() => import('./AppFrame').then((module) => module.AppContent));
 const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.AppDialogs));
 // The workspace, a chunk of its own: a first start shows the onboarding without it.
