@@ -179,13 +179,17 @@ const TypesetTree = memo(function TypesetTree({
     const jobs = formulas.current;
     formulas.current = [];
     // Far ones are marked before they are filled, so that filling them costs no layout.
-    const stopWatching = layOutNearScreen(
+    const watch = layOutNearScreen(
       jobs.filter(([, html]) => !html.startsWith(DISPLAY_FORMULA)).map(([element]) => element),
     );
-    const stopFilling = fillInSlices(jobs, claimPreparedFormulas(tree), () => onTypeset(tree));
+    const stopFilling = fillInSlices(jobs, claimPreparedFormulas(tree), () => {
+      // Laid out with the formulas just moved in, in one go.
+      watch.release();
+      onTypeset(tree);
+    });
     return () => {
       stopFilling();
-      stopWatching();
+      watch.stop();
     };
   }, [tree, onTypeset]);
   return (

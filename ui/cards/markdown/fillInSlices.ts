@@ -4,12 +4,15 @@
 // per frame laid a 250-row table out once per slice, seconds in all). Parsed a slice per frame
 // into detached elements (or taken as parsed while the question was shown, see formulaDom), the
 // formulas cost no layout until they are moved in, at once; those far from the screen are left
-// out of style and layout (see layOutNearScreen), so they are filled in place.
+// out of style and layout then (see layOutNearScreen).
 import { parseFormula, type PreparedFormulas } from './formulaDom';
-import { FAR_CLASS } from './layOutNearScreen';
 
-/** Milliseconds of HTML parsing in a frame. */
-export const SLICE_MS = 12;
+/**
+ * Milliseconds of HTML parsing in a frame: few in the first, which also draws and lays out the
+ * text around the formulas, more in the others, which only parse (the formulas are detached),
+ * so that few frames pass and none takes long.
+ */
+export const SLICE_MS = { first: 12, next: 40 } as const;
 
 /** A drawn formula: its element, its HTML and the tree node it was drawn from. */
 export type FormulaJob = readonly [element: HTMLElement, html: string, node: unknown];
@@ -26,32 +29,28 @@ export function fillInSlices(
   prepared: PreparedFormulas | undefined,
   done: () => void,
 ): () => void {
-  // Detached formulas, by their index; one far from the screen is filled in place, at no cost.
-  const parsed: (HTMLElement | null)[] = [];
+  // Detached formulas, by their index.
+  const parsed: HTMLElement[] = [];
   let frame = 0;
+  let budget: number = SLICE_MS.first;
   const slice = () => {
     const start = performance.now();
     while (parsed.length < jobs.length) {
-      const [element, html, node] = jobs[parsed.length]!;
-      const ready = prepared?.take(node);
+      const [, html] = jobs[parsed.length]!;
+      const ready = prepared?.take(html);
       // Taking a prepared formula costs next to nothing; parsing one is what the slice limits.
-      if (!ready && performance.now() - start >= SLICE_MS) break;
-      const holder = ready ?? parseFormula(html);
-      if (element.classList.contains(FAR_CLASS)) {
-        if (!element.firstChild) element.append(...holder.childNodes);
-        parsed.push(null);
-        continue;
-      }
-      parsed.push(holder);
+      if (!ready && performance.now() - start >= budget) break;
+      parsed.push(ready ?? parseFormula(html));
     }
     if (parsed.length < jobs.length) {
+      budget = SLICE_MS.next;
       frame = requestAnimationFrame(slice);
       return;
     }
     jobs.forEach(([element], index) => {
-      const holder = parsed[index];
+      const holder = parsed[index]!;
       // An element drawn again keeps what it was filled with.
-      if (holder && !element.firstChild) element.append(...holder.childNodes);
+      if (!element.firstChild) element.append(...holder.childNodes);
     });
     done();
   };
