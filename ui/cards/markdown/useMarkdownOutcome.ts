@@ -66,3 +66,16 @@ export function usePreparedMarkdown(text: string): void {
     };
   }, [text, footnoteLabel]);
 }
+
+/**
+ * Parses `text` ahead in the markdown worker only, to be prepared further when it comes near
+ * (the answer of the next card while the current one is studied); the worker's outcome waits in
+ * its bounded cache. An empty text, or one no longer asked for before its turn, does nothing.
+ */
+export function usePreparedOutcome(text: string): void {
+  const footnoteLabel = useFootnoteLabel();
+  useEffect(() => {
+    if (!text || immediateOutcome(text, footnoteLabel)) return undefined;
+    return requestOutcome(text, footnoteLabel, () => undefined);
+  }, [text, footnoteLabel]);
+}
