@@ -170,6 +170,14 @@ export function preparesFor(owner: unknown): boolean {
   return prepared?.owner === owner;
 }
 
+/** Keeps the formulas prepared for the text `owner`, which is prepared again (shown anew). */
+export function keepFormulas(owner: unknown): void {
+  const pool = prepared;
+  if (!pool || pool.owner !== owner || pool.drop === null) return;
+  clearTimeout(pool.drop);
+  pool.drop = null;
+}
+
 /**
  * Lets go of the formulas prepared for the text `owner` (its question went away): they are
  * dropped a little later unless its view claimed them.

@@ -1,7 +1,13 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useDocumentLanguage } from '@/i18n/documentLanguage';
 import { translate } from '@/i18n/translate';
-import { letGoOfFormulas, prepareFormulaDom, prepareFormulaHtml, preparesFor } from './formulaDom';
+import {
+  keepFormulas,
+  letGoOfFormulas,
+  prepareFormulaDom,
+  prepareFormulaHtml,
+  preparesFor,
+} from './formulaDom';
 import {
   immediateOutcome,
   outcomeKey,
@@ -45,6 +51,7 @@ export function usePreparedMarkdown(text: string): void {
     if (!text) return undefined;
     const owner = outcomeKey(text, footnoteLabel);
     let preparing = true;
+    keepFormulas(owner);
     // Once the question went away, formulas are still parsed for its answer, shown now, but not
     // at the cost of the next text's.
     const wanted = () => preparing || preparesFor(owner);
