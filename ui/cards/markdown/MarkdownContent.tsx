@@ -203,9 +203,9 @@ const TypesetTree = memo(function TypesetTree({
 
 /**
  * Card text as markdown with GitHub tables, task lists, footnotes, autolinks and TeX math. A long
- * text is parsed in the markdown worker and drawn when it is ready, its formulas a slice per
- * frame (the block is marked busy until all are typeset); a text beyond the structural budget
- * or the time limit shows as plain text.
+ * text is parsed in the markdown worker and drawn when it is ready, its formulas parsed a slice
+ * per task and moved in at once (the block is marked busy until all are typeset); a text beyond
+ * the structural budget or the time limit shows as plain text.
  * Memoised: holders re-render for reasons other than their text.
  */
 export const MarkdownContent = memo(function MarkdownContent({
