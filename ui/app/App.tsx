@@ -17,8 +17,8 @@ import {
   readStart,
 } from './startup';
 
-// The onboarding, the damaged collection's screen and the floating dialogs: one chunk, fetched as
-// the page starts and read by both parts, so it loads while the start reads the settings.
+// The onboarding and the floating dialogs' hosts: one chunk, fetched as the page starts and read
+// by both parts, so it loads while the start reads the settings.
 const appContent = onDemand(() => import('./AppFrame').then((module) => module.AppContent));
 const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.AppDialogs));
 // The workspace, a chunk of its own: a first start shows the onboarding without it.
@@ -27,6 +27,10 @@ const workspacePart = onDemand(() =>
     module.prepareWorkspace();
     return module.Workspace;
   }),
+);
+// The damaged collection's screen, with the restore's readers and writers: seldom wanted.
+const damagedPart = onDemand(() =>
+  import('./DamagedCollectionScreen').then((module) => module.DamagedCollectionScreen),
 );
 
 // The window's backdrop: a faint sheen over the top 28 % and two glows, over the theme's colour.
@@ -170,8 +174,9 @@ export function App() {
     ready && onboardingCompleted && !damage,
     workspaceAhead,
   );
+  const damagedScreen = useOnDemand(damagedPart, damage !== null);
   // The spinner stays until the screen to show has its code.
-  const shown = ready && content && (workspace || !onboardingCompleted || damage);
+  const shown = ready && content && (damage ? damagedScreen : workspace || !onboardingCompleted);
   const shownLanguage = normalizeLanguage(language);
 
   return (
@@ -185,6 +190,7 @@ export function App() {
             language: shownLanguage,
             onboardingCompleted,
             damage,
+            damagedScreen,
             onLanguageChange: chooseLanguage,
             onContinue: completeOnboarding,
             activeSection,

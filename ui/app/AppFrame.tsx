@@ -1,6 +1,7 @@
-// What the root shows once the start has been read: the onboarding or the workspace (whose code
-// the root hands in), and the dialogs that float over both. A chunk of its own: the first paint
-// is the root's spinner, and this loads while the start reads the settings.
+// What the root shows once the start has been read: the onboarding, or the workspace or the
+// damaged collection's screen (whose code the root hands in), and the dialogs that float over
+// them. A chunk of its own: the first paint is the root's spinner, and this loads while the start
+// reads the settings. It holds what a first start's screen needs and little more.
 import type { ComponentType } from 'react';
 import { ErrorBoundary } from '@/components/ui/errorBoundary';
 import { openImportOnly } from '@/data/windowEvents';
@@ -10,7 +11,6 @@ import type { SupportedLanguage } from '@/i18n/languages';
 import { CardTransferDialog } from '@/transfer/CardTransferDialog';
 import { CollectionBusyLayer } from './CollectionBusyLayer';
 import type { CollectionDamage } from '@/data/collectionCheck';
-import { DamagedCollectionScreen } from './DamagedCollectionScreen';
 import { OnboardingScreen } from './OnboardingScreen';
 import type { SectionId } from './sections';
 import type { WorkspaceProps } from './Workspace';
@@ -20,6 +20,8 @@ export interface AppContentProps {
   onboardingCompleted: boolean;
   /** A damaged collection shows its own screen instead of the onboarding or the workspace. */
   damage?: CollectionDamage | null;
+  /** That screen's component, from a chunk of its own; the root waits for it when it is due. */
+  damagedScreen?: ComponentType<{ damage: CollectionDamage }> | null;
   onLanguageChange: (code: SupportedLanguage) => void;
   onContinue: () => Promise<void>;
   activeSection: SectionId;
@@ -33,6 +35,7 @@ export function AppContent({
   language,
   onboardingCompleted,
   damage = null,
+  damagedScreen: DamagedScreen = null,
   onLanguageChange,
   onContinue,
   activeSection,
@@ -43,7 +46,7 @@ export function AppContent({
     <I18nProvider language={language}>
       <ErrorBoundary region="window">
         {damage ? (
-          <DamagedCollectionScreen damage={damage} />
+          DamagedScreen && <DamagedScreen damage={damage} />
         ) : onboardingCompleted ? (
           Workspace && <Workspace activeSection={activeSection} onSectionChange={onSectionChange} />
         ) : (

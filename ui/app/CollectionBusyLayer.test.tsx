@@ -39,7 +39,10 @@ describe('while the collection is held', () => {
       );
       expect(screen.queryByRole('dialog')).toBeNull();
       const end = await start(op);
-      expect(screen.getByRole('heading', { name: title })).toBeTruthy();
+      // Keys are held from the start; the view may still be loading its chunk.
+      fireEvent.keyDown(document.body, { key: 'Enter', ctrlKey: true });
+      expect(shortcut).not.toHaveBeenCalled();
+      expect(await screen.findByRole('heading', { name: title })).toBeTruthy();
       expect(screen.getByRole('status').textContent).toBe(status);
       expect(screen.getByRole('progressbar')).toBeTruthy();
       fireEvent.keyDown(document.body, { key: 'Enter', ctrlKey: true });

@@ -8,7 +8,10 @@ import {
   updateClozeNote,
 } from '@/cards/noteCalls';
 import { makeDeck, rows, run } from '@/cards/testSupport';
+import { integralSheet } from '@/cards/markdown/formulaSheets';
+import { immediateOutcome } from '@/cards/markdown/markdownRenderer';
 import { getDatabase } from '@/data/database';
+import { translateOutsideReact } from '@/i18n/documentLanguage';
 import { listenWindowEvent, REVIEW_SAVED } from '@/data/windowEvents';
 import { I18nProvider } from '@/i18n/I18nProvider';
 import { Rating } from './scheduling';
@@ -71,6 +74,24 @@ describe('a scheduled session', () => {
     expect(await reviewCount(deck.cards)).toBe(3);
     // A single deck shows its own name and no deck line.
     expect(screen.queryByText(/Aktuelles Deck/)).toBeNull();
+  });
+
+  it("prepares the next card's answer while the current card's question is shown", async () => {
+    // Guards: a learner who reveals the next card quickly waiting for its sheet to be typeset.
+    const name = `Deck ${crypto.randomUUID().slice(0, 8)}`;
+    const id = await makeDeck(name);
+    const backs = [integralSheet(30), integralSheet(31)];
+    for (const [index, back] of backs.entries()) await createBasicCard(id, `Blatt ${index}`, back);
+    renderSession({ deck: { id, name } });
+    await counter('1 / 2');
+    const label = translateOutsideReact('markdown.footnotes');
+    // The shown card's answer and the next one's, whichever is which.
+    await waitFor(
+      () =>
+        expect(backs.every((back) => immediateOutcome(back, label)?.kind === 'tree')).toBe(true),
+      { timeout: 60_000 },
+    );
+    expect(screen.queryByTestId('basic-answer')).toBeNull();
   });
 
   it('reveals with Enter, but not with Shift held or on a focused button', async () => {

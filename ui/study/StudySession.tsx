@@ -8,6 +8,7 @@ import type { CardEditorDraft } from '@/cards/editing/editorDraft';
 import { useCardEditorController } from '@/cards/editing/useCardEditorController';
 import { useDeckCards } from '@/cards/editing/useDeckCards';
 import { StudyCardView } from '@/cards/renderers/StudyCardView';
+import { useUpcomingAnswer } from '@/cards/renderers/useUpcomingAnswer';
 import { Button } from '@/components/ui/button';
 import { cn } from '@/components/ui/cn';
 import { Progress } from '@/components/ui/progress';
@@ -50,6 +51,7 @@ export function StudySession({
   const [deleteTargetId, setDeleteTargetId] = useState<string | null>(null);
   const session = useReviewSession(deck.id, mode, practiceCardId, selectedDeckIds);
   const { current } = session;
+  useUpcomingAnswer(session.upcoming);
 
   const deckCards = useDeckCards(current?.deckId ?? deck.id);
   const editor = useCardEditorController({

@@ -40,6 +40,8 @@ export interface ReviewSessionState {
   /** Scheduled mode with a current card: Again, Hard, Good, Easy; else empty. */
   previews: DuePreview[];
   nextWaiting: StudyCard | null;
+  /** The card after the current one, as the queue stands. */
+  upcoming: StudyCard | null;
   waitSeconds: number;
   waiting: boolean;
   finished: boolean;
@@ -203,6 +205,7 @@ export function useReviewSession(
         : errorKey && t(errorKey),
     previews,
     nextWaiting,
+    upcoming: queue.ready[1] ?? null,
     waitSeconds,
     waiting: !loading && !current && nextWaiting !== null,
     finished: !loading && total > 0 && queue.ready.length === 0 && queue.waiting.length === 0,

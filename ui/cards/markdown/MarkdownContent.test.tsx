@@ -4,8 +4,13 @@ import { MarkdownContent } from './MarkdownContent';
 import { alignedSheet, integralSheet, matrixSheet } from './formulaSheets';
 import type { Root } from 'hast';
 import { translateOutsideReact } from '@/i18n/documentLanguage';
-import { prepareFormulaDom } from './formulaDom';
-import { prepareOutcome, RENDER_TIME_LIMIT_MS, TYPESET_TIME_LIMIT_MS } from './markdownRenderer';
+import { formulaHtml, prepareFormulaDom, prepareFormulaHtml } from './formulaDom';
+import {
+  outcomeKey,
+  prepareOutcome,
+  RENDER_TIME_LIMIT_MS,
+  TYPESET_TIME_LIMIT_MS,
+} from './markdownRenderer';
 
 /** Waits until the view is drawn: a long text is parsed in the markdown worker first. */
 async function drawn(view: HTMLElement): Promise<HTMLElement> {
@@ -17,6 +22,13 @@ async function drawn(view: HTMLElement): Promise<HTMLElement> {
     timeout: limit + 60_000,
   });
   return view;
+}
+
+/** The HTML of the formulas of `tree`, in document order. */
+function formulaNodesHtml(tree: Root | Root['children'][number]): string[] {
+  const html = formulaHtml(tree);
+  if (html !== undefined) return [html];
+  return 'children' in tree ? tree.children.flatMap(formulaNodesHtml) : [];
 }
 
 function renderView(content: string) {
@@ -315,19 +327,30 @@ describe('MarkdownContent', () => {
   });
 
   it.each([
-    ['a sheet of 160 formulas', integralSheet(80), 160],
+    ['a sheet of 160 formulas', integralSheet(80), 160, false],
     // Not shared among workers: each occurrence is the same node of the tree.
-    ['two formulas met ten times each', 'Merke: $a^2+b^2$ und $\\sqrt{2}$. '.repeat(10), 20],
+    ['two formulas met ten times each', 'Merke: $a^2+b^2$ und $\\sqrt{2}$. '.repeat(10), 20, false],
+    // Part parsed from the helpers' shares before the tree came, each formula once.
+    ['a sheet whose shares came first', integralSheet(80), 160, true],
+    ['formulas met twice whose shares came first', integralSheet(40).repeat(2), 160, true],
   ])(
     'draws an answer prepared while its question is shown, %s, in its first commit',
-    async (_name, text, count) => {
+    async (_name, text, count, sharesFirst) => {
       // Guards: prepared formulas moved into the wrong elements, or one met twice left empty.
+      const label = translateOutsideReact('markdown.footnotes');
+      const owner = outcomeKey(text, label);
       const tree = await new Promise<Root>((resolve) =>
-        prepareOutcome(text, translateOutsideReact('markdown.footnotes'), (outcome) => {
+        prepareOutcome(text, label, (outcome) => {
           if (outcome.kind === 'tree') resolve(outcome.tree);
         }),
       );
-      await prepareFormulaDom(tree);
+      if (sharesFirst) {
+        // Half of what the helpers sent, as if the tree came while the rest was on its way.
+        const ahead = [...new Set(formulaNodesHtml(tree))].slice(0, 50);
+        prepareFormulaHtml(owner, ahead);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      await prepareFormulaDom(tree, sharesFirst ? owner : tree);
       const prepared = renderView(text);
       expect(prepared.getAttribute('aria-busy')).toBeNull();
       const formulas = prepared.querySelectorAll('.korvan-learn-math');

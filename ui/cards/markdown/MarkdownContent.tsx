@@ -179,13 +179,17 @@ const TypesetTree = memo(function TypesetTree({
     const jobs = formulas.current;
     formulas.current = [];
     // Far ones are marked before they are filled, so that filling them costs no layout.
-    const stopWatching = layOutNearScreen(
+    const watch = layOutNearScreen(
       jobs.filter(([, html]) => !html.startsWith(DISPLAY_FORMULA)).map(([element]) => element),
     );
-    const stopFilling = fillInSlices(jobs, claimPreparedFormulas(tree), () => onTypeset(tree));
+    const stopFilling = fillInSlices(jobs, claimPreparedFormulas(tree), () => {
+      // Laid out with the formulas just moved in, in one go.
+      watch.release();
+      onTypeset(tree);
+    });
     return () => {
       stopFilling();
-      stopWatching();
+      watch.stop();
     };
   }, [tree, onTypeset]);
   return (
@@ -199,9 +203,9 @@ const TypesetTree = memo(function TypesetTree({
 
 /**
  * Card text as markdown with GitHub tables, task lists, footnotes, autolinks and TeX math. A long
- * text is parsed in the markdown worker and drawn when it is ready, its formulas a slice per
- * frame (the block is marked busy until all are typeset); a text beyond the structural budget
- * or the time limit shows as plain text.
+ * text is parsed in the markdown worker and drawn when it is ready, its formulas parsed a slice
+ * per task and moved in at once (the block is marked busy until all are typeset); a text beyond
+ * the structural budget or the time limit shows as plain text.
  * Memoised: holders re-render for reasons other than their text.
  */
 export const MarkdownContent = memo(function MarkdownContent({

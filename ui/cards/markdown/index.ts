@@ -1,5 +1,5 @@
 export { MarkdownContent } from './MarkdownContent';
-export { usePreparedMarkdown } from './useMarkdownOutcome';
+export { usePreparedMarkdown, usePreparedOutcome } from './useMarkdownOutcome';
 export type { MarkdownContentProps } from './MarkdownContent';
 export { CodeBlock } from './CodeBlock';
 export type { CodeBlockProps } from './CodeBlock';

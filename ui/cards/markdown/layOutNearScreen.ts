@@ -8,20 +8,31 @@ export const NEAR_SCREEN_FROM = 60;
 
 export const FAR_CLASS = 'korvan-learn-math-far';
 
+/** Watches formulas coming near the screen; see `layOutNearScreen`. */
+export interface NearScreenWatch {
+  /** Lays out the formulas found near the screen so far, and from now on each as it comes. */
+  release(): void;
+  stop(): void;
+}
+
 /**
- * Marks `elements` as far from the screen until each comes within a screen's height of it;
- * returns a function that stops watching them. Fewer than `NEAR_SCREEN_FROM` are left alone.
+ * Marks `elements` as far from the screen until each comes within a screen's height of it.
+ * Those found near before `release` keep the mark until then: while the formulas are still
+ * filled in, laying them out would lay out the whole table once more, and again when they are
+ * filled. Fewer than `NEAR_SCREEN_FROM` are left alone.
  */
-export function layOutNearScreen(elements: readonly HTMLElement[]): () => void {
+export function layOutNearScreen(elements: readonly HTMLElement[]): NearScreenWatch {
   if (elements.length < NEAR_SCREEN_FROM || typeof IntersectionObserver === 'undefined') {
-    return () => undefined;
+    return { release: () => undefined, stop: () => undefined };
   }
+  let held: Element[] | null = [];
   const observer = new IntersectionObserver(
     (entries) => {
       for (const entry of entries) {
         if (!entry.isIntersecting) continue;
-        entry.target.classList.remove(FAR_CLASS);
         observer.unobserve(entry.target);
+        if (held) held.push(entry.target);
+        else entry.target.classList.remove(FAR_CLASS);
       }
     },
     { rootMargin: '100% 0px' },
@@ -30,5 +41,11 @@ export function layOutNearScreen(elements: readonly HTMLElement[]): () => void {
     element.classList.add(FAR_CLASS);
     observer.observe(element);
   }
-  return () => observer.disconnect();
+  return {
+    release: () => {
+      for (const element of held ?? []) element.classList.remove(FAR_CLASS);
+      held = null;
+    },
+    stop: () => observer.disconnect(),
+  };
 }

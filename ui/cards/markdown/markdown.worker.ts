@@ -1,11 +1,15 @@
 // The markdown worker: parses card texts and typesets their formulas away from the window, so
 // that a long sheet never freezes it and a text that takes too long can be given up on (the
-// page ends the worker). The same worker also helps another one: it typesets the formulas
-// shared out of a long text. Its formula cache lives as long as the worker.
+// page ends the worker). The same worker also helps another one: it typesets its share of a
+// long text's formulas while that one parses the text. Its formula cache lives as long as the
+// worker.
 import { findFormulas, parseMarkdown, typesetTree } from './markdownTree';
 import type { MarkdownRequest, MarkdownResponse, TypesetRequest } from './markdownMessages';
-import { shareFormulas } from './shareFormulas';
+import { formulaKey, placeShared, sharesOf } from './shareFormulas';
 import { typesetHtml } from './typesetFormula';
+
+/** Formulas of a share sent to the page at once. */
+const SHARE_PART = 24;
 
 const scope = self as unknown as {
   onmessage: ((event: MessageEvent<MarkdownRequest | TypesetRequest>) => void) | null;
@@ -14,13 +18,18 @@ const scope = self as unknown as {
 
 scope.onmessage = (event) => {
   const request = event.data;
-  if ('formulas' in request) {
-    const { id, formulas } = request;
+  if ('share' in request) {
+    const { id, text, share, shares } = request;
     try {
-      scope.postMessage({
-        id,
-        typeset: formulas.map(([source, display]) => typesetHtml(source, display)),
-      });
+      // In parts, so that the page parses the first formulas while the later ones are typeset.
+      const formulas = sharesOf(text, shares)[share] ?? [];
+      for (let start = 0; start === 0 || start < formulas.length; start += SHARE_PART) {
+        const typeset = formulas
+          .slice(start, start + SHARE_PART)
+          .map((formula) => [formulaKey(formula), typesetHtml(...formula)] as const);
+        const more = start + SHARE_PART < formulas.length;
+        scope.postMessage({ id, typeset, more });
+      }
     } catch (error) {
       scope.postMessage({ id, error: String(error) });
     }
@@ -30,10 +39,9 @@ scope.onmessage = (event) => {
   try {
     const root = parseMarkdown(text, footnoteLabel);
     const found = findFormulas(root);
-    const { own, shared } = shareFormulas(found, helpers);
-    // Parsed: the page gives the typesetting a time of its own, by the number of formulas, and
-    // hands the shared ones to the helpers.
-    scope.postMessage({ id, formulas: found.length, shared });
+    const own = placeShared(found, sharesOf(text, helpers));
+    // Parsed: the page gives the typesetting a time of its own, by the number of formulas.
+    scope.postMessage({ id, formulas: found.length });
     const result = typesetTree(root, own);
     scope.postMessage({ id, result });
   } catch (error) {

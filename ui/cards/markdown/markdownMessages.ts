@@ -4,8 +4,8 @@ import type { MarkdownTree } from './markdownTree';
 export type FormulaSource = readonly [source: string, display: boolean];
 
 /**
- * A card text for the markdown worker; its formulas may be shared with `helpers` other workers
- * (see shareFormulas).
+ * A card text for the markdown worker; `helpers` other workers typeset shares of its inline
+ * formulas meanwhile (see shareFormulas).
  */
 export interface MarkdownRequest {
   id: number;
@@ -14,19 +14,22 @@ export interface MarkdownRequest {
   helpers: number;
 }
 
-/** Formulas for a helping worker to typeset, shared out of the text `id`. */
+/** A text whose formulas of share `share` (of `shares`) a helping worker typesets. */
 export interface TypesetRequest {
   id: number;
-  formulas: readonly FormulaSource[];
+  text: string;
+  share: number;
+  shares: number;
 }
 
 /**
- * The worker's answers: the number of formulas once the text is parsed, with those shared out
- * to each helper (the tree holds placeholders for them), then the tree, or why the text could
- * not be parsed; a helper answers with the HTML of its formulas, in their order.
+ * The worker's answers: the number of formulas once the text is parsed, then the tree (with
+ * placeholders for the formulas the helpers hold), or why the text could not be parsed; a helper
+ * answers with the key and HTML of each formula of its share, in parts, `more` on all but the
+ * last.
  */
 export type MarkdownResponse =
-  | { id: number; formulas: number; shared: FormulaSource[][] }
+  | { id: number; formulas: number }
   | { id: number; result: MarkdownTree }
-  | { id: number; typeset: string[] }
+  | { id: number; typeset: (readonly [key: string, html: string])[]; more: boolean }
   | { id: number; error: string };

@@ -45,7 +45,8 @@ interface Weighed {
   weight: number;
 }
 
-const keyOf = (text: string, footnoteLabel: string) => `${footnoteLabel}\u0000${text}`;
+/** The key of a text's outcome, by the text and its footnotes' heading. */
+export const outcomeKey = (text: string, footnoteLabel: string) => `${footnoteLabel}\u0000${text}`;
 
 function weighed(parsed: MarkdownTree, text: string): Weighed {
   if (
@@ -63,7 +64,7 @@ function weighed(parsed: MarkdownTree, text: string): Weighed {
 /** The outcome known without waiting: over the structural budget, cached, or short. */
 export function immediateOutcome(text: string, footnoteLabel: string): MarkdownOutcome | undefined {
   if (renderBudgetExcess(text) !== null) return PLAIN;
-  const key = keyOf(text, footnoteLabel);
+  const key = outcomeKey(text, footnoteLabel);
   const cached = outcomes.get(key);
   if (cached) return cached.outcome;
   if (text.length > IMMEDIATE_LIMIT) return undefined;
@@ -82,6 +83,8 @@ interface Job {
   text: string;
   footnoteLabel: string;
   waiters: Set<(outcome: MarkdownOutcome) => void>;
+  /** Called with each helper's typeset HTML as it comes, before the text is finished. */
+  shareWatchers: Set<(html: string[]) => void>;
 }
 
 const queued = new Map<string, Job>();
@@ -94,7 +97,10 @@ interface Running {
   id: number;
   timer: ReturnType<typeof setTimeout>;
   parsed?: MarkdownTree;
-  typeset: (string[] | undefined)[];
+  /** The helpers' HTML by formula key. */
+  typeset: Map<string, string>;
+  /** Whether each helper answered. */
+  answered: boolean[];
   /** Helpers yet to answer. */
   waiting: number;
 }
@@ -184,10 +190,7 @@ const timedOut = () => finishRunning(REFUSED, true);
 function finishWhenTypeset(current: Running): void {
   const { parsed, typeset, waiting, job } = current;
   if (!parsed || waiting > 0) return;
-  const shared = fillShared(
-    parsed.tree,
-    typeset.map((html) => html ?? []),
-  );
+  const shared = fillShared(parsed.tree, typeset);
   if (shared === undefined) {
     finishRunning(REFUSED, false);
     return;
@@ -203,8 +206,12 @@ function answered(response: MarkdownResponse, helper?: number): void {
   if ('error' in response) {
     finishRunning(REFUSED, false);
   } else if ('typeset' in response) {
-    if (helper === undefined || current.typeset[helper] !== undefined) return;
-    current.typeset[helper] = response.typeset;
+    if (helper === undefined || current.answered[helper]) return;
+    for (const [key, html] of response.typeset) current.typeset.set(key, html);
+    const html = response.typeset.map(([, formula]) => formula);
+    for (const watcher of current.job.shareWatchers) watcher(html);
+    if (response.more) return;
+    current.answered[helper] = true;
     current.waiting -= 1;
     finishWhenTypeset(current);
   } else if ('result' in response) {
@@ -216,16 +223,6 @@ function answered(response: MarkdownResponse, helper?: number): void {
       timedOut,
       TYPESET_TIME_LIMIT_MS.base + TYPESET_TIME_LIMIT_MS.perFormula * response.formulas,
     );
-    response.shared.forEach((formulas, index) => {
-      const request: TypesetRequest = { id: current.id, formulas };
-      const target = helperAt(index);
-      if (!target) {
-        current.typeset[index] = [];
-        return;
-      }
-      current.waiting += 1;
-      target.postMessage(request);
-    });
   }
 }
 
@@ -255,18 +252,25 @@ function pump(): void {
     pump();
     return;
   }
-  // Helpers load while a text that may share its formulas is parsed.
-  if (mayShare(job.text)) for (let index = 0; index < HELPERS; index += 1) helperAt(index);
   const id = nextId++;
   const timer = setTimeout(timedOut, RENDER_TIME_LIMIT_MS);
-  running = { job, id, timer, typeset: [], waiting: 0 };
+  // A text that may share its formulas goes to the helpers too, which typeset their shares while
+  // the worker parses it; the worker is told whether they do.
+  const started = mayShare(job.text) ? HELPERS : 0;
+  const shares = Array.from({ length: started }, (_, index) => helperAt(index));
+  const helping = shares.every((helper) => helper !== null) ? shares.length : 0;
+  running = { job, id, timer, typeset: new Map(), answered: [], waiting: helping };
   const request: MarkdownRequest = {
     id,
     text: job.text,
     footnoteLabel: job.footnoteLabel,
-    helpers: HELPERS,
+    helpers: helping,
   };
   worker.postMessage(request);
+  for (let share = 0; share < helping; share += 1) {
+    const typeset: TypesetRequest = { id, text: job.text, share, shares: helping };
+    helpers[share]!.postMessage(typeset);
+  }
 }
 
 /**
@@ -277,19 +281,23 @@ export function requestOutcome(
   text: string,
   footnoteLabel: string,
   done: (outcome: MarkdownOutcome) => void,
+  onShare?: (html: string[]) => void,
 ): () => void {
-  const key = keyOf(text, footnoteLabel);
+  const key = outcomeKey(text, footnoteLabel);
   let job = running?.job.key === key ? running.job : queued.get(key);
   if (!job) {
-    job = { key, text, footnoteLabel, waiters: new Set() };
+    job = { key, text, footnoteLabel, waiters: new Set(), shareWatchers: new Set() };
     queued.set(key, job);
   }
   const waiter = (outcome: MarkdownOutcome) => done(outcome);
   job.waiters.add(waiter);
+  const watcher = onShare && ((html: string[]) => onShare(html));
+  if (watcher) job.shareWatchers.add(watcher);
   const owner = job;
   queueMicrotask(pump);
   return () => {
     owner.waiters.delete(waiter);
+    if (watcher) owner.shareWatchers.delete(watcher);
     // A text nobody waits for any more is dropped before it reaches the worker.
     if (owner.waiters.size === 0 && queued.get(key) === owner) queued.delete(key);
   };
@@ -297,14 +305,16 @@ export function requestOutcome(
 
 /**
  * Starts parsing a text that will be shown soon (an answer while its question is shown);
- * `ready` is called with its outcome.
+ * `ready` is called with its outcome, and `onShare` before it with the HTML of each share of
+ * formulas a helper typeset.
  */
 export function prepareOutcome(
   text: string,
   footnoteLabel: string,
   ready: (outcome: MarkdownOutcome) => void = () => undefined,
+  onShare?: (html: string[]) => void,
 ): void {
   const immediate = immediateOutcome(text, footnoteLabel);
   if (immediate) ready(immediate);
-  else requestOutcome(text, footnoteLabel, ready);
+  else requestOutcome(text, footnoteLabel, ready, onShare);
 }

@@ -1,77 +1,96 @@
 import type { Element, Root, RootContent } from 'hast';
+import { scanFormulas } from './formulaScan';
 import type { FormulaSource } from './markdownMessages';
 import type { FoundFormula } from './markdownTree';
 
-// A long text's formulas are typeset by several workers at once: the worker that parsed the
-// text keeps a share and leaves a placeholder for each of the others, which the page sends to
-// helping workers and puts in place when they answer. A formula goes to the worker its source
-// hashes to, so that each worker's cache meets the formulas it typeset before.
+// A long text's formulas are typeset by several workers at once, while it is still parsed: the
+// page sends the text to helping workers at once, each reads the inline formulas out of it (see
+// formulaScan) and typesets its share. The worker that parses the text leaves a placeholder for
+// each formula a helper holds and typesets the others itself (display math, or a formula the
+// quick look read otherwise); the page puts the helpers' HTML in place. A formula goes to the
+// helper its source hashes to, so that each helper's cache meets the formulas it typeset before.
 
 /** Formulas in one text from which they are shared out: fewer are not worth the messages. */
 export const SHARE_FROM = 40;
 
-/** A placeholder's properties: the helper (from 1) and the formula's index in its share. */
+/** A formula's mode and source, as one string. */
+export const formulaKey = ([source, display]: FormulaSource) => `${display ? 'D' : 'I'}${source}`;
+
+/** A placeholder's properties: the key of the formula a helper holds. */
 interface Placeholder extends Element {
-  properties: { dataFormulaShare: number; dataFormulaIndex: number };
+  properties: { dataFormulaShared: string };
 }
 
-function shareOf(source: string, shares: number): number {
+function shareOf(key: string, shares: number): number {
   let hash = 0;
-  for (let index = 0; index < source.length; index += 1) {
-    hash = (Math.imul(hash, 31) + source.charCodeAt(index)) | 0;
+  for (let index = 0; index < key.length; index += 1) {
+    hash = (Math.imul(hash, 31) + key.charCodeAt(index)) | 0;
   }
   return (hash >>> 0) % shares;
 }
 
 /**
- * Keeps the formulas of share 0 in `found` for this worker and replaces the others in the tree
- * by placeholders; returns the kept ones and, for each of the `helpers`, its formulas in order.
+ * The formulas of `text` held by each of `helpers`, each formula once; none when the text has
+ * fewer than `SHARE_FROM`.
  */
-export function shareFormulas(
-  found: readonly FoundFormula[],
-  helpers: number,
-): { own: FoundFormula[]; shared: FormulaSource[][] } {
-  if (helpers <= 0 || found.length < SHARE_FROM) return { own: [...found], shared: [] };
-  const own: FoundFormula[] = [];
-  const shared: FormulaSource[][] = Array.from({ length: helpers }, () => []);
+export function sharesOf(text: string, helpers: number): FormulaSource[][] {
+  if (helpers <= 0) return [];
+  const found = scanFormulas(text);
+  if (found.length < SHARE_FROM) return [];
+  const seen = new Set<string>();
+  const shares: FormulaSource[][] = Array.from({ length: helpers }, () => []);
   for (const formula of found) {
-    const { parent, index, source, display } = formula;
-    const share = shareOf(`${display ? 'D' : 'I'}${source}`, helpers + 1);
-    if (share === 0) {
-      own.push(formula);
-      continue;
-    }
-    const list = shared[share - 1]!;
-    const placeholder: Placeholder = {
-      type: 'element',
-      tagName: 'span',
-      properties: { dataFormulaShare: share, dataFormulaIndex: list.length },
-      children: [],
-    };
-    parent.children[index] = placeholder;
-    list.push([source, display]);
+    const key = formulaKey(formula);
+    if (seen.has(key)) continue;
+    seen.add(key);
+    shares[shareOf(key, helpers)]!.push(formula);
   }
-  return { own, shared };
+  return shares;
 }
 
 /**
- * Puts the helpers' HTML (`typeset[helper - 1][index]`) in place of the placeholders of `tree`;
- * returns the characters put in, or undefined when a placeholder found no HTML.
+ * Replaces the formulas of `found` that `shares` hold by placeholders in the tree; returns the
+ * others, for this worker to typeset.
  */
-export function fillShared(
-  tree: Root,
-  typeset: readonly (readonly string[])[],
-): number | undefined {
+export function placeShared(
+  found: readonly FoundFormula[],
+  shares: readonly (readonly FormulaSource[])[],
+): FoundFormula[] {
+  const held = new Set(shares.flatMap((share) => share.map(formulaKey)));
+  const own: FoundFormula[] = [];
+  for (const formula of found) {
+    const { parent, index, source, display } = formula;
+    const key = formulaKey([source, display]);
+    if (!held.has(key)) {
+      own.push(formula);
+      continue;
+    }
+    const placeholder: Placeholder = {
+      type: 'element',
+      tagName: 'span',
+      properties: { dataFormulaShared: key },
+      children: [],
+    };
+    parent.children[index] = placeholder;
+  }
+  return own;
+}
+
+/**
+ * Puts the helpers' HTML (by formula key) in place of the placeholders of `tree`; returns the
+ * characters put in, or undefined when a placeholder found no HTML.
+ */
+export function fillShared(tree: Root, typeset: ReadonlyMap<string, string>): number | undefined {
   let characters = 0;
   const stack: (Root | RootContent)[] = [tree];
   while (stack.length > 0) {
     const node = stack.pop()!;
     if (node.type !== 'root' && node.type !== 'element') continue;
     if (node.type === 'element') {
-      const { dataFormulaShare: share, dataFormulaIndex: index } = node.properties;
-      if (typeof share === 'number' && typeof index === 'number') {
-        const html = typeset[share - 1]?.[index];
-        if (typeof html !== 'string') return undefined;
+      const key = node.properties.dataFormulaShared;
+      if (typeof key === 'string') {
+        const html = typeset.get(key);
+        if (html === undefined) return undefined;
         node.properties = { dataKatex: html };
         characters += html.length;
         continue;

@@ -1,9 +1,16 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useDocumentLanguage } from '@/i18n/documentLanguage';
 import { translate } from '@/i18n/translate';
-import { prepareFormulaDom } from './formulaDom';
+import {
+  keepFormulas,
+  letGoOfFormulas,
+  prepareFormulaDom,
+  prepareFormulaHtml,
+  preparesFor,
+} from './formulaDom';
 import {
   immediateOutcome,
+  outcomeKey,
   prepareOutcome,
   requestOutcome,
   type MarkdownOutcome,
@@ -33,21 +40,49 @@ export function useFootnoteLabel(): string {
 }
 
 /**
- * Parses `text` ahead in the markdown worker, and then its formulas' HTML in the page, so that
- * `MarkdownContent` draws it at once when it is shown (an answer while its question is shown);
- * an empty text does nothing.
+ * Parses `text` ahead in the markdown worker, and then its formulas' HTML in the page (each
+ * helper's share as it comes, the rest with the tree), so that `MarkdownContent` draws it at once
+ * when it is shown (an answer while its question is shown); an empty text does nothing. Formulas
+ * parsed for a text shown meanwhile are taken by its view; otherwise they are dropped soon after.
  */
 export function usePreparedMarkdown(text: string): void {
   const footnoteLabel = useFootnoteLabel();
   useEffect(() => {
     if (!text) return undefined;
-    let waiting = true;
-    prepareOutcome(text, footnoteLabel, (outcome) => {
-      // Shown before the worker answered: the view parses the formulas itself.
-      if (waiting && outcome.kind === 'tree') prepareFormulaDom(outcome.tree);
-    });
+    const owner = outcomeKey(text, footnoteLabel);
+    let preparing = true;
+    keepFormulas(owner);
+    // Once the question went away, formulas are still parsed for its answer, shown now, but not
+    // at the cost of the next text's.
+    const wanted = () => preparing || preparesFor(owner);
+    prepareOutcome(
+      text,
+      footnoteLabel,
+      (outcome) => {
+        if (outcome.kind !== 'tree' || !wanted()) return;
+        void prepareFormulaDom(outcome.tree, owner);
+        if (!preparing) letGoOfFormulas(owner);
+      },
+      (html) => {
+        if (wanted()) prepareFormulaHtml(owner, html);
+      },
+    );
     return () => {
-      waiting = false;
+      preparing = false;
+      letGoOfFormulas(owner);
     };
+  }, [text, footnoteLabel]);
+}
+
+/**
+ * Parses `text` ahead in the markdown worker only, to be prepared further when it comes near
+ * (the answer of the next card while the current one is studied); the worker's outcome waits in
+ * its bounded cache. An empty text, or one no longer asked for before its turn, does nothing.
+ */
+export function usePreparedOutcome(text: string): void {
+  const footnoteLabel = useFootnoteLabel();
+  useEffect(() => {
+    if (!text || immediateOutcome(text, footnoteLabel)) return undefined;
+    return requestOutcome(text, footnoteLabel, () => undefined);
   }, [text, footnoteLabel]);
 }
