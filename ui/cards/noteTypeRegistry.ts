@@ -22,16 +22,26 @@ import { TypedRecallCardView } from './renderers/TypedRecallCardView';
 export interface NoteTypeEntry {
   editor: ComponentType<CardEditorProps>;
   renderer: ComponentType<CardViewProps>;
+  /** Whether the view's answer is the card's back drawn as markdown, which can be parsed ahead. */
+  answerOnBack: boolean;
 }
 
 export const NOTE_TYPE_REGISTRY = Object.freeze({
-  basic: { editor: BasicCardEditor, renderer: BasicCardView },
-  'typed-recall': { editor: BasicCardEditor, renderer: TypedRecallCardView },
-  cloze: { editor: ClozeEditor, renderer: ClozeCardView },
-  'image-occlusion': { editor: ImageOcclusionEditor, renderer: OcclusionCardView },
+  basic: { editor: BasicCardEditor, renderer: BasicCardView, answerOnBack: true },
+  'typed-recall': { editor: BasicCardEditor, renderer: TypedRecallCardView, answerOnBack: true },
+  cloze: { editor: ClozeEditor, renderer: ClozeCardView, answerOnBack: false },
+  'image-occlusion': {
+    editor: ImageOcclusionEditor,
+    renderer: OcclusionCardView,
+    answerOnBack: false,
+  },
   // A reverse card's front and back already are its direction's sides.
-  reverse: { editor: ReverseEditor, renderer: BasicCardView },
-  'multiple-choice': { editor: MultipleChoiceEditor, renderer: MultipleChoiceCardView },
+  reverse: { editor: ReverseEditor, renderer: BasicCardView, answerOnBack: true },
+  'multiple-choice': {
+    editor: MultipleChoiceEditor,
+    renderer: MultipleChoiceCardView,
+    answerOnBack: false,
+  },
 } satisfies Record<NoteType, NoteTypeEntry>);
 
 /** The registered entry of `type`; null for a text that names no note type. */
