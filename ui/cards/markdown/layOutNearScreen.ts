@@ -8,10 +8,12 @@
 export const NEAR_SCREEN_FROM = 60;
 
 /**
- * Formulas laid out with the text's first commit: a screen's worth at the start of the text
- * (a row of a formula sheet is some 40 px high, two formulas a row).
+ * Formulas laid out with the text's first commit: what a study card's answer box shows of a
+ * formula sheet at a window 1,000 px high (six rows of two, some 35 px each), and a little more.
+ * Each costs 1 to 2 ms of layout (half of it KaTeX's MathML for screen readers); more are laid
+ * out once found near the screen, a frame later.
  */
-export const SHOWN_AT_ONCE = 24;
+export const SHOWN_AT_ONCE = 16;
 
 export const FAR_CLASS = 'korvan-learn-math-far';
 
