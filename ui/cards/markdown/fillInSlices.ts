@@ -11,13 +11,13 @@ import { parseFormula, type PreparedFormulas } from './formulaDom';
 import { soon } from './soon';
 
 /**
- * Milliseconds of HTML parsing in one task: few in the first, which runs with the commit that
- * draws the text around the formulas, before its first layout, more in the others, which only
- * parse (the formulas are detached or wait unlaid out): each runs as a task of its own, between
- * which the window draws and takes input, so that no frame waits long and few frames pass
- * without parsing.
+ * Milliseconds of HTML parsing in one task: the first runs with the commit that draws the text
+ * around the formulas, before its first layout; the others only parse (the formulas are detached
+ * or wait unlaid out), each a task of its own between which the window draws and takes input.
+ * Short, so that the frames between them come on time, the first screen's own among them (40 ms
+ * slices held its second frame back by as much: 500 formulas, the screen's painted 20 % later).
  */
-export const SLICE_MS = { first: 12, next: 40 } as const;
+export const SLICE_MS = { first: 12, next: 16 } as const;
 
 /** A drawn formula: its element, its HTML and the tree node it was drawn from. */
 export type FormulaJob = readonly [element: HTMLElement, html: string, node: unknown];
