@@ -2,10 +2,11 @@
 // are: a study card whose answer is a table of integrals with 100, 500 or 2,000 inline formulas,
 // against the same card with the formulas as plain text. Prints, as medians over visits (each
 // visit a card of its own, so that no cache of an earlier visit helps), the time from the reveal
-// click to the answer typeset in the DOM and painted, and the longest frame while it renders
-// (the longest gap between animation frames from the click until painted; formulas far from the
-// screen are laid out as they come near it, those on the screen count). Goals: ≤ 2× the
-// plain card at 500 formulas, no frame longer than 100 ms.
+// click to the answer typeset as the learner sees it (all its rows, every formula on the screen
+// typeset and laid out) and painted; the time until every formula is in the page (those further
+// down are filled in after the first screen, and laid out as they come near it); and the longest
+// frame meanwhile (the longest gap between animation frames from the click until both). Goals:
+// the answer typeset ≤ 2× the plain card at 500 formulas, no frame longer than 100 ms.
 // Run: node bench/formula_bench.mjs [visits] (after a build).
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -52,25 +53,36 @@ function fillCollection(file) {
 }
 
 /**
- * In the page: reveals the shown card and reports the milliseconds until the answer holds
- * `formulas` typeset formulas (or, for the plain card, its table with all rows and nothing
- * parsing) and until the frame after it was painted, with the longest gap between animation
- * frames meanwhile.
+ * In the page: reveals the shown card and reports the milliseconds until the answer shows its
+ * `rows` rows with the formulas on the screen typeset (or, for the plain card, its table with
+ * nothing parsing) and the frame after it was painted, until all `formulas` are in the page and
+ * painted, and the longest gap between animation frames meanwhile.
  */
 const REVEAL_IN_PAGE = `
 const [formulas, rows, done] = arguments;
 const answer = () => document.querySelector('main [data-testid=basic-answer]');
-const ready = () => {
+// On the screen: within the window and the answer's own box, which scrolls a long answer.
+const onScreen = (element) => {
+  const box = element.getBoundingClientRect();
+  const shown = answer().getBoundingClientRect();
+  return box.bottom > Math.max(0, shown.top) && box.top < Math.min(window.innerHeight, shown.bottom);
+};
+// The answer as the learner sees it: its table with all rows, every formula on the screen
+// typeset and laid out (those further down may still be filled in).
+const screenReady = () => {
   const shown = answer();
-  if (!shown || shown.querySelector('[aria-busy=true]')) return false;
+  if (!shown) return false;
   if (shown.querySelector('[role=note]')) return 'plain';
   if (shown.querySelectorAll('tbody tr').length !== rows) return false;
-  // Formulas far from the screen wait unlaid out; those on it must be laid out.
-  const onScreen = (element) => {
-    const box = element.getBoundingClientRect();
-    return box.bottom > 0 && box.top < window.innerHeight;
-  };
-  if ([...shown.querySelectorAll('.korvan-learn-math-far')].some(onScreen)) return false;
+  if (!formulas) return !shown.querySelector('[aria-busy=true]');
+  const visible = [...shown.querySelectorAll('.korvan-learn-math')].filter(onScreen);
+  return visible.length > 0 && visible.every((formula) =>
+    formula.querySelector('.katex') && !formula.classList.contains('korvan-learn-math-far'));
+};
+// Every formula of the answer in the page, nothing parsing.
+const allReady = () => {
+  const shown = answer();
+  if (!shown || shown.querySelector('[aria-busy=true]')) return false;
   return shown.querySelectorAll('.katex').length === formulas;
 };
 const reveal = document.querySelector('main button:has(svg.lucide-eye)');
@@ -84,25 +96,35 @@ const tick = (now) => {
 };
 requestAnimationFrame((now) => { last = now; requestAnimationFrame(tick); });
 const start = performance.now();
-let finished = false;
-const finish = () => {
-  const state = ready();
-  if (finished || !state) return;
-  finished = true;
+const result = {};
+const afterTwoFrames = (then) => requestAnimationFrame(() => requestAnimationFrame(then));
+const end = () => {
+  if (!('painted' in result) || !('allPainted' in result) || result.ended) return;
+  result.ended = true;
   observer.disconnect();
-  const dom = performance.now() - start;
-  requestAnimationFrame(() => requestAnimationFrame(() => {
-    frames = false;
-    const painted = performance.now() - start;
-    done({ dom, painted, longest: Math.max(longest, performance.now() - last), fellBack: state === 'plain' });
-  }));
+  frames = false;
+  done({ ...result, longest: Math.max(longest, performance.now() - last) });
 };
-const observer = new MutationObserver(finish);
+const check = () => {
+  if (!('dom' in result)) {
+    const state = screenReady();
+    if (state) {
+      result.dom = performance.now() - start;
+      result.fellBack = state === 'plain';
+      afterTwoFrames(() => { result.painted = performance.now() - start; end(); });
+    }
+  }
+  if (!('allDom' in result) && 'dom' in result && (result.fellBack || allReady())) {
+    result.allDom = performance.now() - start;
+    afterTwoFrames(() => { result.allPainted = performance.now() - start; end(); });
+  }
+};
+const observer = new MutationObserver(check);
 observer.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
 reveal.click();
-finish();
+check();
 setTimeout(() => {
-  if (finished) return;
+  if (result.ended) return;
   observer.disconnect();
   frames = false;
   // WebDriver gives a script 60 s: a sheet not typeset by then counts as unfinished.
@@ -209,7 +231,7 @@ async function main() {
       median(list.filter((result) => !result.unfinished).map((result) => result[key]));
     for (const reading of [0, READING_MS]) {
       out(
-        `[formula bench] reveal → answer typeset, ${reading ? `after the question was shown ${reading / 1000} s` : 'right after the question was shown'}: ` +
+        `[formula bench] reveal → answer typeset on the screen, ${reading ? `after the question was shown ${reading / 1000} s` : 'right after the question was shown'}: ` +
           `a table of two formulas a row against the same table as plain text, median of ` +
           `${VISITS} visits (goal ≤ 2× at 500, frames ≤ 100 ms)`,
       );
@@ -219,9 +241,11 @@ async function main() {
         const fellBack = math.filter((result) => result.fellBack).length;
         const unfinished = math.filter((result) => result.unfinished);
         out(
-          `  ${String(formulas).padStart(5)} formulas: painted ${of(math, 'painted').toFixed(0).padStart(5)} ms ` +
-            `(in the DOM at ${of(math, 'dom').toFixed(0)}), plain ${of(plain, 'painted').toFixed(0)} ms: ` +
-            `${(of(math, 'painted') / of(plain, 'painted')).toFixed(2)}×; longest frame ` +
+          `  ${String(formulas).padStart(5)} formulas: typeset on the screen, painted ` +
+            `${of(math, 'painted').toFixed(0).padStart(5)} ms (in the DOM at ${of(math, 'dom').toFixed(0)}), ` +
+            `plain ${of(plain, 'painted').toFixed(0)} ms: ${(of(math, 'painted') / of(plain, 'painted')).toFixed(2)}×; ` +
+            `all in the page ${of(math, 'allPainted').toFixed(0)} ms ` +
+            `(${(of(math, 'allPainted') / of(plain, 'painted')).toFixed(2)}×); longest frame ` +
             `${of(math, 'longest').toFixed(0)} ms (worst ${Math.max(...math.map((r) => r.longest)).toFixed(0)}), ` +
             `plain ${of(plain, 'longest').toFixed(0)} ms` +
             (fellBack ? `; ${fellBack} of ${math.length} fell back to plain text` : '') +

@@ -66,12 +66,21 @@ describe('formula sheets', { timeout: 240_000 }, () => {
        };`,
     );
     assert.deepEqual(answer, { formulas: 500, errors: 0, notice: null });
+    // The answer scrolls in its own row: its first row is in the window (guards against a long
+    // answer stretching the question's row and pushing itself below the window).
+    const firstRowShown = await driver.execute(
+      `const box = ${ANSWER}.querySelector('tbody tr').getBoundingClientRect();
+       return box.top >= 0 && box.bottom <= window.innerHeight;`,
+    );
+    assert.equal(firstRowShown, true);
 
     // Formulas far from the screen wait unlaid out: those on it, and the last row's once it is
     // scrolled to, are laid out (guards against formulas left as empty boxes).
+    // (The answer scrolls in its own box: on the screen is within the window and that box.)
     const onScreenWaiting = `[...${ANSWER}.querySelectorAll('.korvan-learn-math-far')].some((element) => {
       const box = element.getBoundingClientRect();
-      return box.bottom > 0 && box.top < window.innerHeight;
+      const shown = ${ANSWER}.getBoundingClientRect();
+      return box.bottom > Math.max(0, shown.top) && box.top < Math.min(window.innerHeight, shown.bottom);
     })`;
     await driver.waitFor(`!(${onScreenWaiting})`, {
       timeout: 30_000,

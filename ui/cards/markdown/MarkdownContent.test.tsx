@@ -6,8 +6,10 @@ import type { Root } from 'hast';
 import { translateOutsideReact } from '@/i18n/documentLanguage';
 import { formulaHtml, prepareFormulaDom, prepareFormulaHtml } from './formulaDom';
 import {
+  HELPERS,
   outcomeKey,
   prepareOutcome,
+  requestOutcome,
   RENDER_TIME_LIMIT_MS,
   TYPESET_TIME_LIMIT_MS,
 } from './markdownRenderer';
@@ -359,6 +361,44 @@ describe('MarkdownContent', () => {
       // Drawn again, now parsed by the view itself: the same page.
       const parsedByView = await renderMarkdown(text);
       expect(parsedByView.innerHTML).toBe(prepared.innerHTML);
+    },
+  );
+
+  it.skipIf(HELPERS === 0)(
+    'hands the formulas typeset so far to a text asked for again while it is typeset',
+    async () => {
+      // Guards: the answer of a card asked for ahead (the next card) whose question shows while
+      // its formulas are typeset, the formulas typeset before then parsed into the page never.
+      const text = integralSheet(210);
+      const label = translateOutsideReact('markdown.footnotes');
+      const late: string[][] = [];
+      let first: string[] = [];
+      // Asked for again once the first share is in (its message handled), while more come.
+      const lateWatcher = new Promise<() => void>((resolve) => {
+        const stopEarly = requestOutcome(
+          text,
+          label,
+          () => undefined,
+          (html) => {
+            if (first.length > 0) return;
+            first = html;
+            stopEarly();
+            queueMicrotask(() =>
+              resolve(
+                requestOutcome(
+                  text,
+                  label,
+                  () => undefined,
+                  (more) => late.push(more),
+                ),
+              ),
+            );
+          },
+        );
+      });
+      (await lateWatcher)();
+      expect(first.length).toBeGreaterThan(0);
+      expect(late[0]).toEqual(expect.arrayContaining(first));
     },
   );
 

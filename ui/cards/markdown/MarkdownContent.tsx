@@ -126,7 +126,8 @@ const components: Components = {
   code: Code,
   pre: ({ children }) => <CodeBlock>{children}</CodeBlock>,
   table: ({ node: _node, ...props }) => (
-    <div className="my-4 overflow-x-auto">
+    // Scrolls sideways only: no box of its own up and down (see layOutNearScreen).
+    <div className="my-4 overflow-x-auto overflow-y-hidden">
       <table className="w-full border-collapse text-sm" {...props} />
     </div>
   ),
@@ -178,15 +179,13 @@ const TypesetTree = memo(function TypesetTree({
   useLayoutEffect(() => {
     const jobs = formulas.current;
     formulas.current = [];
-    // Far ones are marked before they are filled, so that filling them costs no layout.
+    // Those waiting are marked before any is filled, so that filling them costs no layout.
     const watch = layOutNearScreen(
       jobs.filter(([, html]) => !html.startsWith(DISPLAY_FORMULA)).map(([element]) => element),
     );
-    const stopFilling = fillInSlices(jobs, claimPreparedFormulas(tree), () => {
-      // Laid out with the formulas just moved in, in one go.
-      watch.release();
-      onTypeset(tree);
-    });
+    const stopFilling = fillInSlices(jobs, claimPreparedFormulas(tree), watch, () =>
+      onTypeset(tree),
+    );
     return () => {
       stopFilling();
       watch.stop();

@@ -42,6 +42,7 @@ function formulaNodes(tree: Root): Element[] {
 
 /** The formulas parsed for one tree: a holder per drawn occurrence, taken by its HTML. */
 export interface PreparedFormulas {
+  has(html: string): boolean;
   take(html: string): HTMLElement | undefined;
 }
 
@@ -199,6 +200,7 @@ export function claimPreparedFormulas(tree: Root): PreparedFormulas | undefined 
   const { holders } = prepared;
   dropPrepared();
   return {
+    has: (html) => (holders.get(html)?.length ?? 0) > 0,
     take: (html) => holders.get(html)?.pop(),
   };
 }

@@ -1,51 +1,95 @@
 // Styling and laying out KaTeX's nested boxes is most of a formula's cost (500 formulas: 70 ms
 // of parsing, 750 ms of style and layout on a loaded machine), wherever they stand. On a long
-// sheet, formulas far from the screen therefore wait as boxes of an estimated size (see
-// `.korvan-learn-math-far` in styles.css) and are laid out when they come near it.
+// sheet, formulas past the first screen therefore wait as boxes of an estimated size (see
+// `.korvan-learn-math-far` in styles.css), filled while they wait at no cost of layout (their
+// content is left out of it), and are laid out when they come near the screen.
 
-/** Formulas in one text from which those far from the screen wait. */
+/** Formulas in one text from which those past the first screen wait. */
 export const NEAR_SCREEN_FROM = 60;
+
+/**
+ * Formulas laid out with the text's first commit: what a study card's answer box shows of a
+ * formula sheet at a window 1,000 px high (six rows of two, some 35 px each), and a little more.
+ * Each costs 1 to 2 ms of layout (half of it KaTeX's MathML for screen readers); more are laid
+ * out once found near the screen, a frame later.
+ */
+export const SHOWN_AT_ONCE = 16;
 
 export const FAR_CLASS = 'korvan-learn-math-far';
 
-/** Watches formulas coming near the screen; see `layOutNearScreen`. */
+/** Watches waiting formulas coming near the screen; see `layOutNearScreen`. */
 export interface NearScreenWatch {
-  /** Lays out the formulas found near the screen so far, and from now on each as it comes. */
-  release(): void;
+  /** Whether `element` waits: it can be filled without laying the text out again. */
+  waits(element: HTMLElement): boolean;
+  /** `element` (a waiting one) is filled: laid out now if near the screen, else once it comes. */
+  filled(element: HTMLElement): void;
+  /** A waiting element found near the screen and not filled yet, to be filled first. */
+  nextNear(): HTMLElement | undefined;
   stop(): void;
 }
 
 /**
- * Marks `elements` as far from the screen until each comes within a screen's height of it.
- * Those found near before `release` keep the mark until then: while the formulas are still
- * filled in, laying them out would lay out the whole table once more, and again when they are
- * filled. Fewer than `NEAR_SCREEN_FROM` are left alone.
+ * The nearest ancestor of `element` that scrolls its content up and down, or null for the
+ * window. (A box scrolling only sideways, a table's, must say `overflow-y: hidden`: its visible
+ * `overflow-y` computes to `auto`.)
+ */
+function scrollingAncestor(element: Element): Element | null {
+  for (let node = element.parentElement; node; node = node.parentElement) {
+    const { overflowY } = getComputedStyle(node);
+    if (overflowY === 'auto' || overflowY === 'scroll') return node;
+  }
+  return null;
+}
+
+const NOTHING_WAITS: NearScreenWatch = {
+  waits: () => false,
+  filled: () => undefined,
+  nextNear: () => undefined,
+  stop: () => undefined,
+};
+
+/**
+ * Marks `elements` past the first `SHOWN_AT_ONCE` as waiting far from the screen until each is
+ * filled and within the height of the box that scrolls it (or of the window) of being shown; one
+ * found near before it is filled waits until then,
+ * as laying it out empty would lay out the whole table once more. Fewer than `NEAR_SCREEN_FROM`
+ * are left alone.
  */
 export function layOutNearScreen(elements: readonly HTMLElement[]): NearScreenWatch {
   if (elements.length < NEAR_SCREEN_FROM || typeof IntersectionObserver === 'undefined') {
-    return { release: () => undefined, stop: () => undefined };
+    return NOTHING_WAITS;
   }
-  let held: Element[] | null = [];
+  const waiting = new Set(elements.slice(SHOWN_AT_ONCE));
+  const filled = new Set<Element>();
+  // Found near the screen, not filled yet: in the order found.
+  const near = new Set<HTMLElement>();
+  const layOut = (element: Element) => {
+    element.classList.remove(FAR_CLASS);
+    waiting.delete(element as HTMLElement);
+  };
+  // Marked first: finding the scrolling box below styles the text once, with the marks.
+  for (const element of waiting) element.classList.add(FAR_CLASS);
   const observer = new IntersectionObserver(
     (entries) => {
       for (const entry of entries) {
         if (!entry.isIntersecting) continue;
         observer.unobserve(entry.target);
-        if (held) held.push(entry.target);
-        else entry.target.classList.remove(FAR_CLASS);
+        if (filled.delete(entry.target)) layOut(entry.target);
+        else near.add(entry.target as HTMLElement);
       }
     },
-    { rootMargin: '100% 0px' },
+    // Near within the box that scrolls them (an answer scrolling in its row), else the window.
+    { root: scrollingAncestor(elements[0]!), rootMargin: '100% 0px' },
   );
-  for (const element of elements) {
-    element.classList.add(FAR_CLASS);
-    observer.observe(element);
-  }
+  for (const element of waiting) observer.observe(element);
   return {
-    release: () => {
-      for (const element of held ?? []) element.classList.remove(FAR_CLASS);
-      held = null;
+    waits: (element) => waiting.has(element),
+    filled: (element) => {
+      if (!waiting.has(element)) return;
+      if (near.delete(element)) layOut(element);
+      else filled.add(element);
     },
+    nextNear: () => near.values().next().value,
     stop: () => observer.disconnect(),
   };
 }

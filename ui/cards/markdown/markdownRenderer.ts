@@ -111,7 +111,7 @@ let running: Running | null = null;
  * cores but that one, at most three (on eight cores a sheet is typeset four ways), none on two
  * cores, where they would only compete with the window.
  */
-const HELPERS = Math.max(
+export const HELPERS = Math.max(
   0,
   Math.min(3, Math.floor((globalThis.navigator?.hardwareConcurrency ?? 2) / 2) - 1),
 );
@@ -292,7 +292,12 @@ export function requestOutcome(
   const waiter = (outcome: MarkdownOutcome) => done(outcome);
   job.waiters.add(waiter);
   const watcher = onShare && ((html: string[]) => onShare(html));
-  if (watcher) job.shareWatchers.add(watcher);
+  if (watcher) {
+    job.shareWatchers.add(watcher);
+    // A text asked for ahead (the next card's answer) may be typeset in good part when its
+    // question shows: what the helpers sent so far is handed over at once.
+    if (running?.job === job && running.typeset.size > 0) watcher([...running.typeset.values()]);
+  }
   const owner = job;
   queueMicrotask(pump);
   return () => {

@@ -49,7 +49,12 @@ export function BasicCardView({ card, revealed }: CardViewProps) {
       data-testid="basic-answer"
       className={cn(
         'flex flex-col gap-3 border-t pt-6',
-        !stacked && 'justify-center overflow-y-auto',
+        // Taller than its row, the answer scrolls within it: its row's share of the grid is
+        // reckoned from this height, so a long answer can neither stretch the question's row
+        // (two thirds of the answer's) nor push itself below the window. Centred only while it
+        // fits, so that its top stays reachable.
+        !stacked &&
+          'max-h-[max(180px,calc(60vh-15rem))] justify-center-safe overflow-y-auto [scrollbar-gutter:stable_both-edges]',
       )}
     >
       <SectionLabel accent>{t('reviewSession.answer')}</SectionLabel>
