@@ -19,36 +19,55 @@ const INTRO_BACKGROUND = {
     'radial-gradient(circle at 30% 20%, rgba(139,92,246,0.19), transparent 40%), linear-gradient(145deg, rgba(124,58,237,0.08), transparent 65%)',
 };
 
+/** Where a glow's centre sits on one axis: a share of the screen's extent, then a shift in px. */
+type GlowCentre = readonly [percent: number, px: number];
+
 /**
  * A soft round glow: what a disc of one colour leaves once blurred, drawn as a radial gradient
  * whose alphas are sampled every 50 px from the centre. A blur that wide costs a software
  * renderer some 50 ms at every repaint of the screen, the gradient a small part of that.
+ *
+ * Each is painted into a tile that just holds its disc, the gradient at the tile's centre: a
+ * layer as large as the screen would have the renderer shade every pixel of it, though most lie
+ * beyond the disc and stay clear. A tile's percentage position counts against the screen's extent
+ * less the tile's, so the shift below puts the tile's centre where the centre of a gradient over
+ * the whole screen would be.
  */
-const glow = (color: string, at: string, alphas: readonly number[]) =>
-  `radial-gradient(circle ${alphas.length * 50}px at ${at}, ${alphas
-    .map((alpha, i) => `oklch(${color} / ${alpha}) ${i * 50}px`)
-    .join(', ')}, transparent)`;
+function glow(color: string, x: GlowCentre, y: GlowCentre, alphas: readonly number[]) {
+  const radius = alphas.length * 50;
+  const stops = alphas.map((alpha, i) => `oklch(${color} / ${alpha}) ${i * 50}px`).join(', ');
+  const at = ([percent, px]: GlowCentre) =>
+    `calc(${percent}% + ${px + (radius * (2 * percent - 100)) / 100}px)`;
+  return {
+    image: `radial-gradient(circle ${radius}px at center, ${stops}, transparent)`,
+    size: `${2 * radius}px ${2 * radius}px`,
+    position: `${at(x)} ${at(y)}`,
+  };
+}
 
 // Each alpha is the colour's own (10 % and 5 %) times the share of the blur's Gaussian around
 // that point which falls on the disc: violet 520 px across blurred by 150 px, its centre 22 %
 // from the left and 18 % from the top; blue 420 px across blurred by 140 px, 12 % from the right
 // and 8 % from the bottom.
+const GLOW_LAYERS = [
+  glow(
+    '54.1% 0.281 293.009',
+    [22, 260],
+    [18, 260],
+    [0.0777, 0.0759, 0.0705, 0.0621, 0.0516, 0.0401, 0.0291, 0.0195, 0.012, 0.0068, 0.0035, 0.0016],
+  ),
+  glow(
+    '62.3% 0.214 259.815',
+    [88, -210],
+    [92, -210],
+    [0.0338, 0.0326, 0.0294, 0.0245, 0.0189, 0.0134, 0.0087, 0.0051, 0.0027, 0.0013],
+  ),
+];
 const GLOWS = {
-  backgroundImage: [
-    glow(
-      '54.1% 0.281 293.009',
-      'calc(22% + 260px) calc(18% + 260px)',
-      [
-        0.0777, 0.0759, 0.0705, 0.0621, 0.0516, 0.0401, 0.0291, 0.0195, 0.012, 0.0068, 0.0035,
-        0.0016,
-      ],
-    ),
-    glow(
-      '62.3% 0.214 259.815',
-      'calc(88% - 210px) calc(92% - 210px)',
-      [0.0338, 0.0326, 0.0294, 0.0245, 0.0189, 0.0134, 0.0087, 0.0051, 0.0027, 0.0013],
-    ),
-  ].join(', '),
+  backgroundImage: GLOW_LAYERS.map((layer) => layer.image).join(', '),
+  backgroundSize: GLOW_LAYERS.map((layer) => layer.size).join(', '),
+  backgroundPosition: GLOW_LAYERS.map((layer) => layer.position).join(', '),
+  backgroundRepeat: 'no-repeat',
 };
 
 /** The first start: choose the language (stored only on continue), or import first. */
