@@ -1,10 +1,11 @@
 import { Check, FileUp, Languages, LoaderCircle } from 'lucide-react';
 import { useState } from 'react';
 import { Button } from '@/components/ui/button';
-import { cn } from '@/components/ui/cn';
+import { mergeAhead } from '@/components/ui/cn';
 import { useFirstScreenPainted } from '@/data/firstScreen';
 import { useI18n } from '@/i18n/I18nProvider';
 import { SUPPORTED_LANGUAGE_DEFINITIONS, type SupportedLanguage } from '@/i18n/languages';
+import { ONBOARDING_BUTTON_CLASSES } from './onboardingClassNames';
 
 export interface OnboardingScreenProps {
   language: SupportedLanguage;
@@ -69,6 +70,11 @@ const GLOWS = {
   backgroundPosition: GLOW_LAYERS.map((layer) => layer.position).join(', '),
   backgroundRepeat: 'no-repeat',
 };
+
+// A first start's first screen: its buttons' classes come merged ahead, so it needs no class
+// merger (whose tables take some ten milliseconds to build) before it shows. The language
+// buttons' own lists have nothing to merge.
+mergeAhead(ONBOARDING_BUTTON_CLASSES);
 
 /** The first start: choose the language (stored only on continue), or import first. */
 export function OnboardingScreen({
@@ -154,21 +160,13 @@ export function OnboardingScreen({
                   aria-pressed={current}
                   disabled={busy}
                   onClick={() => onLanguageChange(definition.code)}
-                  className={cn(
-                    'relative flex min-h-[88px] items-center gap-4 overflow-hidden rounded-2xl border',
-                    'bg-background/40 px-5 text-left transition-colors hover:border-brand/40',
-                    'disabled:cursor-wait disabled:opacity-60',
-                    current && 'border-brand/70 bg-brand/10',
-                  )}
+                  className={`relative flex min-h-[88px] items-center gap-4 overflow-hidden rounded-2xl border px-5 text-left transition-colors hover:border-brand/40 disabled:cursor-wait disabled:opacity-60 ${current ? 'border-brand/70 bg-brand/10' : 'bg-background/40'}`}
                 >
                   {current && (
                     <span aria-hidden="true" className="absolute inset-y-0 left-0 w-1 bg-brand" />
                   )}
                   <span
-                    className={cn(
-                      'grid size-12 shrink-0 place-items-center rounded-xl border text-sm font-semibold uppercase',
-                      current && 'border-brand/50 text-brand',
-                    )}
+                    className={`grid size-12 shrink-0 place-items-center rounded-xl border text-sm font-semibold uppercase${current ? ' border-brand/50 text-brand' : ''}`}
                   >
                     {definition.code}
                   </span>
@@ -178,10 +176,7 @@ export function OnboardingScreen({
                   </span>
                   <span
                     aria-hidden="true"
-                    className={cn(
-                      'grid size-6 place-items-center rounded-full bg-brand text-white',
-                      !current && 'invisible',
-                    )}
+                    className={`grid size-6 place-items-center rounded-full bg-brand text-white${current ? '' : ' invisible'}`}
                   >
                     <Check className="size-4" />
                   </span>
