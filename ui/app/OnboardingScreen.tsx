@@ -28,48 +28,38 @@ type GlowCentre = readonly [percent: number, px: number];
  * whose alphas are sampled every 50 px from the centre. A blur that wide costs a software
  * renderer some 50 ms at every repaint of the screen, the gradient a small part of that.
  *
- * Each is painted into a tile that just holds its disc, the gradient at the tile's centre: a
- * layer as large as the screen would have the renderer shade every pixel of it, though most lie
- * beyond the disc and stay clear. A tile's percentage position counts against the screen's extent
- * less the tile's, so the shift below puts the tile's centre where the centre of a gradient over
- * the whole screen would be.
+ * Each is clipped to the square around its disc, beyond which its gradient is clear: over the
+ * whole screen the renderer would shade every pixel of it, though most stay clear. The gradient
+ * itself is the one over the whole screen, so its pixels are the same.
  */
-function glow(color: string, x: GlowCentre, y: GlowCentre, alphas: readonly number[]) {
+function glow(color: string, [x, dx]: GlowCentre, [y, dy]: GlowCentre, alphas: readonly number[]) {
   const radius = alphas.length * 50;
   const stops = alphas.map((alpha, i) => `oklch(${color} / ${alpha}) ${i * 50}px`).join(', ');
-  const at = ([percent, px]: GlowCentre) =>
-    `calc(${percent}% + ${px + (radius * (2 * percent - 100)) / 100}px)`;
+  const inset = (percent: number, px: number) => `max(0px, calc(${percent}% + ${px}px))`;
   return {
-    image: `radial-gradient(circle ${radius}px at center, ${stops}, transparent)`,
-    size: `${2 * radius}px ${2 * radius}px`,
-    position: `${at(x)} ${at(y)}`,
+    backgroundImage: `radial-gradient(circle ${radius}px at calc(${x}% + ${dx}px) calc(${y}% + ${dy}px), ${stops}, transparent)`,
+    clipPath: `inset(${inset(y, dy - radius)} ${inset(100 - x, -dx - radius)} ${inset(100 - y, -dy - radius)} ${inset(x, dx - radius)})`,
   };
 }
 
 // Each alpha is the colour's own (10 % and 5 %) times the share of the blur's Gaussian around
 // that point which falls on the disc: violet 520 px across blurred by 150 px, its centre 22 %
 // from the left and 18 % from the top; blue 420 px across blurred by 140 px, 12 % from the right
-// and 8 % from the bottom.
-const GLOW_LAYERS = [
-  glow(
-    '54.1% 0.281 293.009',
-    [22, 260],
-    [18, 260],
-    [0.0777, 0.0759, 0.0705, 0.0621, 0.0516, 0.0401, 0.0291, 0.0195, 0.012, 0.0068, 0.0035, 0.0016],
-  ),
+// and 8 % from the bottom. Blue is painted first, violet over it.
+const GLOWS = [
   glow(
     '62.3% 0.214 259.815',
     [88, -210],
     [92, -210],
     [0.0338, 0.0326, 0.0294, 0.0245, 0.0189, 0.0134, 0.0087, 0.0051, 0.0027, 0.0013],
   ),
+  glow(
+    '54.1% 0.281 293.009',
+    [22, 260],
+    [18, 260],
+    [0.0777, 0.0759, 0.0705, 0.0621, 0.0516, 0.0401, 0.0291, 0.0195, 0.012, 0.0068, 0.0035, 0.0016],
+  ),
 ];
-const GLOWS = {
-  backgroundImage: GLOW_LAYERS.map((layer) => layer.image).join(', '),
-  backgroundSize: GLOW_LAYERS.map((layer) => layer.size).join(', '),
-  backgroundPosition: GLOW_LAYERS.map((layer) => layer.position).join(', '),
-  backgroundRepeat: 'no-repeat',
-};
 
 // A first start's first screen: its buttons' classes come merged ahead, so it needs no class
 // merger (whose tables take some ten milliseconds to build) before it shows. The language
@@ -104,7 +94,14 @@ export function OnboardingScreen({
 
   return (
     <main className="relative h-full overflow-y-auto p-8 lg:px-12">
-      <div aria-hidden="true" className="pointer-events-none absolute inset-0" style={GLOWS} />
+      {GLOWS.map((style, index) => (
+        <div
+          key={index}
+          aria-hidden="true"
+          className="pointer-events-none absolute inset-0"
+          style={style}
+        />
+      ))}
 
       {/* No backdrop blur: the glows behind the card are soft already, so blurring them changes
           no pixel, and it cost a software renderer some 45 ms of the first start's paint. */}
