@@ -19,7 +19,14 @@ import {
 
 // The onboarding and the floating dialogs' hosts: one chunk, fetched as the page starts and read
 // by both parts, so it loads while the start reads the settings.
-const appContent = onDemand(() => import('./AppFrame').then((module) => module.AppContent));
+const appContent = onDemand(() =>
+  import('./AppFrame').then((module) => {
+    // A returning start readies the class merger while it reads the dashboard's figures; the
+    // onboarding of a first start needs none.
+    if (isReturningStart()) module.prepareFrame();
+    return module.AppContent;
+  }),
+);
 const appDialogs = onDemand(() => import('./AppFrame').then((module) => module.AppDialogs));
 // The workspace, a chunk of its own: a first start shows the onboarding without it.
 const workspacePart = onDemand(() =>

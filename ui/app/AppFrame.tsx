@@ -3,6 +3,7 @@
 // them. A chunk of its own: the first paint is the root's spinner, and this loads while the start
 // reads the settings. It holds what a first start's screen needs and little more.
 import type { ComponentType } from 'react';
+import { prepareClassNames } from '@/components/ui/cn';
 import { ErrorBoundary } from '@/components/ui/errorBoundary';
 import { openImportOnly } from '@/data/windowEvents';
 import { I18nProvider } from '@/i18n/I18nProvider';
@@ -28,6 +29,14 @@ export interface AppContentProps {
   onSectionChange: (section: SectionId) => void;
   /** The workspace's component, from a chunk of its own; the root waits for it when it is due. */
   workspace: ComponentType<WorkspaceProps> | null;
+}
+
+/**
+ * Readies, as this code arrives, what the workspace's first render would otherwise build on the
+ * way: the start state is still being read then.
+ */
+export function prepareFrame(): void {
+  prepareClassNames();
 }
 
 /** The onboarding of a first start, or the workspace; or what is wrong with the collection. */
