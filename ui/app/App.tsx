@@ -21,7 +21,9 @@ import {
 // by both parts, so it loads while the start reads the settings.
 const appContent = onDemand(() =>
   import('./AppFrame').then((module) => {
-    module.prepareFrame();
+    // A returning start readies the class merger while it reads the dashboard's figures; the
+    // onboarding of a first start needs none.
+    if (isReturningStart()) module.prepareFrame();
     return module.AppContent;
   }),
 );

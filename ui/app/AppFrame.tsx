@@ -32,7 +32,7 @@ export interface AppContentProps {
 }
 
 /**
- * Readies, as this code arrives, what the first screen's render would otherwise build on the
+ * Readies, as this code arrives, what the workspace's first render would otherwise build on the
  * way: the start state is still being read then.
  */
 export function prepareFrame(): void {

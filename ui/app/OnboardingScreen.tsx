@@ -1,10 +1,11 @@
 import { Check, FileUp, Languages, LoaderCircle } from 'lucide-react';
 import { useState } from 'react';
 import { Button } from '@/components/ui/button';
-import { cn } from '@/components/ui/cn';
+import { mergeAhead } from '@/components/ui/cn';
 import { useFirstScreenPainted } from '@/data/firstScreen';
 import { useI18n } from '@/i18n/I18nProvider';
 import { SUPPORTED_LANGUAGE_DEFINITIONS, type SupportedLanguage } from '@/i18n/languages';
+import { ONBOARDING_BUTTON_CLASSES } from './onboardingClassNames';
 
 export interface OnboardingScreenProps {
   language: SupportedLanguage;
@@ -19,37 +20,51 @@ const INTRO_BACKGROUND = {
     'radial-gradient(circle at 30% 20%, rgba(139,92,246,0.19), transparent 40%), linear-gradient(145deg, rgba(124,58,237,0.08), transparent 65%)',
 };
 
+/** Where a glow's centre sits on one axis: a share of the screen's extent, then a shift in px. */
+type GlowCentre = readonly [percent: number, px: number];
+
 /**
  * A soft round glow: what a disc of one colour leaves once blurred, drawn as a radial gradient
  * whose alphas are sampled every 50 px from the centre. A blur that wide costs a software
  * renderer some 50 ms at every repaint of the screen, the gradient a small part of that.
+ *
+ * Each is clipped to the square around its disc, beyond which its gradient is clear: over the
+ * whole screen the renderer would shade every pixel of it, though most stay clear. The gradient
+ * itself is the one over the whole screen, so its pixels are the same.
  */
-const glow = (color: string, at: string, alphas: readonly number[]) =>
-  `radial-gradient(circle ${alphas.length * 50}px at ${at}, ${alphas
-    .map((alpha, i) => `oklch(${color} / ${alpha}) ${i * 50}px`)
-    .join(', ')}, transparent)`;
+function glow(color: string, [x, dx]: GlowCentre, [y, dy]: GlowCentre, alphas: readonly number[]) {
+  const radius = alphas.length * 50;
+  const stops = alphas.map((alpha, i) => `oklch(${color} / ${alpha}) ${i * 50}px`).join(', ');
+  const inset = (percent: number, px: number) => `max(0px, calc(${percent}% + ${px}px))`;
+  return {
+    backgroundImage: `radial-gradient(circle ${radius}px at calc(${x}% + ${dx}px) calc(${y}% + ${dy}px), ${stops}, transparent)`,
+    clipPath: `inset(${inset(y, dy - radius)} ${inset(100 - x, -dx - radius)} ${inset(100 - y, -dy - radius)} ${inset(x, dx - radius)})`,
+  };
+}
 
 // Each alpha is the colour's own (10 % and 5 %) times the share of the blur's Gaussian around
 // that point which falls on the disc: violet 520 px across blurred by 150 px, its centre 22 %
 // from the left and 18 % from the top; blue 420 px across blurred by 140 px, 12 % from the right
-// and 8 % from the bottom.
-const GLOWS = {
-  backgroundImage: [
-    glow(
-      '54.1% 0.281 293.009',
-      'calc(22% + 260px) calc(18% + 260px)',
-      [
-        0.0777, 0.0759, 0.0705, 0.0621, 0.0516, 0.0401, 0.0291, 0.0195, 0.012, 0.0068, 0.0035,
-        0.0016,
-      ],
-    ),
-    glow(
-      '62.3% 0.214 259.815',
-      'calc(88% - 210px) calc(92% - 210px)',
-      [0.0338, 0.0326, 0.0294, 0.0245, 0.0189, 0.0134, 0.0087, 0.0051, 0.0027, 0.0013],
-    ),
-  ].join(', '),
-};
+// and 8 % from the bottom. Blue is painted first, violet over it.
+const GLOWS = [
+  glow(
+    '62.3% 0.214 259.815',
+    [88, -210],
+    [92, -210],
+    [0.0338, 0.0326, 0.0294, 0.0245, 0.0189, 0.0134, 0.0087, 0.0051, 0.0027, 0.0013],
+  ),
+  glow(
+    '54.1% 0.281 293.009',
+    [22, 260],
+    [18, 260],
+    [0.0777, 0.0759, 0.0705, 0.0621, 0.0516, 0.0401, 0.0291, 0.0195, 0.012, 0.0068, 0.0035, 0.0016],
+  ),
+];
+
+// A first start's first screen: its buttons' classes come merged ahead, so it needs no class
+// merger (whose tables take some ten milliseconds to build) before it shows. The language
+// buttons' own lists have nothing to merge.
+mergeAhead(ONBOARDING_BUTTON_CLASSES);
 
 /** The first start: choose the language (stored only on continue), or import first. */
 export function OnboardingScreen({
@@ -79,7 +94,14 @@ export function OnboardingScreen({
 
   return (
     <main className="relative h-full overflow-y-auto p-8 lg:px-12">
-      <div aria-hidden="true" className="pointer-events-none absolute inset-0" style={GLOWS} />
+      {GLOWS.map((style, index) => (
+        <div
+          key={index}
+          aria-hidden="true"
+          className="pointer-events-none absolute inset-0"
+          style={style}
+        />
+      ))}
 
       {/* No backdrop blur: the glows behind the card are soft already, so blurring them changes
           no pixel, and it cost a software renderer some 45 ms of the first start's paint. */}
@@ -135,21 +157,13 @@ export function OnboardingScreen({
                   aria-pressed={current}
                   disabled={busy}
                   onClick={() => onLanguageChange(definition.code)}
-                  className={cn(
-                    'relative flex min-h-[88px] items-center gap-4 overflow-hidden rounded-2xl border',
-                    'bg-background/40 px-5 text-left transition-colors hover:border-brand/40',
-                    'disabled:cursor-wait disabled:opacity-60',
-                    current && 'border-brand/70 bg-brand/10',
-                  )}
+                  className={`relative flex min-h-[88px] items-center gap-4 overflow-hidden rounded-2xl border px-5 text-left transition-colors hover:border-brand/40 disabled:cursor-wait disabled:opacity-60 ${current ? 'border-brand/70 bg-brand/10' : 'bg-background/40'}`}
                 >
                   {current && (
                     <span aria-hidden="true" className="absolute inset-y-0 left-0 w-1 bg-brand" />
                   )}
                   <span
-                    className={cn(
-                      'grid size-12 shrink-0 place-items-center rounded-xl border text-sm font-semibold uppercase',
-                      current && 'border-brand/50 text-brand',
-                    )}
+                    className={`grid size-12 shrink-0 place-items-center rounded-xl border text-sm font-semibold uppercase${current ? ' border-brand/50 text-brand' : ''}`}
                   >
                     {definition.code}
                   </span>
@@ -159,10 +173,7 @@ export function OnboardingScreen({
                   </span>
                   <span
                     aria-hidden="true"
-                    className={cn(
-                      'grid size-6 place-items-center rounded-full bg-brand text-white',
-                      !current && 'invisible',
-                    )}
+                    className={`grid size-6 place-items-center rounded-full bg-brand text-white${current ? '' : ' invisible'}`}
                   >
                     <Check className="size-4" />
                   </span>
