@@ -51,9 +51,8 @@ const NOTHING_WAITS: NearScreenWatch = {
 /**
  * Marks `elements` past the first `SHOWN_AT_ONCE` as waiting far from the screen until each is
  * filled and within the height of the box that scrolls it (or of the window) of being shown; one
- * found near before it is filled waits until then,
- * as laying it out empty would lay out the whole table once more. Fewer than `NEAR_SCREEN_FROM`
- * are left alone.
+ * found near before it is filled waits until then, as laying it out empty would lay out the whole
+ * table once more. Fewer than `NEAR_SCREEN_FROM` are left alone.
  */
 export function layOutNearScreen(elements: readonly HTMLElement[]): NearScreenWatch {
   if (elements.length < NEAR_SCREEN_FROM || typeof IntersectionObserver === 'undefined') {

@@ -52,7 +52,8 @@ export function BasicCardView({ card, revealed }: CardViewProps) {
         // Taller than its row, the answer scrolls within it: its row's share of the grid is
         // reckoned from this height, so a long answer can neither stretch the question's row
         // (two thirds of the answer's) nor push itself below the window. Centred only while it
-        // fits, so that its top stays reachable.
+        // fits, so that its top stays reachable; its scrollbar's room is kept, so that the bar
+        // coming does not make the window lay a long answer out twice.
         !stacked &&
           'max-h-[max(180px,calc(60vh-15rem))] justify-center-safe overflow-y-auto [scrollbar-gutter:stable_both-edges]',
       )}
