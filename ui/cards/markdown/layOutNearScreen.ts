@@ -66,29 +66,39 @@ export function layOutNearScreen(elements: readonly HTMLElement[]): NearScreenWa
     element.classList.remove(FAR_CLASS);
     waiting.delete(element as HTMLElement);
   };
-  // Marked first: finding the scrolling box below styles the text once, with the marks.
   for (const element of waiting) element.classList.add(FAR_CLASS);
-  const observer = new IntersectionObserver(
-    (entries) => {
-      for (const entry of entries) {
-        if (!entry.isIntersecting) continue;
-        observer.unobserve(entry.target);
-        if (filled.delete(entry.target)) layOut(entry.target);
-        else near.add(entry.target as HTMLElement);
-      }
-    },
-    // Near within the box that scrolls them (an answer scrolling in its row), else the window.
-    { root: scrollingAncestor(elements[0]!), rootMargin: '100% 0px' },
-  );
-  for (const element of waiting) observer.observe(element);
+  // Watched from the first filling on, after the commit's paint: finding the box that scrolls
+  // them reads computed styles, which would style the whole text once more before that paint.
+  let observer: IntersectionObserver | null = null;
+  const watch = () => {
+    if (observer) return;
+    const watching = new IntersectionObserver(
+      (entries) => {
+        for (const entry of entries) {
+          if (!entry.isIntersecting) continue;
+          watching.unobserve(entry.target);
+          if (filled.delete(entry.target)) layOut(entry.target);
+          else near.add(entry.target as HTMLElement);
+        }
+      },
+      // Near within the box that scrolls them (an answer scrolling in its row), else the window.
+      { root: scrollingAncestor(elements[0]!), rootMargin: '100% 0px' },
+    );
+    for (const element of waiting) watching.observe(element);
+    observer = watching;
+  };
   return {
     waits: (element) => waiting.has(element),
     filled: (element) => {
+      watch();
       if (!waiting.has(element)) return;
       if (near.delete(element)) layOut(element);
       else filled.add(element);
     },
-    nextNear: () => near.values().next().value,
-    stop: () => observer.disconnect(),
+    nextNear: () => {
+      watch();
+      return near.values().next().value;
+    },
+    stop: () => observer?.disconnect(),
   };
 }
