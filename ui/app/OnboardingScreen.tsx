@@ -5,7 +5,7 @@ import { mergeAhead } from '@/components/ui/cn';
 import { useFirstScreenPainted } from '@/data/firstScreen';
 import { useI18n } from '@/i18n/I18nProvider';
 import { SUPPORTED_LANGUAGE_DEFINITIONS, type SupportedLanguage } from '@/i18n/languages';
-import { ONBOARDING_BUTTON_CLASSES } from './onboardingClassNames';
+import { CONTINUE_BUTTON_CLASS, ONBOARDING_BUTTON_CLASSES } from './onboardingClassNames';
 
 export interface OnboardingScreenProps {
   language: SupportedLanguage;
@@ -194,7 +194,7 @@ export function OnboardingScreen({
           <Button
             disabled={busy}
             onClick={() => void handleContinue()}
-            className="mt-6 h-12 w-full font-semibold text-white"
+            className={CONTINUE_BUTTON_CLASS}
             style={CONTINUE_BACKGROUND}
           >
             {busy && <LoaderCircle className="animate-spin" />}

@@ -1,25 +1,21 @@
-// The class lists of the onboarding's two buttons as `Button` joins them (its base, variant and
-// size, then the onboarding's own), each with the classes the merger drops from it: an earlier
-// utility of the kind a later one sets. Told to `cn` ahead (see `mergeAhead`); the onboarding's
-// test checks each against the merger. After a change to the buttons' classes a list no longer
-// matches what `Button` joins and the merger runs for it, as before, until it is updated here.
+// The class lists of the onboarding's two buttons as `Button` joins them (its variant's classes,
+// then the onboarding's own), each with the classes the merger drops from it: an earlier utility
+// of the kind a later one sets. Told to `cn` ahead (see `mergeAhead`); the onboarding's test
+// checks each against the merger. A change to the buttons' classes that makes the merger drop
+// others fails that test until the list of dropped classes here is updated.
+import { clsx } from 'clsx';
+import { buttonVariants } from '@/components/ui/button';
 
-const BASE =
-  "inline-flex shrink-0 items-center justify-center rounded-2xl border border-transparent bg-clip-padding text-sm font-medium whitespace-nowrap transition-all outline-none select-none focus-visible:border-ring focus-visible:ring-3 focus-visible:ring-ring/30 active:not-aria-[haspopup]:translate-y-px disabled:pointer-events-none disabled:opacity-50 aria-invalid:border-destructive aria-invalid:ring-3 aria-invalid:ring-destructive/20 dark:aria-invalid:border-destructive/50 dark:aria-invalid:ring-destructive/40 [&_svg]:pointer-events-none [&_svg]:shrink-0 [&_svg:not([class*='size-'])]:size-4";
-const DEFAULT_VARIANT = 'bg-primary text-primary-foreground hover:bg-primary/80';
-const OUTLINE_VARIANT =
-  'border-border bg-background hover:bg-muted hover:text-foreground aria-expanded:bg-muted aria-expanded:text-foreground dark:bg-transparent dark:hover:bg-input/30';
-const DEFAULT_SIZE =
-  'h-8 gap-1.5 px-3 has-data-[icon=inline-start]:pl-2.5 has-data-[icon=inline-end]:pr-2.5';
+/** The onboarding's own classes of its continue button: taller, full width, in bold white. */
+export const CONTINUE_BUTTON_CLASS = 'mt-6 h-12 w-full font-semibold text-white';
 
 const BUTTONS = [
-  // Continue: the default button, taller and in bold white.
   {
-    joined: `${BASE} ${DEFAULT_VARIANT} ${DEFAULT_SIZE} mt-6 h-12 w-full font-semibold text-white`,
+    joined: clsx(buttonVariants(), CONTINUE_BUTTON_CLASS),
     dropped: ['font-medium', 'text-primary-foreground', 'h-8'],
   },
   // Import: the outline button, whose border takes the border colour.
-  { joined: `${BASE} ${OUTLINE_VARIANT} ${DEFAULT_SIZE}`, dropped: ['border-transparent'] },
+  { joined: clsx(buttonVariants({ variant: 'outline' })), dropped: ['border-transparent'] },
 ];
 
 /** Each list as `Button` joins it, and as the merger makes it. */
